@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ConfigUtils.h"
+#include "WorkScheme.h"
+
+#include <QList>
+#include <QString>
+
+// The settings of a program: connections, device, language, debugging and game options,
+// and the list of work schemes. Each main window holds one; read from config.cfg and 1.bin.
+class ProgramConfig : public ConfigUtils
+{
+public:
+    static constexpr int CurrentVersion = 19;
+    static const char* const DefaultServerHost;
+    static const char* const CredentialsFile;
+
+    ProgramConfig() = default;
+    ProgramConfig(const ProgramConfig&) = default;
+    // Copies every setting but keeps this object's format version.
+    ProgramConfig& operator=(const ProgramConfig& other);
+    ~ProgramConfig() override = default;
+
+    bool operator==(const ProgramConfig& other) const;
+    bool operator!=(const ProgramConfig& other) const { return !(*this == other); }
+
+    WorkScheme CurrentScheme();
+    void SetCurrentScheme(const WorkScheme& scheme);
+    void EnsureDefaultSchemes();
+    void ResetToDefaults(const bool& resetCredentials);
+
+    bool Load(const QString& path);
+    void LoadCredentials();
+    bool Save(const QString& path);
+
+    int m_Version = CurrentVersion;
+    int m_Language = 1;
+    QString m_Login;
+    QString m_Password;
+    QString m_RespondentName;
+    QString m_WebServerAddress = QString::fromLatin1(DefaultServerHost);
+    int m_EegEmulator = 0;
+    int m_WebEmulator = 0;
+    int m_ClassificationEmulator = 0;
+    int m_IgnoreElectrodeLoss = 0;
+    QString m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    int m_ClassificatorPort = 8090;
+    QString m_ChatIp = QStringLiteral("127.0.0.1");
+    int m_ChatPort = 8091;
+    QString m_EegAddress = QStringLiteral("192.168.127.125");
+    int m_CurrentScheme = 0;
+    int m_EegDeviceType = 4;
+    QString m_OpenVPNPath;
+    int m_UseHTTP = 1;
+    QString m_ClassificatorParams;
+    int m_OffSounds = 0;
+    int m_RunGameBefore = 0;
+    int m_MemoryStart = 0;
+    int m_Spare1 = 2000;
+    int m_Spare2 = 4000;
+    int m_Spare3 = 10000;
+    QList<WorkScheme> m_Schemes;
+
+private:
+    QByteArray CredentialsBytes() const;
+};
