@@ -1,6 +1,7 @@
 #include "client/layouts/KeyboardLayouts.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -216,21 +217,21 @@ constexpr const char* BodyPictureFiles[BodyPictureCount] = {
 
 // ---- Three-keyboard pages: the keys of the active block, row by row ----
 
-constexpr Cell ThreeKeyboardK1Keys[20] = {
+constexpr Cell ThreeKeyboardK1Keys[] = {
     T("Ы"), T("Ь"), T("З"), T("Б"),
     T("Г"), T("Й"), T("Ч"), T("Ю"),
     T("Х"), T("Ж"), T("Ш"), T("Ц"),
     T("."), T(","), T("?"), T("-"),
     T("!"), Backspace, T("K2"), T("K3"),
 };
-constexpr Cell ThreeKeyboardK2Keys[20] = {
+constexpr Cell ThreeKeyboardK2Keys[] = {
     T("О"), T("А"), T("Е"), T("И"),
     T("Н"), T("Т"), T("Р"), T("С"),
     T("Л"), T("В"), T("К"), T("П"),
     T("М"), T("У"), T("Д"), T("Я"),
     Space, Enter, T("К1"), T("К3"),
 };
-constexpr Cell ThreeKeyboardK3Keys[25] = {
+constexpr Cell ThreeKeyboardK3Keys[] = {
     T("Щ"), T("Ф"), T("Э"), T("Ъ"), T("0"),
     T("1"), T("2"), T("3"), T("4"), T("5"),
     T("6"), T("7"), T("8"), T("9"), T("/"),
@@ -238,10 +239,13 @@ constexpr Cell ThreeKeyboardK3Keys[25] = {
     Smile2, T(":"), Arrow, T("K1"), T("K2"),
 };
 
-
 constexpr ThreeKeyboardBlock ThreeKeyboardK1{0, 4, ThreeKeyboardK1Keys};
 constexpr ThreeKeyboardBlock ThreeKeyboardK2{4, 4, ThreeKeyboardK2Keys};
 constexpr ThreeKeyboardBlock ThreeKeyboardK3{8, 5, ThreeKeyboardK3Keys};
+static_assert(std::size(ThreeKeyboardK1Keys) == ThreeKeyboardRows * 4, "K1 is 5 x 4");
+static_assert(std::size(ThreeKeyboardK2Keys) == ThreeKeyboardRows * 4, "K2 is 5 x 4");
+static_assert(std::size(ThreeKeyboardK3Keys) == ThreeKeyboardRows * 5, "K3 is 5 x 5");
+static_assert(ThreeKeyboardK3.firstColumn + ThreeKeyboardK3.columns == ThreeKeyboardColumns, "K3 ends the row");
 
 KeyboardButtonInfo toButton(const Cell& cell)
 {
