@@ -9,12 +9,12 @@
 #include <limits>
 
 // Warnings go to the log when there is one, else to the debug output.
-#define DNW_WARNING(...)                                  \
-    do {                                                  \
-        if (m_Logger)                                     \
-            CLogger::Warning(m_Logger, __VA_ARGS__);      \
-        else                                              \
-            qDebug(__VA_ARGS__);                          \
+#define DNW_WARNING(...)                                                        \
+    do {                                                                        \
+        if (m_Logger)                                                           \
+            CLogger::Warning(m_Logger, __VA_ARGS__);                            \
+        else                                                                    \
+            qDebug().noquote() << QString::asprintf(__VA_ARGS__).trimmed();     \
     } while (0)
 
 namespace {
