@@ -99,6 +99,7 @@ private slots:
     void checkTimerRunsAfterBind();
     void serverClientGivenSendsNothingOverUdp();
     void pendingListIsBounded();
+    void unreachableClassifierLeavesLinkWorking();
     void bindReportsBusyPorts();
 };
 
@@ -632,6 +633,28 @@ void TestDataNetworkWorker::pendingListIsBounded()
     QCOMPARE(f.cell(0), (IntMap{{21, 1}}));
     QCOMPARE(f.cell(1), (IntMap{{99, 1}}));
     QCOMPARE(f.link.pendingCount(), DataNetworkWorker::MaxPendingPackets - 2);
+}
+
+void TestDataNetworkWorker::unreachableClassifierLeavesLinkWorking()
+{
+    quint16 closedPort = 0;
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        closedPort = probe.localPort();
+    }
+    DataNetworkWorker link(nullptr, 0);
+    QSignalSpy cells(&link, &DataNetworkWorker::newClassificationData);
+    QVERIFY(link.Bind(QStringLiteral("127.0.0.1"), closedPort, QStringLiteral("127.0.0.1"), 0));
+    for (int i = 0; i < 5; ++i)
+        link.SendControlPacket(nullptr, 1);
+    QTest::qWait(50);
+
+    QVERIFY(ClassifierPeer::sendFrom(QHostAddress(QHostAddress::LocalHost), ClassifierPeer::reply(5, {2}, 3),
+                                     QHostAddress(QHostAddress::LocalHost), link.mainPort()));
+    QVERIFY(cells.wait(5000));
+    QCOMPARE(cells.at(0).at(0).value<IntMap>(), (IntMap{{2, 3}}));
+    QCOMPARE(link.pendingCount(), 4);
 }
 
 void TestDataNetworkWorker::bindReportsBusyPorts()
