@@ -453,6 +453,7 @@ void TestDataNetworkWorker::replyFromForeignAddressIsDroppedAndLogged()
     QVERIFY(f.peer.sendToLink(ClassifierPeer::reply(1, {3}, 3)));
     QVERIFY(f.cells.wait(5000));
     QCOMPARE(f.cell(0), (IntMap{{3, 3}}));
+    QCOMPARE(f.signalCount(), 1);
 
     f.link.SetLogger(nullptr);
     logger.reset();
