@@ -28,6 +28,7 @@ private slots:
     void cleanup();
 
     void impedanceListIsRegisteredByName();
+    void signalsKeepTheirOrderAndSignatures();
     void codesWithoutDeviceClassCreateNothing_data();
     void codesWithoutDeviceClassCreateNothing();
     void failedCreateDeletesThePreviousDevice_data();
@@ -88,6 +89,41 @@ void TestVexoEegDevice::impedanceListIsRegisteredByName()
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].channel, 3);
     QCOMPARE(list[0].value, QStringLiteral("12.5"));
+}
+
+void TestVexoEegDevice::signalsKeepTheirOrderAndSignatures()
+{
+    // The programs connect by these normalised signatures.
+    const QList<QByteArray> expected{
+        "OnStarted()",
+        "OnStopped()",
+        "OnStartRecord()",
+        "OnStopRecord()",
+        "OnSignalLost()",
+        "OnImpedanceCheckStart()",
+        "OnImpedanceCheckFail()",
+        "OnImpedanceCheckStop()",
+        "OnImpedanceCallback(IMPEDANCE_CHANNELS_INFO_LIST)",
+        "OnUpdateBatteryState(int)",
+        "OnUpdateData(VEXO_EEG_DEVICES,VEXO_EEG_DATA_LIST)",
+        "OnUpdateData(VEXO_EEG_DEVICES,VEXO_EEG_DATA_LIST,VEXO_EEG_DATA_LIST)",
+    };
+    const QMetaObject& meta = VexoEegDevice::staticMetaObject;
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodType(), QMetaMethod::Signal);
+        QCOMPARE(method.methodSignature(), expected[i]);
+    }
+
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Tarn);
+    QVERIFY(facade.Start(QStringLiteral("h")));
+    device->QueuePoll(ScriptedEegDevice::Ramp(2, 2, 0, 1));
+    QSignalSpy bySignature(&facade, SIGNAL(OnUpdateData(VEXO_EEG_DEVICES,VEXO_EEG_DATA_LIST)));
+    QVERIFY(bySignature.isValid());
+    facade.UpdateData();
+    QCOMPARE(bySignature.count(), 1);
 }
 
 void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing_data()
