@@ -156,8 +156,8 @@ void MainWindowProceedAbstract::onClassification(QMap<int, int> result)
     // Only a cell of this screen is a choice: an answer naming none (no key in range, or a
     // value outside the cells, such as -1) leaves the next answer open and flashing goes on.
     if (!chosen || choice < 0 || choice >= buttonCount) {
-        if (owner)
-            CLogger::Warning(owner->logger(), "Ответ классификатора без выбора ячейки в окне #%i (ключей: %i)\n",
+        if (CLogger* logger = owner ? owner->logger() : nullptr)
+            CLogger::Warning(logger, "Ответ классификатора без выбора ячейки в окне #%i (ключей: %i)\n",
                              windowId, int(result.size()));
         return;
     }
