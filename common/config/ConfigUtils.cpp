@@ -61,12 +61,19 @@ void ConfigUtils::Cursor::Int(int* field)
     Skip(4);
 }
 
-QString ConfigUtils::Cursor::Utf16()
+int ConfigUtils::Cursor::StringCount()
 {
+    // A string whose count lies past the end takes no bytes.
     if (Remaining() < 4)
-        return QString();
+        return 0;
     int count = 0;
     Int(&count);
+    return count;
+}
+
+QString ConfigUtils::Cursor::Utf16()
+{
+    const int count = StringCount();
     if (count <= 0)
         return QString();
     // The count comes from the file: bound it by the bytes that are really there.
@@ -85,10 +92,7 @@ QString ConfigUtils::Cursor::Utf16()
 
 QString ConfigUtils::Cursor::Base64()
 {
-    if (Remaining() < 4)
-        return QString();
-    int count = 0;
-    Int(&count);
+    const int count = StringCount();
     if (count <= 0)
         return QString();
     const int available = static_cast<int>(qMin<qint64>(count, Remaining()));

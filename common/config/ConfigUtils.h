@@ -46,6 +46,8 @@ protected:
         int Remaining() const { return m_Data.size() - m_Position; }
 
     private:
+        int StringCount();
+
         const QByteArray& m_Data;
         int m_Position = 0;
     };
