@@ -1,0 +1,35 @@
+#include "common/eeg/DataRecordPacker.h"
+
+#include <cmath>
+
+qint32 DataRecordPacker::ToDigital(double value, Format format)
+{
+    if (std::isnan(value))
+        return 0;
+    const qint32 low = DigitalMinimum(format);
+    const qint32 high = DigitalMaximum(format);
+    if (value <= low)
+        return low;
+    if (value >= high)
+        return high;
+    return static_cast<qint32>(value);
+}
+
+void DataRecordPacker::PutWord(char* out, quint32 word, Format format)
+{
+    const int bytes = BytesPerSample(format);
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
+}
+
+void DataRecordPacker::PutValue(char* out, double value, Format format)
+{
+    PutWord(out, static_cast<quint32>(ToDigital(value, format)), format);
+}
+
+void DataRecordPacker::AppendValue(QByteArray& out, double value, Format format)
+{
+    char bytes[3];
+    PutValue(bytes, value, format);
+    out.append(bytes, BytesPerSample(format));
+}

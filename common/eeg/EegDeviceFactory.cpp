@@ -1,0 +1,65 @@
+#include "common/eeg/EegDeviceFactory.h"
+
+#include "common/eeg/BaseEegDevice.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <array>
+
+namespace {
+
+using Table = std::array<EegDeviceFactory::Creator, EegDeviceType::Last + 1>;
+
+QMutex& tableMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+Table& overrides()
+{
+    static Table table;
+    return table;
+}
+
+// The device classes of this build, by type code. A code whose class is not here yet
+// creates nothing, so CreateDevice reports failure for it.
+BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
+{
+    Q_UNUSED(owner);
+    switch (type) {
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+BaseEegDevice* EegDeviceFactory::Create(int type, VexoEegDevice* owner)
+{
+    if (!IsKnownType(type))
+        return nullptr;
+    Creator creator;
+    {
+        QMutexLocker lock(&tableMutex());
+        creator = overrides()[static_cast<size_t>(type)];
+    }
+    if (creator)
+        return creator(owner);
+    return createBuiltIn(type, owner);
+}
+
+bool EegDeviceFactory::IsKnownType(int type)
+{
+    return type >= EegDeviceType::AlertX24 && type <= EegDeviceType::Last;
+}
+
+bool EegDeviceFactory::SetCreator(int type, Creator creator)
+{
+    if (!IsKnownType(type))
+        return false;
+    QMutexLocker lock(&tableMutex());
+    overrides()[static_cast<size_t>(type)] = std::move(creator);
+    return true;
+}
