@@ -90,6 +90,8 @@ public:
         const auto match = start.match(QString::fromLatin1(line));
         if (match.hasMatch()) {
             m_Rate = match.captured(1).toInt();
+            if (!m_AnswerStart)
+                return;
             socket->write(line + "\r\n");
             sendHeader();
             m_Streaming = true;
@@ -158,6 +160,7 @@ public:
     int m_CounterJump = 0;
     quint8 m_Counter = 0;
     bool m_Streaming = false;
+    bool m_AnswerStart = true;
     bool m_CorruptCrc = false;
 };
 
@@ -243,6 +246,11 @@ void TarnHeadsetPeer::setInterval(int ms)
 void TarnHeadsetPeer::setGreeting(const QByteArray& text)
 {
     run([this, text] { m_Worker->m_Greeting = text; });
+}
+
+void TarnHeadsetPeer::setAnswerStart(bool answer)
+{
+    run([this, answer] { m_Worker->m_AnswerStart = answer; });
 }
 
 void TarnHeadsetPeer::setTrailer(const QByteArray& bytes)

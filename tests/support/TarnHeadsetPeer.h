@@ -45,6 +45,8 @@ public:
     // 0 stops the timer: blocks go out only through sendBlocks.
     void setInterval(int ms);
     void setGreeting(const QByteArray& text);
+    // When off, start commands are recorded but neither echoed nor answered with a header.
+    void setAnswerStart(bool answer);
     // The 90 trailer bytes of the next blocks (padded with NUL, cut at 90); empty restores
     // the default JSON trailer.
     void setTrailer(const QByteArray& bytes);

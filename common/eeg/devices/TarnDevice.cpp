@@ -345,7 +345,8 @@ bool TarnDevice::StartRecord(const QString& file, const QString& patientId)
     if (header.isEmpty())
         return false;
     m_RecordFile.setFileName(file);
-    if (!m_RecordFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered, so that a failed write shows at once and no record is half on disk.
+    if (!m_RecordFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     if (m_RecordFile.write(header) != header.size()) {
         qDebug() << "TarnDevice: header write failed:" << m_RecordFile.errorString();
