@@ -234,9 +234,11 @@ void TarnDevice::ProcessData()
             return;
     }
 
-    const int packetLength = m_BlockSize + TarnPacket::Overhead;
-    // A slot of the facade may stop the device in the middle of this loop.
-    while (m_IsStarted && m_StreamBuffer.Size() >= packetLength) {
+    // A slot of the facade may stop the device or change its rate in the middle of this loop.
+    while (m_IsStarted && m_Header.size() == m_HeaderSize) {
+        const int packetLength = m_BlockSize + TarnPacket::Overhead;
+        if (m_StreamBuffer.Size() < packetLength)
+            break;
         const quint8 counter = static_cast<quint8>(m_StreamBuffer.Data()[TarnPacket::CounterOffset]);
         const quint8 prevCounter = m_PrevCounter;
         const int code = CheckPacket(m_StreamBuffer.Data(), packetLength, TarnPacket::DataType);

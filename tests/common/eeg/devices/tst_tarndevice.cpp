@@ -408,6 +408,41 @@ private slots:
         QCOMPARE(h.battery.count(), emissions + 1);
     }
 
+    void headsetStreamsEveryHundredMilliseconds()
+    {
+        TarnDeviceHarness h;
+        h.peer.setInterval(100);
+        QVERIFY(h.start());
+        QVERIFY(h.pollUntil([&] { return h.data.count() >= 3; }));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(i));
+        QVERIFY(h.logLines("code:4").isEmpty());
+        QVERIFY(h.logLines("code:1").size() <= 1); // the greeting before the header
+    }
+
+    // A slot that changes the rate while a poll is still handing out blocks.
+    void rateChangedFromASampleSlot()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        bool changed = false;
+        QObject::connect(&h.facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData),
+                         &h.facade, [&] {
+                             if (!changed)
+                                 h.facade.SetSampleRate(250);
+                             changed = true;
+                         });
+        h.peer.sendBlocks(3);
+        h.settle();
+        QCOMPARE(h.data.count(), 1);
+        QVERIFY(h.device->Header().isEmpty());
+        QTRY_VERIFY(h.peer.received().endsWith("250\r\n"));
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        QCOMPARE(h.samples(h.data.count() - 1).size(), 25);
+    }
+
     void pollsWithoutBytesCountButReportNothing()
     {
         TarnDeviceHarness h;
