@@ -196,6 +196,7 @@ bool DataRecordWriter::Close()
     if (!m_File.isOpen())
         return false;
     WriteRecordCountField();
+    FileSync::ToDisk(m_File);
     m_File.close();
     m_RecordCount = 0;
     m_SignalCount = 0;

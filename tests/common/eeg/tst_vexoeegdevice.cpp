@@ -1,0 +1,431 @@
+#include "common/eeg/EegDeviceFactory.h"
+#include "common/eeg/VexoEegDevice.h"
+#include "support/ScriptedEegDevice.h"
+#include "support/TempWorkDir.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Every message the Qt streams carry while a test runs.
+QStringList g_Messages;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_Messages << message;
+}
+
+} // namespace
+
+class TestVexoEegDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void impedanceListIsRegisteredByName();
+    void signalsKeepTheirOrderAndSignatures();
+    void codesWithoutDeviceClassCreateNothing_data();
+    void codesWithoutDeviceClassCreateNothing();
+    void failedCreateDeletesThePreviousDevice_data();
+    void failedCreateDeletesThePreviousDevice();
+    void startConnectsByTypeCode_data();
+    void startConnectsByTypeCode();
+    void failedConnectEmitsNothing();
+    void operationsWithoutDeviceDoNothing();
+    void stopWithoutDeviceEmitsOnceAndLogsNothing();
+    void stopKeepsTheDevice();
+    void isStartedEmitsOnlyForAStartedDevice();
+    void pollEmitsSamplesWithTheTypeCode();
+    void pollWithoutSamplesEmitsNoList();
+    void lostSignalIsReportedPastTheLimit();
+    void dataModeSelectsTheEmittedLists_data();
+    void dataModeSelectsTheEmittedLists();
+    void recordSignalsFollowTheDevice();
+    void destructionDeletesTheDevice();
+
+private:
+    // Makes `code` create a scripted device and creates it.
+    ScriptedEegDevice* create(VexoEegDevice& facade, int code);
+};
+
+void TestVexoEegDevice::init()
+{
+    for (int code = 1; code <= EegDeviceType::Last; ++code)
+        EegDeviceFactory::SetCreator(code, {});
+    g_Messages.clear();
+}
+
+void TestVexoEegDevice::cleanup()
+{
+    init();
+}
+
+ScriptedEegDevice* TestVexoEegDevice::create(VexoEegDevice& facade, int code)
+{
+    ScriptedEegDevice* created = nullptr;
+    EegDeviceFactory::SetCreator(code, [&created](VexoEegDevice* owner) {
+        created = new ScriptedEegDevice(owner, 2, 4);
+        return created;
+    });
+    if (!facade.CreateDevice(code))
+        return nullptr;
+    return created;
+}
+
+void TestVexoEegDevice::impedanceListIsRegisteredByName()
+{
+    VexoEegDevice facade;
+    QVERIFY(QMetaType::type("IMPEDANCE_CHANNELS_INFO_LIST") != QMetaType::UnknownType);
+    QSignalSpy spy(&facade, &VexoEegDevice::OnImpedanceCallback);
+    QVERIFY(spy.isValid());
+    emit facade.OnImpedanceCallback({ImpedanceChannelInfo{3, 2, QStringLiteral("12.5")}});
+    QCOMPARE(spy.count(), 1);
+    const auto list = spy.at(0).at(0).value<IMPEDANCE_CHANNELS_INFO_LIST>();
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].channel, 3);
+    QCOMPARE(list[0].value, QStringLiteral("12.5"));
+}
+
+void TestVexoEegDevice::signalsKeepTheirOrderAndSignatures()
+{
+    // The programs connect by these normalised signatures.
+    const QList<QByteArray> expected{
+        "OnStarted()",
+        "OnStopped()",
+        "OnStartRecord()",
+        "OnStopRecord()",
+        "OnSignalLost()",
+        "OnImpedanceCheckStart()",
+        "OnImpedanceCheckFail()",
+        "OnImpedanceCheckStop()",
+        "OnImpedanceCallback(IMPEDANCE_CHANNELS_INFO_LIST)",
+        "OnUpdateBatteryState(int)",
+        "OnUpdateData(VEXO_EEG_DEVICES,VEXO_EEG_DATA_LIST)",
+        "OnUpdateData(VEXO_EEG_DEVICES,VEXO_EEG_DATA_LIST,VEXO_EEG_DATA_LIST)",
+    };
+    const QMetaObject& meta = VexoEegDevice::staticMetaObject;
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodType(), QMetaMethod::Signal);
+        QCOMPARE(method.methodSignature(), expected[i]);
+    }
+
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Tarn);
+    QVERIFY(facade.Start(QStringLiteral("h")));
+    device->QueuePoll(ScriptedEegDevice::Ramp(2, 2, 0, 1));
+    QSignalSpy bySignature(&facade, SIGNAL(OnUpdateData(VEXO_EEG_DEVICES,VEXO_EEG_DATA_LIST)));
+    QVERIFY(bySignature.isValid());
+    facade.UpdateData();
+    QCOMPARE(bySignature.count(), 1);
+}
+
+void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing_data()
+{
+    QTest::addColumn<int>("code");
+    for (int code : {-1, 0, 13, 100})
+        QTest::addRow("unknown %d", code) << code;
+    // The device classes come with their own modules; until a code has one, it fails.
+    for (int code = 1; code <= 12; ++code)
+        QTest::addRow("not built %d", code) << code;
+}
+
+void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing()
+{
+    QFETCH(int, code);
+    VexoEegDevice facade;
+    QVERIFY(!facade.CreateDevice(code));
+    QCOMPARE(facade.GetDeviceType(), 0);
+    QVERIFY(!facade.Start(QStringLiteral("1")));
+}
+
+void TestVexoEegDevice::failedCreateDeletesThePreviousDevice_data()
+{
+    QTest::addColumn<int>("nextCode");
+    QTest::newRow("13") << 13;
+    QTest::newRow("0") << 0;
+}
+
+void TestVexoEegDevice::failedCreateDeletesThePreviousDevice()
+{
+    QFETCH(int, nextCode);
+    VexoEegDevice facade;
+    QPointer<ScriptedEegDevice> device = create(facade, EegDeviceType::QZD52);
+    QVERIFY(device);
+    QCOMPARE(facade.GetDeviceType(), 3);
+
+    QVERIFY(!facade.CreateDevice(nextCode));
+    QVERIFY(device.isNull());
+    QCOMPARE(facade.GetDeviceType(), 0);
+}
+
+void TestVexoEegDevice::startConnectsByTypeCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("Tarn by host") << 4 << "192.168.127.125" << "ConnectToHost:192.168.127.125";
+    QTest::newRow("TarnMap 1 by host") << 6 << "10.0.0.2" << "ConnectToHost:10.0.0.2";
+    QTest::newRow("TarnMap 2 by host") << 8 << "headset.local" << "ConnectToHost:headset.local";
+    QTest::newRow("NeuroPlay by host") << 9 << "127.0.0.1" << "ConnectToHost:127.0.0.1";
+    QTest::newRow("Kovrelina by port") << 2 << "7" << "ConnectToPort:7";
+    QTest::newRow("QZD by index") << 3 << "0" << "ConnectToPort:0";
+    QTest::newRow("port not a number") << 2 << "COM3" << "ConnectToPort:0";
+    QTest::newRow("index not a number") << 3 << "first" << "ConnectToPort:0";
+    for (int code : {1, 5, 7, 10, 11, 12})
+        QTest::addRow("code %d by port", code) << code << "12" << "ConnectToPort:12";
+}
+
+void TestVexoEegDevice::startConnectsByTypeCode()
+{
+    QFETCH(int, code);
+    QFETCH(QString, address);
+    QFETCH(QString, call);
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, code);
+    QVERIFY(device);
+    QSignalSpy started(&facade, &VexoEegDevice::OnStarted);
+
+    QVERIFY(facade.Start(address));
+    QCOMPARE(device->Calls(), QStringList{call});
+    QCOMPARE(started.count(), 1);
+}
+
+void TestVexoEegDevice::failedConnectEmitsNothing()
+{
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Tarn);
+    device->SetConnectResult(false);
+    QSignalSpy started(&facade, &VexoEegDevice::OnStarted);
+    QVERIFY(!facade.Start(QStringLiteral("10.1.1.1")));
+    QCOMPARE(started.count(), 0);
+}
+
+void TestVexoEegDevice::operationsWithoutDeviceDoNothing()
+{
+    VexoEegDevice facade;
+    QSignalSpy started(&facade, &VexoEegDevice::OnStarted);
+    QSignalSpy startRecord(&facade, &VexoEegDevice::OnStartRecord);
+    QSignalSpy stopRecord(&facade, &VexoEegDevice::OnStopRecord);
+    QVERIFY(!facade.Start(QStringLiteral("0")));
+    QVERIFY(!facade.IsStarted());
+    QVERIFY(!facade.IsActive());
+    QVERIFY(!facade.StartRecord(QStringLiteral("x.bdf"), QStringLiteral("p")));
+    facade.StopRecord();
+    facade.SetSampleRate(1000);
+    facade.UpdateData();
+    QCOMPARE(started.count() + startRecord.count() + stopRecord.count(), 0);
+}
+
+void TestVexoEegDevice::stopWithoutDeviceEmitsOnceAndLogsNothing()
+{
+    VexoEegDevice facade;
+    QSignalSpy stopped(&facade, &VexoEegDevice::OnStopped);
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    facade.Stop();
+    qInstallMessageHandler(previous);
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(g_Messages, QStringList());
+}
+
+void TestVexoEegDevice::stopKeepsTheDevice()
+{
+    VexoEegDevice facade;
+    QPointer<ScriptedEegDevice> device = create(facade, EegDeviceType::Kovrelina);
+    QVERIFY(facade.Start(QStringLiteral("3")));
+    QSignalSpy stopped(&facade, &VexoEegDevice::OnStopped);
+
+    QTest::ignoreMessage(QtDebugMsg, "VexoEegDevice::Stop");
+    facade.Stop();
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(device);
+    QCOMPARE(device->Calls().last(), QStringLiteral("Stop"));
+    QVERIFY(!facade.IsActive());
+    QCOMPARE(facade.GetDeviceType(), 2);
+
+    // The same object connects again.
+    QVERIFY(facade.Start(QStringLiteral("3")));
+    QVERIFY(facade.IsActive());
+}
+
+void TestVexoEegDevice::isStartedEmitsOnlyForAStartedDevice()
+{
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::QZD52);
+    device->SetStartOnConnect(false);
+    QVERIFY(facade.Start(QStringLiteral("0")));
+    QSignalSpy started(&facade, &VexoEegDevice::OnStarted);
+
+    QVERIFY(device->IsConnected());
+    QVERIFY(!facade.IsStarted());
+    QVERIFY(!facade.IsActive());
+    QCOMPARE(started.count(), 0);
+
+    device->SetStartOnConnect(true);
+    QVERIFY(facade.Start(QStringLiteral("0")));
+    started.clear();
+    QVERIFY(facade.IsActive());
+    QCOMPARE(started.count(), 0);
+    QVERIFY(facade.IsStarted());
+    QCOMPARE(started.count(), 1);
+
+    facade.SetSampleRate(1000);
+    QCOMPARE(device->Calls().last(), QStringLiteral("SetSampleRate:1000"));
+}
+
+void TestVexoEegDevice::pollEmitsSamplesWithTheTypeCode()
+{
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Tarn);
+    QVERIFY(facade.Start(QStringLiteral("h")));
+    const VEXO_EEG_DATA_LIST samples = ScriptedEegDevice::Ramp(3, 2, 10, 1);
+    device->QueuePoll(samples);
+
+    VEXO_EEG_DEVICES type = 0;
+    VEXO_EEG_DATA_LIST received;
+    int calls = 0;
+    connect(&facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData),
+            this, [&](VEXO_EEG_DEVICES t, VEXO_EEG_DATA_LIST list) {
+                type = t;
+                received = list;
+                ++calls;
+            });
+    facade.UpdateData();
+    QCOMPARE(calls, 1);
+    QCOMPARE(type, 4);
+    QCOMPARE(received, samples);
+    QCOMPARE(received[1].value(2), 13.0);
+}
+
+void TestVexoEegDevice::pollWithoutSamplesEmitsNoList()
+{
+    VexoEegDevice facade;
+    create(facade, EegDeviceType::Kovrelina);
+    QVERIFY(facade.Start(QStringLiteral("1")));
+    QSignalSpy data(&facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData));
+    facade.UpdateData();
+    facade.UpdateData();
+    QCOMPARE(data.count(), 0);
+}
+
+void TestVexoEegDevice::lostSignalIsReportedPastTheLimit()
+{
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Kovrelina);
+    QVERIFY(facade.Start(QStringLiteral("1")));
+    QSignalSpy lost(&facade, &VexoEegDevice::OnSignalLost);
+
+    for (int poll = 1; poll <= 5; ++poll)
+        facade.UpdateData();
+    QCOMPARE(lost.count(), 0);
+    facade.UpdateData();
+    QCOMPARE(lost.count(), 1);
+    facade.UpdateData();
+    QCOMPARE(lost.count(), 2);
+    QCOMPARE(device->SignalLostCount(), 7);
+
+    device->QueuePoll(ScriptedEegDevice::Ramp(1, 2, 0, 1));
+    facade.UpdateData();
+    QCOMPARE(device->SignalLostCount(), 0);
+    for (int poll = 1; poll <= 5; ++poll)
+        facade.UpdateData();
+    QCOMPARE(lost.count(), 2);
+
+    // A device that tolerates longer gaps raises the limit.
+    device->SetMaxLostSignalCount(50);
+    for (int poll = 0; poll < 45; ++poll)
+        facade.UpdateData();
+    QCOMPARE(lost.count(), 2);
+    facade.UpdateData();
+    QCOMPARE(lost.count(), 3);
+}
+
+void TestVexoEegDevice::dataModeSelectsTheEmittedLists_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("twoArgumentLists");
+    QTest::addColumn<int>("twoArgumentLength");
+    QTest::addColumn<int>("threeArgumentLists");
+    QTest::newRow("per sample") << 1 << 25 << 1 << 25 << 0;
+    QTest::newRow("averaged") << 2 << 25 << 1 << 2 << 0;
+    QTest::newRow("averaged, too few samples") << 2 << 9 << 0 << 0 << 0;
+    QTest::newRow("both") << 3 << 25 << 0 << 0 << 1;
+    QTest::newRow("both, no average yet") << 3 << 9 << 0 << 0 << 1;
+    QTest::newRow("neither") << 0 << 25 << 0 << 0 << 0;
+}
+
+void TestVexoEegDevice::dataModeSelectsTheEmittedLists()
+{
+    QFETCH(int, mode);
+    QFETCH(int, samples);
+    QFETCH(int, twoArgumentLists);
+    QFETCH(int, twoArgumentLength);
+    QFETCH(int, threeArgumentLists);
+
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::QZD24);
+    QVERIFY(facade.Start(QStringLiteral("0")));
+    device->SetDataMode(mode);
+    device->QueuePoll(ScriptedEegDevice::Ramp(samples, 2, 0, 1));
+
+    QSignalSpy two(&facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData));
+    QSignalSpy three(&facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST, VEXO_EEG_DATA_LIST>::of(
+                                  &VexoEegDevice::OnUpdateData));
+    facade.UpdateData();
+    QCOMPARE(two.count(), twoArgumentLists);
+    QCOMPARE(three.count(), threeArgumentLists);
+    if (twoArgumentLists)
+        QCOMPARE(two.at(0).at(1).value<VEXO_EEG_DATA_LIST>().size(), twoArgumentLength);
+    if (threeArgumentLists) {
+        QCOMPARE(three.at(0).at(0).toInt(), 7);
+        QCOMPARE(three.at(0).at(1).value<VEXO_EEG_DATA_LIST>().size(), samples / 10);
+        QCOMPARE(three.at(0).at(2).value<VEXO_EEG_DATA_LIST>().size(), samples);
+    }
+}
+
+void TestVexoEegDevice::recordSignalsFollowTheDevice()
+{
+    TempWorkDir dir;
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Kovrelina);
+    QSignalSpy startRecord(&facade, &VexoEegDevice::OnStartRecord);
+    QSignalSpy stopRecord(&facade, &VexoEegDevice::OnStopRecord);
+
+    // Not started: nothing to record.
+    QVERIFY(!facade.StartRecord(dir.filePath("early.bdf"), QStringLiteral("p")));
+    QCOMPARE(startRecord.count(), 0);
+    QVERIFY(!QFile::exists(dir.filePath("early.bdf")));
+
+    QVERIFY(facade.Start(QStringLiteral("1")));
+    QVERIFY(facade.StartRecord(dir.filePath("rec.bdf"), QStringLiteral("p")));
+    QCOMPARE(startRecord.count(), 1);
+    QVERIFY(device->IsRecording());
+
+    facade.StopRecord();
+    QCOMPARE(stopRecord.count(), 1);
+    QVERIFY(!device->IsRecording());
+    // Stopping again still reports the stop.
+    facade.StopRecord();
+    QCOMPARE(stopRecord.count(), 2);
+}
+
+void TestVexoEegDevice::destructionDeletesTheDevice()
+{
+    QPointer<ScriptedEegDevice> device;
+    {
+        VexoEegDevice facade;
+        device = create(facade, EegDeviceType::Vesko);
+        QVERIFY(device);
+    }
+    QVERIFY(device.isNull());
+}
+
+QTEST_GUILESS_MAIN(TestVexoEegDevice)
+#include "tst_vexoeegdevice.moc"
