@@ -4,6 +4,7 @@
 #include "common/eeg/devices/TarnBlockDecoder.h"
 #include "common/eeg/devices/TarnPacket.h"
 #include "common/eeg/devices/TarnRecordHeader.h"
+#include "common/platform/FileSync.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -367,6 +368,8 @@ void TarnDevice::FlushRecord()
         return;
     m_RecordFile.seek(TarnRecordHeader::RecordCountOffset);
     m_RecordFile.write(TarnRecordHeader::RecordCountField(m_RecordCount));
+    // The closed recording must survive a power loss right after the session.
+    FileSync::ToDisk(m_RecordFile);
     m_RecordFile.close();
 }
 
