@@ -1,6 +1,8 @@
 #include "common/eeg/EegDeviceFactory.h"
 
 #include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/devices/TarnDevice.h"
+#include "common/eeg/devices/TarnMapDevice.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -27,8 +29,13 @@ Table& overrides()
 // creates nothing, so CreateDevice reports failure for it.
 BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
 {
-    Q_UNUSED(owner);
     switch (type) {
+    case EegDeviceType::Tarn:
+        return new TarnDevice(owner);
+    case EegDeviceType::TarnMap1:
+        return new TarnMapDevice(owner, 1);
+    case EegDeviceType::TarnMap2:
+        return new TarnMapDevice(owner, 2);
     default:
         return nullptr;
     }

@@ -1,0 +1,437 @@
+#include "common/eeg/devices/TarnDevice.h"
+
+#include "common/eeg/VexoEegDevice.h"
+#include "common/eeg/devices/TarnBlockDecoder.h"
+#include "common/eeg/devices/TarnPacket.h"
+#include "common/eeg/devices/TarnRecordHeader.h"
+#include "common/platform/FileSync.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QNetworkProxy>
+
+#include <limits>
+
+namespace {
+
+EdfChannelInfo channel(const char* samples, const char* label, const char* dimension)
+{
+    EdfChannelInfo info;
+    info.samplesPerRecord = QString::fromLatin1(samples);
+    info.transducer = QStringLiteral("EEG electrode");
+    info.label = QString::fromLatin1(label);
+    info.physicalMinimum = QStringLiteral("-8388608");
+    info.physicalMaximum = QStringLiteral("8388607");
+    info.digitalMinimum = QStringLiteral("-8388608");
+    info.digitalMaximum = QStringLiteral("8388607");
+    info.physicalDimension = QString::fromLatin1(dimension);
+    info.prefiltering = QStringLiteral("No filtering");
+    return info;
+}
+
+} // namespace
+
+TarnDevice::TarnDevice(VexoEegDevice* owner, quint16 port)
+    : TarnDevice(owner, TarnVariant::Tarn(), 0, port)
+{
+}
+
+TarnDevice::TarnDevice(VexoEegDevice* owner, const TarnVariant& variant, int montage, quint16 port)
+    : BaseEegDevice(owner, TarnVariant::ChannelCount)
+    , m_Variant(variant)
+    , m_Port(port)
+    , m_BlockSize(variant.BlockSize(500))
+    , m_HeaderSize(variant.headerSize)
+    , m_Montage(montage)
+{
+    m_AverageCount = 10;
+    m_MaxLostSignalCount = 50;
+    m_UseEdf = false;
+    m_RecordingId = variant.recordingId;
+    connect(&m_Socket, &QAbstractSocket::errorOccurred, this, &TarnDevice::slot_OnSocketError);
+    connect(&m_Socket, &QAbstractSocket::disconnected, this, &TarnDevice::slot_OnSocketDisconnected);
+}
+
+TarnDevice::~TarnDevice()
+{
+    Stop();
+    // The socket must not call back into a device that is being torn down.
+    m_Socket.disconnect(this);
+    m_Socket.abort();
+}
+
+bool TarnDevice::ConnectToHost(const QString& address)
+{
+    if (m_IsConnected || m_Socket.state() != QAbstractSocket::UnconnectedState)
+        return false;
+
+    m_Header.clear();
+    m_TimeSync.clear();
+    m_StreamBuffer.Clear();
+    m_LastBlock.clear();
+
+    m_Socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    m_Socket.connectToHost(address, m_Port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (!m_Socket.waitForConnected(ConnectTimeoutMs)) {
+        // A socket left half-way would refuse every later attempt.
+        m_Socket.abort();
+        return false;
+    }
+    // The first bytes stay in the socket for the first poll.
+    m_Socket.waitForReadyRead(FirstBytesTimeoutMs);
+
+    m_IsConnected = true;
+    SetSampleRate(m_SampleRate);
+    m_IsStarted = true;
+    return true;
+}
+
+void TarnDevice::SetSampleRate(int hz)
+{
+    const int blockSize = m_Variant.BlockSize(hz);
+    if (blockSize <= 0)
+        return;
+    m_BlockSize = blockSize;
+    m_SampleRate = hz;
+    SendStartCommand();
+}
+
+int TarnDevice::GetSampleRate()
+{
+    return m_SampleRate;
+}
+
+void TarnDevice::SendStartCommand()
+{
+    if (!m_IsConnected || m_Socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    if (m_IsStarted)
+        StopRecord();
+    ClearBuffers();
+    m_Header.clear();
+    m_TimeSync.clear();
+
+    const QString command = QString::asprintf("start -protect eeg.rate %i\r\n", m_SampleRate);
+    qDebug().noquote() << "start with:" << command;
+    m_Socket.write(command.toLocal8Bit());
+    m_Socket.flush();
+}
+
+void TarnDevice::Synchronize()
+{
+    if (!m_IsConnected || m_Socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    const QByteArray command("sync\r\n");
+    qDebug().noquote() << "synchronization:" << command;
+    m_Socket.write(command);
+    m_Socket.flush();
+}
+
+void TarnDevice::Stop()
+{
+    if (m_IsConnected) {
+        // The recording is closed even when the socket has already failed, so that it keeps
+        // its record count.
+        if (m_IsStarted) {
+            qDebug() << "TarnDevice::Stop";
+            StopRecord();
+            m_IsStarted = false;
+        }
+        ClearBuffers();
+        m_IsConnected = false;
+        if (m_Socket.state() == QAbstractSocket::ConnectedState) {
+            m_Socket.write("stop\r\n");
+            m_Socket.flush();
+        }
+        m_Socket.close();
+    }
+    if (m_Owner)
+        emit m_Owner->OnStopped();
+}
+
+bool TarnDevice::StartImpedanceCheck(const QSet<int>& channels)
+{
+    if (!m_Owner)
+        return false;
+    if (!m_IsStarted || !m_IsConnected || m_Socket.state() != QAbstractSocket::ConnectedState) {
+        emit m_Owner->OnImpedanceCheckFail();
+        return false;
+    }
+    int mask = 0;
+    for (int channel : channels) {
+        if (channel >= 0 && channel < TarnVariant::ResistanceCount)
+            mask |= 1 << channel;
+    }
+    m_ImpedanceMask = mask;
+    emit m_Owner->OnImpedanceCheckStart();
+    return true;
+}
+
+void TarnDevice::StopImpedanceCheck()
+{
+    if (!m_IsStarted || !m_IsConnected || m_Socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    m_ImpedanceMask = 0;
+    if (m_Owner)
+        emit m_Owner->OnImpedanceCheckStop();
+}
+
+void TarnDevice::UpdateBatteryStatus()
+{
+    if (m_IsStarted && m_Owner)
+        emit m_Owner->OnUpdateBatteryState(m_BatteryPercent);
+}
+
+int TarnDevice::CheckPacket(const char* data, int length, const int& expectedType)
+{
+    return TarnPacket::CheckFrame(data, length, length, expectedType, !m_HeaderPending, m_PrevCounter);
+}
+
+void TarnDevice::UpdateData()
+{
+    if (!m_IsStarted || !m_Socket.isOpen())
+        return;
+    const QByteArray chunk = m_Socket.readAll();
+    if (chunk.isEmpty()) {
+        if (m_SignalLostCount < std::numeric_limits<int>::max())
+            ++m_SignalLostCount;
+        return;
+    }
+    m_SignalLostCount = 0;
+    m_StreamBuffer.Append(chunk);
+    ProcessData();
+}
+
+void TarnDevice::ProcessData()
+{
+    m_HeaderPending = false;
+
+    if (m_TimeSync.size() < m_TimeSyncSize) {
+        if (m_StreamBuffer.Size() < m_TimeSyncSize)
+            return;
+        qDebug() << m_Variant.timeSyncLog;
+        m_TimeSync.append(m_StreamBuffer.Front(m_TimeSyncSize));
+        qDebug().noquote() << QString::fromLatin1(m_TimeSync);
+    }
+
+    if (m_Header.size() < m_HeaderSize) {
+        m_HeaderPending = true;
+        const int packetLength = m_HeaderSize + TarnPacket::Overhead;
+        while (m_StreamBuffer.Size() >= packetLength) {
+            qDebug() << m_Variant.headerLog;
+            const int code = CheckPacket(m_StreamBuffer.Data(), packetLength, TarnPacket::HeaderType);
+            if (code == TarnPacket::NoError) {
+                m_Header = QByteArray(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_HeaderSize);
+                m_StreamBuffer.Consume(packetLength);
+                break;
+            }
+            const int skipped = m_StreamBuffer.Resynchronise(packetLength);
+            qDebug().nospace() << "header validation failed! code:" << code << " (" << TarnPacket::CodeName(code)
+                               << "), skiped " << skipped
+                               << (m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID" : " bytes");
+        }
+        if (m_Header.size() < m_HeaderSize)
+            return;
+    }
+
+    // A slot of the facade may stop the device or change its rate in the middle of this loop.
+    while (m_IsStarted && m_Header.size() == m_HeaderSize) {
+        const int packetLength = m_BlockSize + TarnPacket::Overhead;
+        if (m_StreamBuffer.Size() < packetLength)
+            break;
+        const quint8 counter = static_cast<quint8>(m_StreamBuffer.Data()[TarnPacket::CounterOffset]);
+        const quint8 prevCounter = m_PrevCounter;
+        const int code = CheckPacket(m_StreamBuffer.Data(), packetLength, TarnPacket::DataType);
+        if (code == TarnPacket::NoError || code == TarnPacket::ErrorCounter) {
+            if (code == TarnPacket::ErrorCounter)
+                LogDataFault(code, 0, counter, prevCounter);
+            m_PrevCounter = counter;
+            const QByteArray block(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_BlockSize);
+            m_StreamBuffer.Consume(packetLength);
+            ParseBlock(block.constData(), block.size());
+            continue;
+        }
+        const int skipped = m_StreamBuffer.Resynchronise(packetLength);
+        LogDataFault(code, skipped, counter, prevCounter);
+        // The previous block stands in for the lost one, so that samples and records keep
+        // pace with time.
+        if (!m_LastBlock.isEmpty() && counter != m_PrevCounter) {
+            m_PrevCounter = counter;
+            const QByteArray repeated = m_LastBlock;
+            ParseBlock(repeated.constData(), repeated.size());
+        }
+    }
+}
+
+void TarnDevice::LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter)
+{
+    qDebug().nospace() << "data validation failed! code:" << code << " (" << TarnPacket::CodeName(code)
+                       << "), skiped " << skipped
+                       << (m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID, counter: " : " bytes, counter: ")
+                       << counter << " prevCounter: " << prevCounter;
+}
+
+void TarnDevice::ParseBlock(const char* block, const int& length)
+{
+    // A block kept from before a change of rate no longer fits the stream or the recording.
+    if (!block || length != m_BlockSize) {
+        qDebug() << "TarnDevice::ParseBlock: block of" << length << "bytes, expected" << m_BlockSize;
+        return;
+    }
+    m_LastBlock = QByteArray(block, length);
+
+    {
+        QMutexLocker lock(&m_RecordMutex);
+        if (m_IsRecording && m_RecordFile.isOpen())
+            WriteRecord(block, length);
+    }
+
+    const TarnBlock decoded = TarnBlockDecoder::Decode(block, length, m_SampleRate, m_Variant);
+    if (!decoded.valid)
+        return;
+
+    if (decoded.trailer.hasFirmware)
+        m_FirmwareVersion = decoded.trailer.firmware;
+    if (decoded.trailer.hasBattery) {
+        m_BatteryPercent = decoded.trailer.batteryPercent;
+        if (m_Owner)
+            emit m_Owner->OnUpdateBatteryState(m_BatteryPercent);
+    }
+
+    if (!(m_DataMode & PerSampleList))
+        return;
+
+    if (m_ImpedanceMask != 0) {
+        IMPEDANCE_CHANNELS_INFO_LIST report;
+        for (int j = 0; j < TarnVariant::ResistanceCount; ++j) {
+            if (!(m_ImpedanceMask & (1 << j)))
+                continue;
+            const double value = decoded.resistances[j];
+            ImpedanceChannelInfo info;
+            info.channel = j;
+            info.status = value < 10 ? 1 : value < 20 ? 2 : value < 40 ? 3 : 0;
+            info.value = QString::number(value, 'g', 6);
+            report.append(info);
+        }
+        m_ImpedanceMask = 0;
+        if (m_Owner)
+            emit m_Owner->OnImpedanceCallback(report);
+    }
+
+    EmitSamples(VEXO_EEG_DATA_LIST(), decoded.maps);
+}
+
+void TarnDevice::WriteRecord(const char* block, int length)
+{
+    const qint64 end = m_RecordHeaderSize + qint64(m_RecordCount) * length;
+    if (m_RecordFile.pos() != end)
+        m_RecordFile.seek(end);
+    if (m_RecordFile.write(block, length) == length) {
+        ++m_RecordCount;
+        return;
+    }
+    // A part of a record would shift every later one; the file keeps only whole records.
+    qDebug() << "TarnDevice: record write failed:" << m_RecordFile.errorString();
+    m_RecordFile.resize(end);
+    m_RecordFile.seek(end);
+}
+
+bool TarnDevice::StartRecord(const QString& file, const QString& patientId)
+{
+    if (!m_IsConnected || !m_IsStarted || m_IsRecording || m_Header.size() != m_HeaderSize)
+        return false;
+
+    QMutexLocker lock(&m_RecordMutex);
+    const QByteArray header = TarnRecordHeader::Make(m_Header, patientId, m_RecordingId,
+                                                     QDateTime::currentDateTime(), m_Montage);
+    if (header.isEmpty())
+        return false;
+    m_RecordFile.setFileName(file);
+    // Unbuffered, so that a failed write shows at once and no record is half on disk.
+    if (!m_RecordFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    if (m_RecordFile.write(header) != header.size()) {
+        qDebug() << "TarnDevice: header write failed:" << m_RecordFile.errorString();
+        m_RecordFile.close();
+        return false;
+    }
+    m_RecordCount = 0;
+    m_RecordHeaderSize = header.size();
+    m_IsRecording = true;
+    return true;
+}
+
+void TarnDevice::FlushRecord()
+{
+    if (!m_RecordFile.isOpen())
+        return;
+    m_RecordFile.seek(TarnRecordHeader::RecordCountOffset);
+    m_RecordFile.write(TarnRecordHeader::RecordCountField(m_RecordCount));
+    // The closed recording must survive a power loss right after the session.
+    FileSync::ToDisk(m_RecordFile);
+    m_RecordFile.close();
+}
+
+QVector<EdfChannelInfo> TarnDevice::BuildChannelTable(bool withCardioSignals)
+{
+    QVector<EdfChannelInfo> table;
+    for (int i = 1; i <= 8; ++i)
+        table.append(channel("50", qPrintable(QStringLiteral("ADS_ch%1").arg(i)), "mV"));
+    for (const char* axis : {"ACC_X", "ACC_Y", "ACC_Z"})
+        table.append(channel("5", axis, "mg"));
+    for (int i = 1; i <= 8; ++i)
+        table.append(channel("1", qPrintable(QStringLiteral("EEG_RX_ch%1").arg(i)), "kOhm"));
+    table.append(channel("1", "EEG_RX_ref", "kOhm"));
+    table.append(channel("1", "EEG_RX_N", "kOhm"));
+    if (withCardioSignals) {
+        table.append(channel("25", "ADS_KGR", "mV"));
+        table.append(channel("25", "ADS_PPG", "mV"));
+    }
+    EdfChannelInfo annotations;
+    annotations.samplesPerRecord = QStringLiteral("30");
+    annotations.transducer = QStringLiteral("BDF Annotations");
+    annotations.label = QStringLiteral("BDF Annotations");
+    annotations.physicalMinimum = QStringLiteral("-2");
+    annotations.physicalMaximum = QStringLiteral("1");
+    annotations.digitalMinimum = QStringLiteral("-32768");
+    annotations.digitalMaximum = QStringLiteral("32767");
+    table.append(annotations);
+    return table;
+}
+
+const EdfChannelInfo* TarnDevice::GetChannelsInfo(int* count)
+{
+    static const QVector<EdfChannelInfo> table = BuildChannelTable(false);
+    if (count)
+        *count = table.size();
+    return table.constData();
+}
+
+void TarnDevice::slot_OnSocketDisconnected()
+{
+    qDebug() << "slot_OnSocketDisconnected";
+    if (!m_IsConnected)
+        return; // our own Stop closed it
+    const bool wasStarted = m_IsStarted;
+    if (m_IsStarted) {
+        StopRecord();
+        m_IsStarted = false;
+    }
+    ClearBuffers();
+    m_IsConnected = false;
+    m_Socket.close();
+    // The headset went away on its own: say so at once rather than only by silence.
+    if (wasStarted && m_Owner)
+        emit m_Owner->OnSignalLost();
+}
+
+void TarnDevice::slot_OnSocketError(QAbstractSocket::SocketError socketError)
+{
+    qDebug() << "TarnDevice::slot_OnSocketError" << socketError << m_Socket.errorString();
+}
+
+void TarnDevice::slot_OnNewDataOnSocket()
+{
+    m_StreamBuffer.Append(m_Socket.readAll());
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/devices/TarnStreamBuffer.h"
+#include "common/eeg/devices/TarnVariant.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QFile>
+#include <QTcpSocket>
+#include <QVector>
+
+// The eight-channel Tarn headset over TCP: starts its stream, checks every framed packet,
+// turns each 0.1 s block into samples for the facade and records the headset's own BDF
+// header and blocks. Created and owned by VexoEegDevice (type 4); polled on the GUI thread.
+class TarnDevice : public BaseEegDevice
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 DefaultPort = 12345;
+    static constexpr int ConnectTimeoutMs = 10000;
+    static constexpr int FirstBytesTimeoutMs = 6000;
+
+    // `port` is the headset's; only tests reach a headset elsewhere.
+    explicit TarnDevice(VexoEegDevice* owner, quint16 port = DefaultPort);
+    ~TarnDevice() override;
+
+    bool ConnectToHost(const QString& address) override;
+    void Stop() override;
+    bool StartRecord(const QString& file, const QString& patientId) override;
+    bool StartImpedanceCheck(const QSet<int>& channels) override;
+    void StopImpedanceCheck() override;
+    void UpdateBatteryStatus() override;
+    void UpdateData() override;
+    void SetSampleRate(int hz) override;
+    int GetSampleRate() override;
+    void Synchronize() override;
+    const EdfChannelInfo* GetChannelsInfo(int* count) override;
+    void FlushRecord() override;
+
+    void SendStartCommand();
+    // Checks the first `length` bytes of `data`, which the caller holds, as one packet of
+    // `expectedType`; 0 or the code of the first fault (TarnPacket::Check).
+    int CheckPacket(const char* data, int length, const int& expectedType);
+
+    int RecordCount() const { return m_RecordCount; }
+    int BatteryPercent() const { return m_BatteryPercent; }
+    QByteArray TimeSync() const { return m_TimeSync; }
+    QByteArray Header() const { return m_Header; }
+
+protected:
+    TarnDevice(VexoEegDevice* owner, const TarnVariant& variant, int montage, quint16 port);
+
+    // The signal table of a model; the cardio signals sit before the annotations.
+    static QVector<EdfChannelInfo> BuildChannelTable(bool withCardioSignals);
+
+    void ParseBlock(const char* block, const int& length);
+
+private slots:
+    void slot_OnSocketDisconnected();
+    void slot_OnSocketError(QAbstractSocket::SocketError socketError);
+    void slot_OnNewDataOnSocket();
+
+private:
+    void ProcessData();
+    void LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter);
+    // Writes one block as a data record; a short write is cut back to the last whole record.
+    void WriteRecord(const char* block, int length);
+
+    const TarnVariant m_Variant;
+    const quint16 m_Port;
+    int m_TimeSyncSize = 40;
+    int m_BlockSize = 0;
+    int m_HeaderSize = 0;
+    QTcpSocket m_Socket;
+    TarnStreamBuffer m_StreamBuffer;
+    QByteArray m_LastBlock;
+    QByteArray m_TimeSync;
+    QByteArray m_Header;
+    QFile m_RecordFile;
+    quint8 m_PrevCounter = 0;
+    bool m_HeaderPending = false;
+    int m_RecordCount = 0;
+    qint64 m_RecordHeaderSize = 0;
+    int m_BatteryPercent = 0;
+    int m_SampleRate = 500;
+    int m_ImpedanceMask = 0;
+    int m_Montage = 0;
+};

@@ -1,0 +1,553 @@
+#include "common/eeg/devices/TarnDevice.h"
+#include "support/TarnDeviceHarness.h"
+#include "support/TempWorkDir.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+constexpr int HeaderSize = 5888;
+
+QByteArray recordCountField(const QByteArray& file)
+{
+    return file.mid(236, 8);
+}
+
+} // namespace
+
+class TestTarnDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandsGoOutExactly()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QCOMPARE(h.started.count(), 1);
+        QTRY_COMPARE(h.peer.received(), QByteArray("start -protect eeg.rate 500\r\n"));
+        h.device->Synchronize();
+        h.facade.SetSampleRate(300); // not a rate of the headset: nothing is sent
+        h.facade.SetSampleRate(250);
+        QTRY_VERIFY(h.peer.received().endsWith("250\r\n"));
+        // Bytes left unread when the socket closes would make it reset the connection.
+        QVERIFY(h.awaitHeader());
+        h.facade.Stop();
+        QTRY_COMPARE(h.peer.received(), QByteArray("start -protect eeg.rate 500\r\nsync\r\n"
+                                                   "start -protect eeg.rate 250\r\nstop\r\n"));
+        QVERIFY(!h.facade.IsActive());
+        // One from the device's own stop, one from the facade's.
+        QCOMPARE(h.stopped.count(), 2);
+    }
+
+    void blockGivesSamplesWithTheKeys_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("250 Hz") << 250;
+        QTest::newRow("500 Hz") << 500;
+        QTest::newRow("1000 Hz") << 1000;
+    }
+
+    void blockGivesSamplesWithTheKeys()
+    {
+        QFETCH(int, rate);
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        if (rate != 500)
+            h.facade.SetSampleRate(rate);
+        QVERIFY(h.awaitHeader());
+        QCOMPARE(h.device->Header(), TarnHeadsetPeer::MakeHeader(22));
+        QVERIFY(h.receiveBlocks(1));
+
+        QCOMPARE(h.data.at(0).at(0).toInt(), 4);
+        const VEXO_EEG_DATA_LIST maps = h.samples(0);
+        QCOMPARE(maps.size(), rate / 10);
+        const double time = TarnHeadsetPeer::BlockTime(0);
+        for (int i = 0; i < maps.size(); ++i) {
+            for (int ch = 0; ch < 8; ++ch)
+                QCOMPARE(maps[i].value(ch + 1), TarnHeadsetPeer::ChannelValue(0, ch, i) * 0.000447 / 10 / 1000);
+            QCOMPARE(maps[i].value(10), time + 2 * i);
+            QCOMPARE(maps[i].contains(12), i == 0);
+            QVERIFY(!maps[i].contains(11));
+            QVERIFY(!maps[i].contains(22));
+        }
+        QCOMPARE(maps[0].keys(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
+        QCOMPARE(h.device->GetSampleRate(), rate);
+        QCOMPARE(h.device->GetFirmwareVersion(), QString("1.4.2"));
+    }
+
+    // The first 40 bytes after the start are kept as the time-sync text, then skipped by the
+    // header search like any bytes that are not a packet.
+    void timeSyncAndGreetingBeforeTheHeader()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        const QByteArray before = QByteArray("Tarn headset ready\r\nstart -protect eeg.rate 500\r\n");
+        QCOMPARE(h.device->TimeSync(), before.left(40));
+        const QStringList failed = h.logLines("header validation failed!");
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first(), QString("header validation failed! code:1 (Error ID), skiped %1 bytes to correct ID")
+                                     .arg(before.size()));
+    }
+
+    void fewerThanFortyBytesWaitForMore()
+    {
+        TarnDeviceHarness h;
+        h.peer.setGreeting("0123456789");
+        h.peer.setAnswerStart(false);
+        QVERIFY(h.start());
+        h.peer.sendRaw(QByteArray(25, 'a'));
+        h.settle();
+        h.settle();
+        QVERIFY(h.device->TimeSync().isEmpty());
+        h.peer.sendRaw(QByteArray(10, 'b'));
+        QVERIFY(h.pollUntil([&] { return !h.device->TimeSync().isEmpty(); }));
+        const QByteArray stream = "0123456789" + QByteArray(25, 'a') + QByteArray(10, 'b');
+        QCOMPARE(h.device->TimeSync(), stream.left(40));
+        QVERIFY(h.logLines("header validation failed!").isEmpty());
+        h.peer.sendHeader();
+        QVERIFY(h.awaitHeader());
+        QCOMPARE(h.logLines("header validation failed!"),
+                 QStringList("header validation failed! code:1 (Error ID), skiped 45 bytes to correct ID"));
+        QCOMPARE(h.device->TimeSync(), stream.left(40));
+    }
+
+    void badCrcReplacesTheLostBlockOnce()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        h.peer.sendBlocks(1);
+        h.peer.corruptNextCrc();
+        h.peer.sendBlocks(2);
+        h.settle();
+        QCOMPARE(h.data.count(), 3);
+        QCOMPARE(h.samples(1), h.samples(0));
+        QCOMPARE(h.samples(2).first().value(10), TarnHeadsetPeer::BlockTime(2));
+        // The first block after the header is compared with a counter the header did not set.
+        const QStringList failed = h.logLines("data validation failed! code:4");
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().startsWith("data validation failed! code:4 (Error CRC32), skiped 1377 bytes to correct ID, counter: 3 prevCounter: 2"),
+                 qPrintable(failed.first()));
+
+        h.facade.StopRecord();
+        const QByteArray file = dir.read("rec.bdf");
+        QCOMPARE(recordCountField(file), QByteArray("3       "));
+        const QByteArray block0 = TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 0);
+        QCOMPARE(file.mid(HeaderSize), block0 + block0 + TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 2));
+    }
+
+    void counterJumpIsLoggedAndAccepted()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        h.peer.jumpNextCounter(4);
+        QVERIFY(h.receiveBlocks(1));
+        h.settle(20);
+        QCOMPARE(h.data.count(), 2);
+        QCOMPARE(h.samples(1).first().value(10), TarnHeadsetPeer::BlockTime(1));
+        QCOMPARE(h.logLines("counter: 7"),
+                 QStringList("data validation failed! code:5 (Error Counter), skiped 0 bytes to correct ID, counter: 7 prevCounter: 2"));
+    }
+
+    void blockInTheHeadersPollIgnoresTheCounter()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QTRY_VERIFY(h.peer.received().endsWith("\r\n"));
+        h.peer.jumpNextCounter(9);
+        h.peer.sendBlocks(1);
+        h.settle();
+        QCOMPARE(h.data.count(), 1);
+        QVERIFY(h.logLines("data validation failed!").isEmpty());
+    }
+
+    void garbageBetweenBlocksIsSkipped()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        h.peer.sendRaw(QByteArray(3000, 'g'));
+        h.peer.sendBlocks(1);
+        h.settle();
+        // The garbage stands for a lost block: the previous one is repeated once.
+        QCOMPARE(h.data.count(), 3);
+        QCOMPARE(h.samples(1), h.samples(0));
+        QCOMPARE(h.samples(2).first().value(10), TarnHeadsetPeer::BlockTime(1));
+        QCOMPARE(h.logLines("code:1 (Error ID), skiped 3000 bytes to correct ID").size(), 1);
+    }
+
+    // A burst of garbage must cost time in proportion to its size, not to its square.
+    void garbageBurstCostsLinearTime()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QElapsedTimer timer;
+        timer.start();
+        h.peer.sendRaw(QByteArray(4 * 1024 * 1024, '\0'));
+        QVERIFY(h.receiveBlocks(1));
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(h.samples(0).first().value(10), TarnHeadsetPeer::BlockTime(0));
+    }
+
+    void recordingIsTheHeadsetsHeaderWithItsFieldsReplaced()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(!h.facade.StartRecord(dir.filePath("early.bdf"), "patient"));
+        QVERIFY(!QFile::exists(dir.filePath("early.bdf")));
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), QString::fromUtf8("Пациент 1")));
+        QVERIFY(!h.facade.StartRecord(dir.filePath("again.bdf"), "patient"));
+        QVERIFY(h.receiveBlocks(4));
+        h.facade.StopRecord();
+        QCOMPARE(h.device->RecordCount(), 4);
+
+        const QByteArray file = dir.read("rec.bdf");
+        const QByteArray original = TarnHeadsetPeer::MakeHeader(22);
+        QCOMPARE(file.size(), HeaderSize + 4 * 1365);
+        QCOMPARE(file.mid(8, 80), QByteArray("??????? 1").leftJustified(80, ' '));
+        QCOMPARE(file.mid(88, 80), QByteArray("Corvantish Tarn record").leftJustified(80, ' '));
+        QVERIFY(QDate::fromString(QString::fromLatin1(file.mid(168, 8)), "dd.MM.yy").isValid());
+        QVERIFY(QTime::fromString(QString::fromLatin1(file.mid(176, 8)), "hh.mm.ss").isValid());
+        QCOMPARE(file.mid(192, 44), QByteArray("24BIT").leftJustified(44, ' '));
+        QCOMPARE(recordCountField(file), QByteArray("4       "));
+        QCOMPARE(file.mid(256, 16), QByteArray("Po7").leftJustified(16, ' '));
+        QCOMPARE(file.mid(256 + 16 * 7, 16), QByteArray("Po8").leftJustified(16, ' '));
+        QCOMPARE(file.left(8), original.left(8));
+        QCOMPARE(file.mid(184, 8), original.mid(184, 8));
+        QCOMPARE(file.mid(244, 12), original.mid(244, 12));
+        QCOMPARE(file.mid(256 + 16 * 8, HeaderSize - 256 - 16 * 8), original.mid(256 + 16 * 8));
+        for (int b = 0; b < 4; ++b)
+            QCOMPARE(file.mid(HeaderSize + 1365 * b, 1365), TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, b));
+    }
+
+    void recordingFileThatCannotBeCreatedIsRefused()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(!h.facade.StartRecord(dir.filePath("missing/folder/rec.bdf"), "patient"));
+        QVERIFY(!h.facade.StartRecord("/dev/full", "patient"));
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+    }
+
+    void rateChangeClosesTheRecordingAndAwaitsTheNewHeader()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QVERIFY(h.receiveBlocks(2));
+        h.facade.SetSampleRate(250);
+        QCOMPARE(recordCountField(dir.read("rec.bdf")), QByteArray("2       "));
+        QVERIFY(h.device->Header().isEmpty());
+        QVERIFY(!h.facade.StartRecord(dir.filePath("rec250.bdf"), "patient"));
+        QVERIFY(h.awaitHeader());
+
+        // A lost block right after the change must not bring back a 500 Hz block.
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec250.bdf"), "patient"));
+        h.peer.corruptNextCrc();
+        h.peer.sendBlocks(2);
+        h.settle();
+        QCOMPARE(h.data.count(), 3);
+        QCOMPARE(h.samples(2).size(), 25);
+        h.facade.StopRecord();
+        const QByteArray file = dir.read("rec250.bdf");
+        QCOMPARE(recordCountField(file), QByteArray("1       "));
+        QCOMPARE(file.size(), HeaderSize + 765);
+    }
+
+    void headsetDroppingMidRecordingLeavesAValidRecording()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QVERIFY(h.receiveBlocks(2));
+        h.peer.sendCutPacketAndDrop(700);
+        QVERIFY(h.pollUntil([&] { return !h.facade.IsActive(); }));
+        QCOMPARE(h.signalLost.count(), 1);
+        QVERIFY(!h.device->IsRecording());
+        const QByteArray file = dir.read("rec.bdf");
+        QCOMPARE(recordCountField(file), QByteArray("2       "));
+        QCOMPARE(file.size(), HeaderSize + 2 * 1365);
+
+        for (int i = 0; i < 5; ++i)
+            h.facade.UpdateData();
+        QCOMPARE(h.stopped.count(), 0);
+        h.facade.Stop();
+        QVERIFY(h.stopped.count() > 0);
+        QCOMPARE(dir.read("rec.bdf"), file);
+
+        // The main window reconnects later.
+        QVERIFY(h.start());
+        QCOMPARE(h.peer.connections(), 2);
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+    }
+
+    void stopClosesTheRecording()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QVERIFY(h.receiveBlocks(3));
+        h.facade.Stop();
+        QCOMPARE(recordCountField(dir.read("rec.bdf")), QByteArray("3       "));
+        QTRY_VERIFY(h.peer.received().endsWith("stop\r\n"));
+        QTRY_VERIFY(!h.peer.isClientConnected());
+        QCOMPARE(h.signalLost.count(), 0);
+    }
+
+    void connectionRefused()
+    {
+        quint16 port = 0;
+        {
+            TarnHeadsetPeer gone;
+            port = gone.port();
+        }
+        VexoEegDevice facade;
+        TarnDevice device(&facade, port);
+        QVERIFY(!device.ConnectToHost("127.0.0.1"));
+        QVERIFY(!device.IsConnected());
+        QVERIFY(!device.IsStarted());
+        // A failed attempt leaves the socket ready for the next.
+        QVERIFY(!device.ConnectToHost("127.0.0.1"));
+    }
+
+    void secondConnectWhileConnectedIsRefused()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(!h.device->ConnectToHost("127.0.0.1"));
+        QCOMPARE(h.peer.connections(), 1);
+    }
+
+    void impedanceIsReportedOnce()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(!h.device->StartImpedanceCheck({0}));
+        QCOMPARE(h.impedanceFail.count(), 1);
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.device->StartImpedanceCheck({0, 3, 9, 42, -1}));
+        QCOMPARE(h.impedanceStart.count(), 1);
+        QVERIFY(h.receiveBlocks(2));
+        QCOMPARE(h.impedance.count(), 1);
+        const auto report = h.impedance.at(0).at(0).value<IMPEDANCE_CHANNELS_INFO_LIST>();
+        // Raw 100, 7000 and -100 at 0.0677: 0.6, 47.3 and -0.6 kOhm.
+        QCOMPARE(report.size(), 3);
+        QCOMPARE(report[0].channel, 0);
+        QCOMPARE(report[0].status, 1);
+        QCOMPARE(report[0].value, QString("0.6"));
+        QCOMPARE(report[1].channel, 3);
+        QCOMPARE(report[1].status, 0);
+        QCOMPARE(report[1].value, QString("47.3"));
+        QCOMPARE(report[2].channel, 9);
+        QCOMPARE(report[2].status, 1);
+        QCOMPARE(report[2].value, QString("-0.6"));
+    }
+
+    void electrodeMaskFollowsTheResistances()
+    {
+        TarnDeviceHarness h;
+        // kOhm at 0.0677: 0.6, 6.7, 33.8, 47.3, 67.7, 13.5, 20.3, 2.7: all but column 4 in contact.
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        const int expected = (1 << 2) | (1 << 3) | (1 << 5) | (1 << 1) | (1 << 8) | (1 << 6) | (1 << 7);
+        QCOMPARE(h.samples(0).last().value(9), double(expected));
+    }
+
+    void batteryAndTrailer_data()
+    {
+        QTest::addColumn<QByteArray>("trailer");
+        QTest::addColumn<int>("battery");
+        QTest::addColumn<int>("emissions");
+        QTest::addColumn<double>("time");
+        QTest::newRow("battery 87") << QByteArray() << 87 << 1 << TarnHeadsetPeer::BlockTime(0);
+        QTest::newRow("battery not a number") << QByteArray("{\"Battery %\":\"low\"}") << 0 << 1 << 0.0;
+        QTest::newRow("no battery") << QByteArray("{\"FW Version\":\"9\"}") << 0 << 0 << 0.0;
+        QTest::newRow("no NUL") << QByteArray(90, '{') << 0 << 0 << 0.0;
+        QTest::newRow("cut JSON") << QByteArray("{\"Battery %\":\"5").append(QByteArray(75, ' ')) << 0 << 0 << 0.0;
+    }
+
+    void batteryAndTrailer()
+    {
+        QFETCH(QByteArray, trailer);
+        QFETCH(int, battery);
+        QFETCH(int, emissions);
+        QFETCH(double, time);
+        TarnDeviceHarness h;
+        h.peer.setTrailer(trailer);
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        QCOMPARE(h.battery.count(), emissions);
+        if (emissions)
+            QCOMPARE(h.battery.at(0).at(0).toInt(), battery);
+        QCOMPARE(h.device->BatteryPercent(), battery);
+        QCOMPARE(h.samples(0).at(1).value(10), time + 2);
+        h.device->UpdateBatteryStatus();
+        QCOMPARE(h.battery.count(), emissions + 1);
+    }
+
+    void headsetStreamsEveryHundredMilliseconds()
+    {
+        TarnDeviceHarness h;
+        h.peer.setInterval(100);
+        QVERIFY(h.start());
+        QVERIFY(h.pollUntil([&] { return h.data.count() >= 3; }));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(i));
+        QVERIFY(h.logLines("code:4").isEmpty());
+        QVERIFY(h.logLines("code:1").size() <= 1); // the greeting before the header
+    }
+
+    // A slot that changes the rate while a poll is still handing out blocks.
+    void rateChangedFromASampleSlot()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        bool changed = false;
+        QObject::connect(&h.facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData),
+                         &h.facade, [&] {
+                             if (!changed)
+                                 h.facade.SetSampleRate(250);
+                             changed = true;
+                         });
+        h.peer.sendBlocks(3);
+        h.settle();
+        QCOMPARE(h.data.count(), 1);
+        QVERIFY(h.device->Header().isEmpty());
+        QTRY_VERIFY(h.peer.received().endsWith("250\r\n"));
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        QCOMPARE(h.samples(h.data.count() - 1).size(), 25);
+    }
+
+    void pollsWithoutBytesCountButReportNothing()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        for (int i = 0; i < 60; ++i)
+            h.facade.UpdateData();
+        QCOMPARE(h.device->SignalLostCount(), 60);
+        QCOMPARE(h.signalLost.count(), 0);
+        QVERIFY(h.receiveBlocks(1));
+        QCOMPARE(h.device->SignalLostCount(), 0);
+    }
+
+    // Random bytes, false magics, packets of every wrong length and cut packets: the device
+    // survives them (under the sanitizers) and decodes the good packets that follow.
+    void malformedInputIsSurvived()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QRandomGenerator random(12345);
+        const QByteArray magic("\xAA\x55\xAA\x55", 4);
+        for (int round = 0; round < 40; ++round) {
+            QByteArray bytes;
+            for (int piece = 0; piece < 20; ++piece) {
+                switch (random.bounded(5)) {
+                case 0: {
+                    QByteArray noise(random.bounded(1, 400), '\0');
+                    for (char& c : noise)
+                        c = char(random.bounded(256));
+                    bytes += noise;
+                    break;
+                }
+                case 1:
+                    bytes += magic;
+                    break;
+                case 2: {
+                    // A frame that claims any length and type.
+                    QByteArray frame = magic;
+                    const quint16 length = quint16(random.bounded(65536));
+                    frame.append(char(length & 0xFF)).append(char(length >> 8));
+                    frame.append(char(random.bounded(4))).append(char(random.bounded(256)));
+                    bytes += frame;
+                    break;
+                }
+                case 3:
+                    bytes += TarnHeadsetPeer::Frame(2, quint8(random.bounded(256)),
+                                                    TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, round))
+                                 .left(random.bounded(1, 1377));
+                    break;
+                default:
+                    bytes += TarnHeadsetPeer::Frame(quint8(random.bounded(3)), quint8(random.bounded(256)),
+                                                    QByteArray(random.bounded(0, 2000), 'x'));
+                    break;
+                }
+            }
+            h.peer.sendRaw(bytes);
+            h.settle(5);
+        }
+        QByteArray tail(1377, 'z');
+        h.peer.sendRaw(tail);
+        const int before = h.data.count();
+        h.peer.sendBlocks(1);
+        QVERIFY(h.pollUntil([&] {
+            return h.data.count() > before
+                && h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(0);
+        }));
+        h.facade.StopRecord();
+        const QByteArray file = dir.read("rec.bdf");
+        QCOMPARE((file.size() - HeaderSize) % 1365, 0);
+        QCOMPARE(recordCountField(file).trimmed().toInt(), (file.size() - HeaderSize) / 1365);
+    }
+
+    void channelTable()
+    {
+        VexoEegDevice facade;
+        TarnDevice device(&facade);
+        int count = 0;
+        const EdfChannelInfo* table = device.GetChannelsInfo(&count);
+        QCOMPARE(count, 22);
+        QCOMPARE(table[0].label, QString("ADS_ch1"));
+        QCOMPARE(table[0].samplesPerRecord, QString("50"));
+        QCOMPARE(table[0].physicalDimension, QString("mV"));
+        QCOMPARE(table[8].label, QString("ACC_X"));
+        QCOMPARE(table[8].samplesPerRecord, QString("5"));
+        QCOMPARE(table[8].physicalDimension, QString("mg"));
+        QCOMPARE(table[11].label, QString("EEG_RX_ch1"));
+        QCOMPARE(table[19].label, QString("EEG_RX_ref"));
+        QCOMPARE(table[20].label, QString("EEG_RX_N"));
+        QCOMPARE(table[20].physicalDimension, QString("kOhm"));
+        QCOMPARE(table[21].label, QString("BDF Annotations"));
+        QCOMPARE(table[21].samplesPerRecord, QString("30"));
+        QCOMPARE(table[21].digitalMinimum, QString("-32768"));
+        QVERIFY(table[21].prefiltering.isEmpty());
+    }
+
+    void factoryCreatesTheTarnDevice()
+    {
+        VexoEegDevice facade;
+        QVERIFY(facade.CreateDevice(4));
+        QCOMPARE(facade.GetDeviceType(), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarnDevice)
+#include "tst_tarndevice.moc"
