@@ -676,11 +676,15 @@ void WebService::onTimeObserve()
     m_CurrentJob = next;
     if (next >= JobSendMessage && next <= JobCalibrationUpload) {
         m_JobRequestFailed = false;
-        m_JobFuture = QtConcurrent::run([this, next] { RunJob(next); });
+        // The arguments of jobs 4 and 9 are single slots that a later request may overwrite
+        // while the job runs; the job works on the values it was started with.
+        const WebServiceMessagesRequest messages = m_MessagesRequest;
+        const int feedId = m_NewsFeedId;
+        m_JobFuture = QtConcurrent::run([this, next, messages, feedId] { RunJob(next, messages, feedId); });
     }
 }
 
-void WebService::RunJob(RequestType job)
+void WebService::RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId)
 {
     t_JobOwner = this;
     switch (job) {
@@ -694,19 +698,13 @@ void WebService::RunJob(RequestType job)
         SendMessage(m_CurrentSend);
         break;
     }
-    case JobMessages: {
-        WebServiceMessagesRequest request;
-        {
-            QMutexLocker lock(&m_QueueMutex);
-            request = m_MessagesRequest;
-        }
-        if (request.m_ChatKind == KindContact) {
+    case JobMessages:
+        if (messages.m_ChatKind == KindContact) {
             qDebug("Ignore get messsages (old API) for contacts");
             break;
         }
-        GetMessages(request.m_ChatId, request.m_Recent, &m_Messages);
+        GetMessages(messages.m_ChatId, messages.m_Recent, &m_Messages);
         break;
-    }
     case JobPredictions: {
         {
             QMutexLocker lock(&m_QueueMutex);
@@ -727,15 +725,9 @@ void WebService::RunJob(RequestType job)
     case JobConnectionCheck:
         CheckConnection();
         break;
-    case JobNews: {
-        int feedId = -1;
-        {
-            QMutexLocker lock(&m_QueueMutex);
-            feedId = m_NewsFeedId;
-        }
+    case JobNews:
         GetNews(qint64(feedId), &m_News);
         break;
-    }
     case JobUnreadNews:
         GetUnreadNews(&m_UnreadNews);
         break;

@@ -149,7 +149,7 @@ private slots:
     void onTimeObserve();
 
 private:
-    void RunJob(RequestType job);
+    void RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId);
     void PutBack(RequestType job);
     void EmitResult(RequestType job);
     quint32 NewRequestId();
