@@ -111,6 +111,9 @@ bool HttpPeer::start(quint16 port)
         out.status = reply.status;
         out.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
+    // One request per connection: an idle kept-alive connection would hold stop() for the
+    // server's keep-alive time-out.
+    m_Server->server.set_keep_alive_max_count(1);
     m_Server->server.Get(".*", handler);
     m_Server->server.Post(".*", handler);
     m_Server->server.Put(".*", handler);

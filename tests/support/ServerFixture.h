@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -43,6 +44,15 @@ inline void tickAndWait(WebService& service)
 {
     service.runSchedulerTick();
     service.waitForJob();
+}
+
+// The states reported by onConnectionStateChanged, in order.
+inline QList<int> states(const QSignalSpy& spy)
+{
+    QList<int> out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toInt();
+    return out;
 }
 
 // A program log in a temporary folder; text() closes it and returns what was written.

@@ -30,14 +30,6 @@ quint16 closedPort()
     return server.serverPort();
 }
 
-QList<int> states(const QSignalSpy& spy)
-{
-    QList<int> out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toInt();
-    return out;
-}
-
 } // namespace
 
 class TestWebService : public QObject
