@@ -130,6 +130,12 @@ bool HttpPeer::start(quint16 port)
         m_Port = port;
     }
     m_Thread = std::thread([this] { m_Server->server.listen_after_bind(); });
+    // stop() is lost on a server whose loop has not started yet, so wait for the loop.
+    for (int waited = 0; !m_Server->server.is_running(); ++waited) {
+        if (waited > 5000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
