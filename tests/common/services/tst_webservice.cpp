@@ -1,7 +1,9 @@
 #include "common/services/WebService.h"
 #include "support/HttpPeer.h"
 #include "support/RawHttpPeer.h"
+#include "support/SelfSignedCertificate.h"
 #include "support/ServerFixture.h"
+#include "support/TempWorkDir.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -42,6 +44,7 @@ private slots:
     void performWithHeadersResultCodes_data();
     void performWithHeadersResultCodes();
     void hugeReplyIsRefused();
+    void untrustedCertificateIsRefused();
     void initTwiceIsRefused();
     void deinitBeforeInitFails();
     void requestsBeforeInitOrLoginSendNothing();
@@ -180,6 +183,27 @@ void TestWebService::hugeReplyIsRefused()
     QCOMPARE(states(state), QList<int>{1});
     service.waitForJob();
     service.Deinit(true);
+}
+
+void TestWebService::untrustedCertificateIsRefused()
+{
+    TempWorkDir dir;
+    const QString certificate = dir.filePath(QStringLiteral("peer.crt"));
+    const QString key = dir.filePath(QStringLiteral("peer.key"));
+    QVERIFY(WriteSelfSignedCertificate(certificate, key));
+    HttpPeer peer;
+    QVERIFY(peer.startTls(certificate, key));
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    LogCapture log;
+    {
+        WebService service(QStringLiteral("chat"), log.logger());
+        service.setAutoTick(false);
+        QVERIFY(peer.url().startsWith(QLatin1String("https://")));
+        QVERIFY(!service.Init(peer.url(), false, QString(), QString(), 0, true));
+        service.Deinit(true);
+    }
+    QVERIFY(log.text().contains(QStringLiteral("curl_easy_perform завершился с ошибкой 60")));
+    QVERIFY(peer.requests().isEmpty());
 }
 
 void TestWebService::initTwiceIsRefused()
