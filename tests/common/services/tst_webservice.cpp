@@ -371,19 +371,23 @@ void TestWebService::outageGoesThroughCheckPauseAndRecovery()
 void TestWebService::pauseTicksFollowTimerInterval_data()
 {
     QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("pauseMs");
     QTest::addColumn<int>("ticks");
-    QTest::newRow("30 ms") << 30 << 500;
-    QTest::newRow("100 ms") << 100 << 150;
-    QTest::newRow("0 counts as 1 ms") << 0 << 15000;
+    QTest::newRow("30 ms") << 30 << 15000 << 500;
+    QTest::newRow("100 ms") << 100 << 15000 << 150;
+    QTest::newRow("0 counts as 1 ms") << 0 << 15000 << 15000;
+    QTest::newRow("shorter pause given") << 30 << 300 << 10;
 }
 
 void TestWebService::pauseTicksFollowTimerInterval()
 {
     QFETCH(int, interval);
+    QFETCH(int, pauseMs);
     QFETCH(int, ticks);
     WebService service(QStringLiteral("chat"), nullptr);
     QVERIFY(initManual(service, QStringLiteral("http://127.0.0.1:%1").arg(closedPort())));
     service.setTickInterval(interval);
+    service.setPauseTimes(pauseMs, 250);
     QSignalSpy state(&service, &WebService::onConnectionStateChanged);
     service.RequestConnectionCheck();
     tickAndWait(service); // the periodic check fails
