@@ -576,6 +576,10 @@ void WebService::PutBack(RequestType job)
         m_Jobs.prepend(job);
         m_UnreadMessagesArgs.append(m_CurrentUnreadMessagesArg);
         break;
+    case JobClassification:
+        m_Jobs.prepend(job);
+        m_ClassifierPackets.prepend(m_CurrentPacket);
+        break;
     default:
         m_Jobs.prepend(job);
         break;
@@ -739,6 +743,16 @@ void WebService::RunJob(RequestType job, const WebServiceMessagesRequest& messag
             m_CurrentUnreadMessagesArg = m_UnreadMessagesArgs.takeFirst();
         }
         GetUnreadMessages(&m_UnreadMessages);
+        break;
+    }
+    case JobClassification: {
+        {
+            QMutexLocker lock(&m_QueueMutex);
+            if (m_ClassifierPackets.isEmpty())
+                break;
+            m_CurrentPacket = m_ClassifierPackets.takeFirst();
+        }
+        SendToClassifier(m_CurrentPacket, 0);
         break;
     }
     default:

@@ -103,6 +103,10 @@ public:
     void RequestUnreadMessages(qint64 argument);
     void RequestSendMessage(const WebServiceTextRequest& request);
     void RequestPredictions(const WebServiceTextRequest& request);
+    void RequestClassification(QByteArray packet);
+
+    // One exchange with the HTTP classifier; the answer comes back as the classifier signals.
+    bool SendToClassifier(QByteArray packet, int timeoutSeconds);
 
     // Scheduler control, so that the owner (and the tests) can set the timing and drive ticks.
     void setTickInterval(int ms);
@@ -120,7 +124,8 @@ public:
 
     // Read directly by the owner.
     std::atomic<bool> m_Initialized{false};
-    bool m_ClassifierAuthorized = true;
+    // Written by the classifier job on a pool thread.
+    std::atomic<bool> m_ClassifierAuthorized{true};
 
     // The performers, for the request operations that hold m_Mutex and have set up m_Curl.
     int Perform(rapidjson::Document& document);
@@ -218,6 +223,8 @@ private:
     QList<qint64> m_UnreadMessagesArgs;
     qint64 m_CurrentUnreadMessagesArg = 0;
     QMap<quint64, qint64> m_UnreadMessages;
+    QList<QByteArray> m_ClassifierPackets;
+    QByteArray m_CurrentPacket;
     CLogger* m_Logger = nullptr;
     quint32 m_RequestId = 0;
     // The login reply carries the token: its log line is written with the token hidden.

@@ -119,7 +119,8 @@ bool HttpPeer::listen(std::unique_ptr<Server> made, quint16 port)
         for (const auto& header : in.headers)
             request.headers.append({FromStd(header.first), FromStd(header.second)});
         request.body = FromStd(in.body);
-        const QByteArray target = FromStd(in.target);
+        request.target = FromStd(in.target);
+        const QByteArray& target = request.target;
         const int question = target.indexOf('?');
         if (question >= 0)
             request.query = decodeForm(target.mid(question + 1));

@@ -25,6 +25,8 @@ struct HttpPeerRequest
 {
     QByteArray method;
     QByteArray path;
+    // The request target as sent: path and query, undecoded.
+    QByteArray target;
     // Query fields, decoded.
     QList<QPair<QByteArray, QByteArray>> query;
     QList<QPair<QByteArray, QByteArray>> headers;
