@@ -1,6 +1,7 @@
 #include "DataNetworkWorker.h"
 
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
@@ -161,7 +162,8 @@ void DataNetworkWorker::SendControl(WebService* http, int rows, quint16 typeWord
 void DataNetworkWorker::Dispatch(WebService* http, quint32 packetNumber, QByteArray bytes, int kind)
 {
     if (http) {
-        // TODO: hand the bytes to http->RequestClassification(bytes) for the HTTP classifier.
+        // The server client answers through its own signals; nothing waits here.
+        http->RequestClassification(bytes);
         return;
     }
 

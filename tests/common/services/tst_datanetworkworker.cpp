@@ -2,6 +2,8 @@
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/StimulusEpoch.h"
 #include "support/ClassifierPeer.h"
+#include "support/HttpClassifierPeer.h"
+#include "support/ServerFixture.h"
 #include "support/TempWorkDir.h"
 
 #include <QNetworkInterface>
@@ -56,12 +58,29 @@ QByteArray noIds(int from)
     return bytes;
 }
 
-// Any non-null server client: this road only decides by its presence.
-WebService* someServerClient()
+// The server client of the HTTP road, logged in against a local server that also plays the
+// HTTP classifier; its scheduler is driven by hand.
+struct HttpRoad
 {
-    alignas(16) static char storage[64];
-    return reinterpret_cast<WebService*>(storage);
-}
+    HttpPeer peer;
+    HttpClassifierPeer classifier{peer};
+    WebService service{QStringLiteral("chat"), nullptr};
+
+    ~HttpRoad()
+    {
+        service.waitForJob();
+        service.Deinit(true);
+    }
+    bool start()
+    {
+        if (!peer.start())
+            return false;
+        ServerFixture::acceptLogin(peer, "tok-1", 42);
+        service.setAutoTick(false);
+        return service.Init(peer.url(), false, classifier.url(), QString(), 0, false)
+               && service.Login(QStringLiteral("patient"), QStringLiteral("secret"));
+    }
+};
 
 } // namespace
 
@@ -285,9 +304,12 @@ void TestDataNetworkWorker::highPacketNumberIsMatchedByItsBytes()
 {
     Fixture f;
     QVERIFY(f.start());
+    HttpRoad http;
+    QVERIFY(http.start());
     // Numbers are taken on the HTTP road too; it is the cheap way to reach 0x7FFF.
     for (int i = 0; i < 0x7FFF; ++i)
-        f.link.SendControlPacket(someServerClient(), 0);
+        f.link.SendControlPacket(&http.service, 0);
+    QCOMPARE(http.service.queuedJobs().size(), 0x7FFF);
     f.peer.answerCell(QList<int>{4}, 9);
     f.link.SendControlPacket(nullptr, 0);
     QVERIFY(f.peer.waitForRequests(1));
@@ -601,11 +623,15 @@ void TestDataNetworkWorker::serverClientGivenSendsNothingOverUdp()
 {
     Fixture f;
     QVERIFY(f.start());
+    HttpRoad http;
+    QVERIFY(http.start());
+    QSignalSpy httpCells(&http.service, &WebService::newClassificationData);
     StimulusEpoch epoch;
     epoch.stimulusIds = {1, 2};
-    epoch.rows << SampleRow{};
-    f.link.SendEegBlock(someServerClient(), &epoch);
-    f.link.SendControlPacket(someServerClient(), 10);
+    epoch.packetType = {{3, 0}};
+    epoch.rows << SampleRow{{-0.0000125, 0, 0, 0, 0, 0, 0, 1.0, 5.0, 6.0}};
+    f.link.SendEegBlock(&http.service, &epoch);
+    f.link.SendControlPacket(&http.service, 10);
     QCOMPARE(f.link.pendingCount(), 0);
 
     f.link.SendControlPacket(nullptr, 0);
@@ -613,6 +639,25 @@ void TestDataNetworkWorker::serverClientGivenSendsNothingOverUdp()
     QTest::qWait(20);
     QCOMPARE(f.peer.requests().size(), 1);
     QCOMPARE(f.peer.requests().at(0).packetNumber, quint32(3));
+
+    // The server client posts the very bytes the datagrams would have carried.
+    QCOMPARE(http.service.queuedJobs(),
+             (QList<WebService::RequestType>{WebService::JobClassification, WebService::JobClassification}));
+    http.classifier.answerCell(2);
+    ServerFixture::tickAndWait(http.service);
+    http.classifier.answerAccepted();
+    f.link.SendControlPacket(&http.service, 10);
+    ServerFixture::tickAndWait(http.service);
+    ServerFixture::tickAndWait(http.service);
+    const QList<HttpClassifierRequest> posted = http.classifier.requests();
+    QCOMPARE(posted.size(), 2);
+    QCOMPARE(posted.at(0).data, hex("01 00 00 00  01 00 02 00") + noIds(2) + hex("03 00")
+                                    + hex("f4 ff ff ff") + QByteArray(24, '\0') + hex("40 42 0f 00"));
+    // The chosen cell dropped the control packet that still waited; the next one went out.
+    QCOMPARE(posted.at(1).data, hex("04 00 00 00") + noIds(0) + hex("2c 01") + QByteArray(320, '\0'));
+    QCOMPARE(httpCells.size(), 1);
+    QCOMPARE(httpCells.at(0).at(0).value<IntMap>(), (IntMap{{2, 2}}));
+    QCOMPARE(f.signalCount(), 0);
 }
 
 void TestDataNetworkWorker::pendingListIsBounded()
