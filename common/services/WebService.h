@@ -103,6 +103,8 @@ public:
     void RequestUnreadMessages(qint64 argument);
     void RequestSendMessage(const WebServiceTextRequest& request);
     void RequestPredictions(const WebServiceTextRequest& request);
+    // Packets wait while the line is down; beyond this many the oldest are dropped.
+    static constexpr int MaxClassifierPackets = 256;
     void RequestClassification(QByteArray packet);
 
     // One exchange with the HTTP classifier; the answer comes back as the classifier signals.

@@ -47,6 +47,14 @@ int ToInt(const rapidjson::Value& value)
 void WebService::RequestClassification(QByteArray packet)
 {
     QMutexLocker lock(&m_QueueMutex);
+    // A block the classifier gets long after its flash is worthless, and an outage must not
+    // use up the memory: the oldest waiting packet gives way, with one of the queued jobs.
+    if (m_ClassifierPackets.size() >= MaxClassifierPackets) {
+        const QByteArray dropped = m_ClassifierPackets.takeFirst();
+        m_Jobs.removeOne(JobClassification);
+        WS_WARNING("WebService.Отправка классификатору: слишком много пакетов в очереди, пакет %u забыт\n",
+                   dropped.size() >= 4 ? qFromLittleEndian<quint32>(dropped.constData()) : 0u);
+    }
     m_ClassifierPackets.append(packet);
     m_Jobs.append(JobClassification);
 }

@@ -309,7 +309,7 @@ void TestDataNetworkWorker::highPacketNumberIsMatchedByItsBytes()
     // Numbers are taken on the HTTP road too; it is the cheap way to reach 0x7FFF.
     for (int i = 0; i < 0x7FFF; ++i)
         f.link.SendControlPacket(&http.service, 0);
-    QCOMPARE(http.service.queuedJobs().size(), 0x7FFF);
+    QCOMPARE(http.service.queuedJobs().size(), WebService::MaxClassifierPackets);
     f.peer.answerCell(QList<int>{4}, 9);
     f.link.SendControlPacket(nullptr, 0);
     QVERIFY(f.peer.waitForRequests(1));

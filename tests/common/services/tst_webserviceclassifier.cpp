@@ -81,6 +81,7 @@ private slots:
     void replyGivesItsSignal_data();
     void replyGivesItsSignal();
     void chosenCellCancelsWaitingPackets();
+    void waitingPacketsAreBounded();
     void errorTextDecidesAuthorisation_data();
     void errorTextDecidesAuthorisation();
     void classifierPauseAfterFailedCheck();
@@ -248,6 +249,36 @@ void TestWebServiceClassifier::chosenCellCancelsWaitingPackets()
     QCOMPARE(f.classifier.count(), 2);
     QCOMPARE(f.classifier.requests().at(1).packet.packetNumber, quint32(4));
     QCOMPARE(f.cells.size(), 1);
+}
+
+void TestWebServiceClassifier::waitingPacketsAreBounded()
+{
+    LogCapture log;
+    {
+        Fixture f(log.logger());
+        QVERIFY(f.start());
+        const int max = WebService::MaxClassifierPackets;
+        f.service.RequestUnreadNews();
+        for (int i = 1; i <= max + 3; ++i)
+            f.service.RequestClassification(packet(quint32(i), 0));
+        const Jobs jobs = f.service.queuedJobs();
+        QCOMPARE(jobs.size(), max + 1);
+        QCOMPARE(jobs.first(), WebService::JobUnreadNews);
+        QCOMPARE(jobs.count(WebService::JobClassification), max);
+
+        f.peer.replyJson("GET", "/api/news/unread", "{\"status\":\"OK\",\"data\":{}}");
+        tickAndWait(f.service);
+        tickAndWait(f.service);
+        // The three oldest gave way; the rest go out in order.
+        QCOMPARE(f.classifier.count(), 1);
+        QCOMPARE(f.classifier.requests().at(0).packet.packetNumber, quint32(4));
+        tickAndWait(f.service);
+        QCOMPARE(f.classifier.requests().at(1).packet.packetNumber, quint32(5));
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(QStringLiteral("пакет 1 забыт")));
+    QVERIFY(text.contains(QStringLiteral("пакет 3 забыт")));
+    QVERIFY(!text.contains(QStringLiteral("пакет 4 забыт")));
 }
 
 void TestWebServiceClassifier::errorTextDecidesAuthorisation_data()
