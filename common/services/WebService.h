@@ -201,7 +201,7 @@ private:
     void LongPollOwnChannel();
     void LongPollOpenChats();
     void LongPollLoop(bool ownChannel);
-    bool LongPollSleep(int ms);
+    void LongPollSleep(int ms, bool untilLogin);
     void StopLongPolling();
     void PublishLongPollAuthorization(const QByteArray& header);
     // Bodies of jobs 8, 13 and 14.

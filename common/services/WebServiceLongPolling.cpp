@@ -67,12 +67,14 @@ void WebService::LongPollOpenChats()
     LongPollLoop(false);
 }
 
-bool WebService::LongPollSleep(int ms)
+void WebService::LongPollSleep(int ms, bool untilLogin)
 {
     QMutexLocker lock(&m_LongPollMutex);
-    if (!m_LongPollStop)
+    // The login is checked under the lock that its wake-up takes, so that it cannot slip in
+    // between the check and the wait.
+    const bool loginCame = untilLogin && m_Initialized && m_LoggedIn;
+    if (!m_LongPollStop && !loginCame)
         m_LongPollWake.wait(&m_LongPollMutex, QDeadlineTimer(ms));
-    return !m_LongPollStop;
 }
 
 void WebService::StopLongPolling()
@@ -104,7 +106,7 @@ void WebService::LongPollLoop(bool ownChannel)
 
     while (!m_LongPollStop) {
         if (!m_Initialized || !m_LoggedIn) {
-            LongPollSleep(IdleMs);
+            LongPollSleep(IdleMs, true);
             continue;
         }
 
@@ -197,7 +199,7 @@ void WebService::LongPollLoop(bool ownChannel)
             backoffMs = backoffMs == 0 ? m_LongPollFirstBackoffMs
                                        : int(std::min<qint64>(qint64(backoffMs) * 2, m_LongPollLongestBackoffMs));
         }
-        LongPollSleep(backoffMs);
+        LongPollSleep(backoffMs, false);
     }
 
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
