@@ -45,6 +45,7 @@ class TestWebServiceCalibrationUpload : public QObject
 
 private slots:
     void partsArriveInOrderWithFileNames();
+    void largeRecordingIsUploadedWhole();
     void refusedUploadIsReportedNotRepeated();
     void lostUploadIsRepeatedAfterCheck();
     void unreadableFileIsReportedNotSent();
@@ -84,6 +85,24 @@ void TestWebServiceCalibrationUpload::partsArriveInOrderWithFileNames()
     peer.replyJson("POST", "/api/actionsms/", "{\"status\":\"OK\"}");
     QVERIFY(service.SendQuickAction(1));
     QCOMPARE(peer.requests("/api/actionsms/").value(0).body, QByteArray("action=1"));
+    service.Deinit(true);
+}
+
+void TestWebServiceCalibrationUpload::largeRecordingIsUploadedWhole()
+{
+    // Large enough for libcurl to ask for "100 Continue" before it sends the body.
+    CalibrationFiles files;
+    QByteArray large;
+    for (int i = 0; i < 50; ++i)
+        large += recording();
+    QVERIFY(files.dir.write(QStringLiteral("Ivanov_10_15_00.bdf"), large));
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    peer.replyJson("POST", UploadPath, "{\"status\":\"OK\"}");
+    WebService service(QStringLiteral("chat"), nullptr);
+    QVERIFY(initAndLogin(service, peer));
+    QVERIFY(service.UploadCalibration(files.request));
+    QCOMPARE(peer.requests(UploadPath).value(0).parts.value(3).content, large);
     service.Deinit(true);
 }
 
