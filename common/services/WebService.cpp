@@ -65,8 +65,7 @@ WebService::~WebService()
     m_Timer.stop();
     // The running job uses the handles and this object; it must end before they go.
     m_JobFuture.waitForFinished();
-    m_LongPollFuture.waitForFinished();
-    m_LongPollOpenFuture.waitForFinished();
+    StopLongPolling();
     ReleaseHandles();
     m_Reply.Free();
     m_LongPollReply.Free();
@@ -127,6 +126,9 @@ bool WebService::Init(const QString& host, bool longPolling, const QString& clas
             // The long-polling loops take their handles from here once they run.
             SetUpHandle(m_CurlLongPoll, &m_LongPollReply);
             SetUpHandle(m_CurlLongPollOpen, &m_LongPollOpenReply);
+            m_LongPollStop = false;
+            m_LongPollFuture = QtConcurrent::run([this] { LongPollOwnChannel(); });
+            m_LongPollOpenFuture = QtConcurrent::run([this] { LongPollOpenChats(); });
         }
     }
 
@@ -144,13 +146,10 @@ bool WebService::Deinit(bool wait)
 
     QMutexLocker lock(&m_Mutex);
     m_Initialized = false;
-    for (QFuture<void>* loop : {&m_LongPollFuture, &m_LongPollOpenFuture}) {
-        if (loop->isRunning()) {
-            loop->cancel();
-            if (wait)
-                loop->waitForFinished();
-        }
-    }
+    // The loops are waited for even when the caller would not wait, since their handles are
+    // freed next; stopping aborts a poll in flight, so the wait is short.
+    Q_UNUSED(wait);
+    StopLongPolling();
     ReleaseHandles();
     m_RespondentFirstName.clear();
     return true;
@@ -556,6 +555,18 @@ void WebService::PutBack(RequestType job)
 {
     const int interval = std::max(m_Timer.interval(), 1);
     switch (job) {
+    case JobQuickAction:
+        m_Jobs.prepend(job);
+        m_QuickActions.prepend(m_CurrentQuickAction);
+        break;
+    case JobEvent:
+        m_Jobs.prepend(job);
+        m_Events.prepend(m_CurrentEvent);
+        break;
+    case JobCalibrationUpload:
+        m_Jobs.prepend(job);
+        m_Uploads.prepend(m_CurrentUpload);
+        break;
     case JobNone:
     case JobConnectionCheck:
         break;
@@ -692,6 +703,11 @@ void WebService::RunJob(RequestType job, const WebServiceMessagesRequest& messag
 {
     t_JobOwner = this;
     switch (job) {
+    case JobQuickAction:
+    case JobEvent:
+    case JobCalibrationUpload:
+        RunOutboundJob(job);
+        break;
     case JobSendMessage: {
         {
             QMutexLocker lock(&m_QueueMutex);
@@ -756,7 +772,7 @@ void WebService::RunJob(RequestType job, const WebServiceMessagesRequest& messag
         break;
     }
     default:
-        // Quick actions, classifier packets, events and calibration uploads have no body here.
+        // The remaining codes (no job, the respondent's name) carry no request of their own.
         break;
     }
     t_JobOwner = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/services/CalibrationUploadRequest.h"
 #include "common/services/ContactInfo.h"
 #include "common/services/ContactMessage.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/NewsMessage.h"
 #include "common/services/ReplyBuffer.h"
+#include "common/services/WebServiceEventParam.h"
+#include "common/services/WebServiceEventRequest.h"
 #include "common/services/WebServiceMessagesRequest.h"
 #include "common/services/WebServiceTextRequest.h"
 
@@ -15,6 +18,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <rapidjson/document.h>
 
@@ -48,6 +52,25 @@ public:
         JobClassification = 12,
         JobEvent = 13,
         JobCalibrationUpload = 14,
+    };
+
+    // Codes of the server's event log.
+    enum EventCode {
+        EventLoginOk = 1,
+        EventWindowClosing = 2,
+        EventCalibrationStarted = 1001,
+        EventCalibrationSequenceDone = 1002,
+        EventCalibrationResult = 1003,
+        EventPacketsLost = 1004,
+        EventElectrodesOff = 2001,
+        EventElectrodesBack = 2002,
+        EventWlanReport = 2003,
+        EventImpedanceRanges = 2004,
+        EventTextTyped = 3001,
+        EventScreenChange = 3002,
+        EventCellChosen = 3003,
+        EventMessageSent = 3004,
+        EventLoginFailed = 10001,
     };
 
     enum ContactKind { KindNone = -1, KindOpenChat = 1, KindChat = 2, KindContact = 3 };
@@ -110,6 +133,15 @@ public:
     // One exchange with the HTTP classifier; the answer comes back as the classifier signals.
     bool SendToClassifier(QByteArray packet, int timeoutSeconds);
 
+    // Server events, quick actions and calibration uploads (jobs 13, 8 and 14).
+    void SendEvent(int code, QList<WebServiceEventParam> params);
+    bool SendEventNow(qint64 userId, int code, QByteArray extraJson);
+    static QString EventParamsToJson(QList<WebServiceEventParam> params);
+    void RequestQuickAction(int action);
+    bool SendQuickAction(int action);
+    void QueueCalibrationUpload(CalibrationUploadRequest request);
+    bool UploadCalibration(CalibrationUploadRequest request);
+
     // Scheduler control, so that the owner (and the tests) can set the timing and drive ticks.
     void setTickInterval(int ms);
     void setAutoTick(bool on);
@@ -121,6 +153,9 @@ public:
     QList<RequestType> queuedJobs() const;
     RequestType currentJob() const;
     int pauseTicks() const;
+    // Pause of a long-polling loop after its first failed request, doubled after each further
+    // one up to the longest.
+    void setLongPollBackoff(int firstMs, int longestMs);
     // Upper bound of one reply in bytes.
     void setReplyLimit(size_t bytes);
 
@@ -170,6 +205,14 @@ private:
     void ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out);
     void LogReply(qint64 elapsedMs);
     void NoteTransportFailure(bool failed);
+    void LongPollOwnChannel();
+    void LongPollOpenChats();
+    void LongPollLoop(bool ownChannel);
+    void LongPollSleep(int ms, bool untilLogin);
+    void StopLongPolling();
+    void PublishLongPollAuthorization(const QByteArray& header);
+    // Bodies of jobs 8, 13 and 14.
+    void RunOutboundJob(RequestType job);
 
     CURL* m_Curl = nullptr;
     CURL* m_CurlLongPoll = nullptr;
@@ -179,8 +222,7 @@ private:
     QString m_Token;
     std::atomic<bool> m_LoggedIn{false};
     curl_slist* m_Headers = nullptr;
-    // Header lists of earlier logins: a long poll in flight may still read one, so they are
-    // freed only when the handles go.
+    // Header lists of earlier logins, freed when the handles go.
     QList<curl_slist*> m_RetiredHeaders;
     ReplyBuffer m_Reply;
     ReplyBuffer m_LongPollReply;
@@ -227,8 +269,24 @@ private:
     QMap<quint64, qint64> m_UnreadMessages;
     QList<QByteArray> m_ClassifierPackets;
     QByteArray m_CurrentPacket;
+    QList<int> m_QuickActions;
+    int m_CurrentQuickAction = -1;
+    std::atomic<bool> m_QuickActionOk{false};
+    QList<WebServiceEventRequest> m_Events;
+    WebServiceEventRequest m_CurrentEvent;
+    QList<CalibrationUploadRequest> m_Uploads;
+    CalibrationUploadRequest m_CurrentUpload;
     CLogger* m_Logger = nullptr;
     quint32 m_RequestId = 0;
+    // Asks the long-polling loops to end; a request in flight is aborted.
+    std::atomic<bool> m_LongPollStop{false};
+    // Guards m_LongPollAuthorization and wakes the loops from their pauses (stop, login).
+    QMutex m_LongPollMutex;
+    QWaitCondition m_LongPollWake;
+    // The "Authorization" header of the last login; each loop puts it on its own handle.
+    QByteArray m_LongPollAuthorization;
+    int m_LongPollFirstBackoffMs = 1000;
+    int m_LongPollLongestBackoffMs = 30000;
     // The login reply carries the token: its log line is written with the token hidden.
     bool m_HideToken = false;
 };

@@ -57,23 +57,28 @@ bool WebService::Login(QString login, QString password)
             WS_WARNING("[%08X] WebService.Логин: не найден ключ 'token'\n", m_RequestId);
             r = ResultNoToken;
         } else {
+            // The user id goes first: the long-polling loops start on m_LoggedIn and read the
+            // id of their channel right after.
+            const rapidjson::Value* userId = Member(document, "user_id");
+            const bool hasUserId = userId && (userId->IsInt64() || userId->IsUint64());
+            if (hasUserId)
+                m_UserId = ServerJson::Int64(*userId);
+
             m_Token = ServerJson::Text(token);
             m_LoggedIn = true;
-            // The list holds the current token only; the old list stays alive until the handles
-            // go, since a long poll in flight may still read it.
+            // The list holds the current token only; older lists are kept until the handles go.
             if (m_Headers)
                 m_RetiredHeaders.append(m_Headers);
             m_Headers = nullptr;
             const QByteArray authorization = "Authorization: Token " + m_Token.toUtf8();
             m_Headers = curl_slist_append(m_Headers, authorization.constData());
             m_Headers = curl_slist_append(m_Headers, "Accept-Charset: utf-8");
-            for (CURL* handle : {m_Curl, m_CurlLongPoll, m_CurlLongPollOpen})
-                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_Headers);
+            curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
+            // The loops' handles are busy on their own threads; each loop takes the header
+            // over between its requests.
+            PublishLongPollAuthorization(authorization);
 
-            const rapidjson::Value* userId = Member(document, "user_id");
-            if (userId && (userId->IsInt64() || userId->IsUint64())) {
-                m_UserId = ServerJson::Int64(*userId);
-            } else {
+            if (!hasUserId) {
                 WS_WARNING("[%08X] WebService.Логин: не найден ключ 'user_id'\n", m_RequestId);
                 r = ResultNoUserId;
             }

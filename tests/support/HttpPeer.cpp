@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <QDeadlineTimer>
+
 #include <chrono>
 
 struct HttpPeer::Server
@@ -112,13 +114,14 @@ bool HttpPeer::startTls(const QString& certificateFile, const QString& keyFile, 
 bool HttpPeer::listen(std::unique_ptr<Server> made, quint16 port)
 {
     m_Server = std::move(made);
-    auto handler = [this](const httplib::Request& in, httplib::Response& out) {
+    auto serve = [this](const httplib::Request& in, httplib::Response& out, const QByteArray& body,
+                        const QList<HttpPeerPart>& parts) {
         HttpPeerRequest request;
         request.method = FromStd(in.method);
         request.path = FromStd(in.path);
         for (const auto& header : in.headers)
             request.headers.append({FromStd(header.first), FromStd(header.second)});
-        request.body = FromStd(in.body);
+        request.body = body;
         request.target = FromStd(in.target);
         const QByteArray& target = request.target;
         const int question = target.indexOf('?');
@@ -126,21 +129,46 @@ bool HttpPeer::listen(std::unique_ptr<Server> made, quint16 port)
             request.query = decodeForm(target.mid(question + 1));
         if (request.header("Content-Type").startsWith("application/x-www-form-urlencoded"))
             request.form = decodeForm(request.body);
-        for (const auto& file : in.files)
-            request.parts.append({FromStd(file.second.name), FromStd(file.second.filename),
-                                  FromStd(file.second.content_type), FromStd(file.second.content)});
+        request.parts = parts;
         const HttpPeerReply reply = answer(request);
         if (reply.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         out.status = reply.status;
         out.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
+    auto handler = [serve](const httplib::Request& in, httplib::Response& out) {
+        serve(in, out, FromStd(in.body), {});
+    };
+    // Bodies are read here rather than by the library, which would sort multipart parts by
+    // name; the order of the parts is part of what the tests check.
+    auto reading = [serve](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& reader) {
+        std::string body;
+        QList<HttpPeerPart> parts;
+        if (in.is_multipart_form_data()) {
+            reader(
+                [&parts](const httplib::MultipartFormData& file) {
+                    parts.append({FromStd(file.name), FromStd(file.filename), FromStd(file.content_type), {}});
+                    return true;
+                },
+                [&parts](const char* data, size_t length) {
+                    if (!parts.isEmpty())
+                        parts.last().content.append(data, int(length));
+                    return true;
+                });
+        } else {
+            reader([&body](const char* data, size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
+        serve(in, out, FromStd(body), parts);
+    };
     // One request per connection: an idle kept-alive connection would hold stop() for the
     // server's keep-alive time-out.
     m_Server->server.set_keep_alive_max_count(1);
     m_Server->server.Get(".*", handler);
-    m_Server->server.Post(".*", handler);
-    m_Server->server.Put(".*", handler);
+    m_Server->server.Post(".*", reading);
+    m_Server->server.Put(".*", reading);
     m_Server->server.Delete(".*", handler);
 
     if (port == 0) {
@@ -167,10 +195,18 @@ void HttpPeer::stop()
 {
     if (!m_Server)
         return;
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Releasing = true;
+        m_HeldChanged.wakeAll();
+    }
     m_Server->server.stop();
     if (m_Thread.joinable())
         m_Thread.join();
     m_Server.reset();
+    QMutexLocker lock(&m_Mutex);
+    m_Releasing = false;
+    m_Notifications.clear();
 }
 
 QString HttpPeer::url() const
@@ -240,4 +276,49 @@ void HttpPeer::clearRequests()
 {
     QMutexLocker lock(&m_Mutex);
     m_Requests.clear();
+}
+
+void HttpPeer::holdLongPolls(const QByteArray& path, int holdLimitMs)
+{
+    route("GET", path, [this, path, holdLimitMs](const HttpPeerRequest&) { return hold(path, holdLimitMs); });
+}
+
+void HttpPeer::notify(const QByteArray& path, const QByteArray& json)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Notifications[path].append(json);
+    m_HeldChanged.wakeAll();
+}
+
+int HttpPeer::heldCount(const QByteArray& path) const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_Held.value(path);
+}
+
+bool HttpPeer::waitForHeld(const QByteArray& path, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_Mutex);
+    while (m_Held.value(path) == 0) {
+        if (!m_HeldChanged.wait(&m_Mutex, deadline))
+            return m_Held.value(path) > 0;
+    }
+    return true;
+}
+
+HttpPeerReply HttpPeer::hold(const QByteArray& path, int holdLimitMs)
+{
+    HttpPeerReply reply;
+    QDeadlineTimer deadline(holdLimitMs);
+    QMutexLocker lock(&m_Mutex);
+    ++m_Held[path];
+    m_HeldChanged.wakeAll();
+    while (m_Notifications.value(path).isEmpty() && !m_Releasing && !deadline.hasExpired())
+        m_HeldChanged.wait(&m_Mutex, deadline);
+    --m_Held[path];
+    if (!m_Notifications.value(path).isEmpty())
+        reply.body = m_Notifications[path].takeFirst();
+    m_HeldChanged.wakeAll();
+    return reply;
 }

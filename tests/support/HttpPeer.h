@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QMap>
 #include <QPair>
 #include <QString>
+#include <QWaitCondition>
 
 #include <functional>
 #include <map>
@@ -33,6 +35,7 @@ struct HttpPeerRequest
     QByteArray body;
     // Fields of an application/x-www-form-urlencoded body, decoded.
     QList<QPair<QByteArray, QByteArray>> form;
+    // Parts of a multipart form post, in the order they were sent.
     QList<HttpPeerPart> parts;
 
     QByteArray header(const QByteArray& name) const;
@@ -74,6 +77,16 @@ public:
     void reply(const QByteArray& method, const QByteArray& path, const HttpPeerReply& reply);
     void replyJson(const QByteArray& method, const QByteArray& path, const QByteArray& json);
 
+    // Long polling: GETs of the path are held open until a notification is posted for it (or
+    // the hold limit passes, answered 200 with an empty body). A notification posted while no
+    // request is held waits for the next one. stop() releases held requests.
+    void holdLongPolls(const QByteArray& path, int holdLimitMs = 10000);
+    void notify(const QByteArray& path, const QByteArray& json);
+    // Requests of the path held open right now.
+    int heldCount(const QByteArray& path) const;
+    // Waits until a request of the path is held open.
+    bool waitForHeld(const QByteArray& path, int timeoutMs = 5000) const;
+
     QList<HttpPeerRequest> requests() const;
     QList<HttpPeerRequest> requests(const QByteArray& path) const;
     int count(const QByteArray& path) const;
@@ -85,6 +98,7 @@ private:
     struct Server;
     bool listen(std::unique_ptr<Server> server, quint16 port);
     HttpPeerReply answer(const HttpPeerRequest& request);
+    HttpPeerReply hold(const QByteArray& path, int holdLimitMs);
 
     std::unique_ptr<Server> m_Server;
     std::thread m_Thread;
@@ -93,4 +107,8 @@ private:
     mutable QMutex m_Mutex;
     std::map<QPair<QByteArray, QByteArray>, Handler> m_Routes;
     QList<HttpPeerRequest> m_Requests;
+    mutable QWaitCondition m_HeldChanged;
+    QMap<QByteArray, QList<QByteArray>> m_Notifications;
+    QMap<QByteArray, int> m_Held;
+    bool m_Releasing = false;
 };
