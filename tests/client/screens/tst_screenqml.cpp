@@ -456,10 +456,15 @@ void TestScreenQml::screenshotShowsCellsInSchemeColours()
 }
 
 // Qt 5.15's offscreen platform never frees its screen, cursor and backing stores; those
-// are the plugin's, not the screens'.
+// are the plugin's, not the screens'. Qt has no frame pointers, so the plugin only shows in
+// a leak's stack with the slow unwinder.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n";
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
 }
 
 QTEST_MAIN(TestScreenQml)
