@@ -1,0 +1,140 @@
+#include "ClassifierPeer.h"
+
+#include <QNetworkDatagram>
+#include <QtEndian>
+#include <QtTest>
+
+QList<int> ClassifierRequest::stimulusIds() const
+{
+    QList<int> ids;
+    for (quint16 slot : idSlots) {
+        if (slot == 0xFFFF)
+            break;
+        ids << slot;
+    }
+    return ids;
+}
+
+ClassifierPeer::ClassifierPeer(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_Socket, &QUdpSocket::readyRead, this, &ClassifierPeer::onReadyRead);
+}
+
+bool ClassifierPeer::listen(const QHostAddress& address, quint16 port)
+{
+    return m_Socket.bind(address, port);
+}
+
+void ClassifierPeer::answerNothing()
+{
+    m_Responder = nullptr;
+}
+
+void ClassifierPeer::answerCell(qint16 value)
+{
+    m_Responder = [value](const ClassifierRequest& request) {
+        return QList<QByteArray>{reply(request.packetNumber, request.stimulusIds(), value)};
+    };
+}
+
+void ClassifierPeer::answerCell(const QList<int>& ids, qint16 value)
+{
+    m_Responder = [ids, value](const ClassifierRequest& request) {
+        return QList<QByteArray>{reply(request.packetNumber, ids, value)};
+    };
+}
+
+void ClassifierPeer::answerAccept()
+{
+    answerCell(QList<int>{}, -100);
+}
+
+void ClassifierPeer::answerCalibrationEnd(int cl0, int cl1)
+{
+    answerCell(QList<int>{}, qint16(-(200 + cl0 * 100 + cl1)));
+}
+
+void ClassifierPeer::answerGarbage(const QByteArray& bytes)
+{
+    m_Responder = [bytes](const ClassifierRequest&) { return QList<QByteArray>{bytes}; };
+}
+
+void ClassifierPeer::answerWith(Responder responder)
+{
+    m_Responder = std::move(responder);
+}
+
+bool ClassifierPeer::waitForRequests(int count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_Requests.size() >= count; }, timeoutMs);
+}
+
+bool ClassifierPeer::sendToLink(const QByteArray& bytes)
+{
+    if (m_Requests.isEmpty())
+        return false;
+    const ClassifierRequest& last = m_Requests.constLast();
+    return m_Socket.writeDatagram(bytes, last.sender, last.senderPort) == bytes.size();
+}
+
+QByteArray ClassifierPeer::reply(quint32 packetNumber, const QList<int>& ids, qint16 value)
+{
+    QByteArray bytes(46, '\0');
+    uchar* out = reinterpret_cast<uchar*>(bytes.data());
+    qToLittleEndian<quint32>(packetNumber, out);
+    for (int i = 0; i < 20; ++i)
+        qToLittleEndian<qint16>(i < ids.size() ? qint16(ids.at(i)) : qint16(-1), out + 4 + 2 * i);
+    qToLittleEndian<qint16>(value, out + 44);
+    return bytes;
+}
+
+ClassifierRequest ClassifierPeer::parse(const QByteArray& bytes)
+{
+    ClassifierRequest request;
+    request.bytes = bytes;
+    if (bytes.size() < 46)
+        return request;
+    const uchar* in = reinterpret_cast<const uchar*>(bytes.constData());
+    request.packetNumber = qFromLittleEndian<quint32>(in);
+    for (int i = 0; i < 20; ++i)
+        request.idSlots[size_t(i)] = qFromLittleEndian<quint16>(in + 4 + 2 * i);
+    request.typeWord = qFromLittleEndian<quint16>(in + 44);
+    request.wellFormed = (bytes.size() - 46) % 32 == 0;
+    const int rowCount = (bytes.size() - 46) / 32;
+    request.rows.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        std::array<qint32, 8> row{};
+        for (int i = 0; i < 8; ++i)
+            row[size_t(i)] = qFromLittleEndian<qint32>(in + 46 + 32 * r + 4 * i);
+        request.rows << row;
+    }
+    return request;
+}
+
+bool ClassifierPeer::sendFrom(const QHostAddress& from, const QByteArray& bytes, const QHostAddress& to,
+                              quint16 toPort)
+{
+    QUdpSocket socket;
+    if (!socket.bind(from, 0))
+        return false;
+    return socket.writeDatagram(bytes, to, toPort) == bytes.size();
+}
+
+void ClassifierPeer::onReadyRead()
+{
+    while (m_Socket.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_Socket.receiveDatagram();
+        if (!datagram.isValid())
+            break;
+        ClassifierRequest request = parse(datagram.data());
+        request.sender = datagram.senderAddress();
+        request.senderPort = quint16(datagram.senderPort());
+        m_Requests << request;
+        if (m_Responder) {
+            for (const QByteArray& answer : m_Responder(request))
+                m_Socket.writeDatagram(answer, request.sender, request.senderPort);
+        }
+        emit requestReceived(m_Requests.size() - 1);
+    }
+}
