@@ -444,8 +444,15 @@ void TestScreenQml::screenshotShowsCellsInSchemeColours()
         if (QQuickItem* c = cell(root, 2))
             call(c, "setDisable");
         call(root, "showBtn", {3});
-        const QImage shot = grab(*view);
-        QVERIFY(!shot.isNull());
+        // The pictures load on their own; both screens' cell 1 is flashed and its picture is
+        // solid in the middle, drawn in the flashed image colour once it is there.
+        const auto pixelAtCentre = [&](const QImage& image, int id) {
+            QQuickItem* c = cell(root, id);
+            const QPointF p = c->mapToScene(QPointF(c->width() / 2, c->height() / 2));
+            return ColorToHexString(image.pixelColor(p.toPoint()));
+        };
+        QImage shot;
+        QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), pixelAtCentre(shot, 1)), QStringLiteral("#00FFFF"), 5000);
         const QString name = QString(file).replace(QStringLiteral(".qml"), QString());
         if (!outDir.isEmpty())
             shot.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
@@ -461,6 +468,9 @@ void TestScreenQml::screenshotShowsCellsInSchemeColours()
         if (cell(root, 3)) {
             QCOMPARE(pixelBeside(2), QStringLiteral("#708090"));
             QCOMPARE(pixelBeside(3), QStringLiteral("#F0E0D0"));
+            // The normal cell's picture (the middle of the speech bubble) in the normal
+            // image colour.
+            QCOMPARE(pixelAtCentre(shot, 0), QStringLiteral("#FFFF00"));
         }
 
         if (!outDir.isEmpty()) {
