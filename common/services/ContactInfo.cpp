@@ -1,0 +1,3 @@
+#include "common/services/ContactInfo.h"
+
+ContactInfo::~ContactInfo() = default;

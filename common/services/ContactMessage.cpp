@@ -1,0 +1,3 @@
+#include "common/services/ContactMessage.h"
+
+ContactMessage::~ContactMessage() = default;

@@ -1,0 +1,3 @@
+#include "common/services/NewsFeedInfo.h"
+
+NewsFeedInfo::~NewsFeedInfo() = default;

@@ -1,0 +1,3 @@
+#include "common/services/NewsMessage.h"
+
+NewsMessage::~NewsMessage() = default;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// Receive buffer of one curl handle: the reply bytes, always followed by a NUL byte.
+// Owned by WebService, filled by its write callback and freed after each reply.
+struct ReplyBuffer
+{
+    char* m_Data = nullptr;
+    size_t m_Size = 0;
+    // Allocated bytes; grown geometrically so that large replies are not copied per chunk.
+    size_t m_Capacity = 0;
+    // Replies beyond this are refused so that a faulty or hostile peer cannot exhaust memory.
+    size_t m_Limit = 64u * 1024u * 1024u;
+
+    void Free();
+};

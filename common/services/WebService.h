@@ -1,0 +1,225 @@
+#pragma once
+
+#include "common/services/ContactInfo.h"
+#include "common/services/ContactMessage.h"
+#include "common/services/NewsFeedInfo.h"
+#include "common/services/NewsMessage.h"
+#include "common/services/ReplyBuffer.h"
+#include "common/services/WebServiceMessagesRequest.h"
+#include "common/services/WebServiceTextRequest.h"
+
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <rapidjson/document.h>
+
+#include <atomic>
+#include <string>
+
+class CLogger;
+struct curl_slist;
+typedef void CURL;
+
+// The client of the remote server: login, contacts, chats, messages, news and predictions over
+// HTTP with JSON, with a 30 ms scheduler that runs queued jobs one at a time on the thread pool.
+// Each program's main window (or the console's forms) owns one for its whole life.
+class WebService : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum RequestType {
+        JobNone = 0,
+        JobRespondentName = 2,
+        JobSendMessage = 3,
+        JobMessages = 4,
+        JobPredictions = 5,
+        JobConnectionCheckAfterFailure = 6,
+        JobConnectionCheck = 7,
+        JobQuickAction = 8,
+        JobNews = 9,
+        JobUnreadNews = 10,
+        JobUnreadMessages = 11,
+        JobClassification = 12,
+        JobEvent = 13,
+        JobCalibrationUpload = 14,
+    };
+
+    enum ContactKind { KindNone = -1, KindOpenChat = 1, KindChat = 2, KindContact = 3 };
+
+    enum Result {
+        ResultOk = 0,
+        ResultCurlError = 1,
+        ResultNoReply = 2,
+        ResultNoHeader = 3,
+        ResultBadContentLength = 4,
+        ResultBadJson = 5,
+        ResultStatusNotOk = 6,
+        ResultNoToken = 7,
+        ResultNoUserId = 8,
+        ResultNoData = 9,
+        ResultNoMessages = 10,
+    };
+
+    WebService(QString clientName, CLogger* logger);
+    ~WebService() override;
+
+    bool Init(const QString& host, bool longPolling, const QString& classifierUrl, QString classifierParams,
+              int eegType, const bool& checkOnline);
+    bool Deinit(bool wait);
+    QString Host() const;
+    QString respondentName() const;
+
+    bool CheckConnection();
+    bool Verify(const std::string& url);
+
+    // Login and user info.
+    bool Login(QString login, QString password);
+    bool GetUserInfo();
+
+    // Contacts and chats, with their avatars; block while the pictures are fetched.
+    bool GetContacts(QList<ContactInfo>* out);
+    bool GetChats(QList<ContactInfo>* out, qint64 chatId);
+
+    // Messages, news, unread counts, predictions and sending.
+    bool GetMessages(qint64 chatId, int recent, QList<ContactMessage>* out);
+    bool GetNews(qint64 feedId, QList<NewsMessage>* out);
+    bool GetNewsFeeds(QList<NewsFeedInfo>* out);
+    bool GetUnreadNews(QMap<quint64, quint64>* out);
+    bool GetUnreadMessages(QMap<quint64, qint64>* out);
+    bool SendMessage(WebServiceTextRequest request);
+    bool GetPredictions(QString text, QStringList* predictions, bool* endOfWord, QString* lastWord);
+
+    // Queueing operations: only touch the queues; the scheduler runs the jobs.
+    void RequestConnectionCheck();
+    void RequestMessages(const WebServiceMessagesRequest& request);
+    void RequestNews(const int& feedId);
+    void RequestUnreadNews();
+    void RequestUnreadMessages(qint64 argument);
+    void RequestSendMessage(const WebServiceTextRequest& request);
+    void RequestPredictions(const WebServiceTextRequest& request);
+
+    // Scheduler control, so that the owner (and the tests) can set the timing and drive ticks.
+    void setTickInterval(int ms);
+    void setAutoTick(bool on);
+    // Pause after a failed connection check, and the shorter one while a classifier packet waits.
+    void setPauseTimes(int failurePauseMs, int classifierPauseMs);
+    void runSchedulerTick();
+    bool isJobRunning() const;
+    void waitForJob();
+    QList<RequestType> queuedJobs() const;
+    RequestType currentJob() const;
+    int pauseTicks() const;
+    // Upper bound of one reply in bytes.
+    void setReplyLimit(size_t bytes);
+
+    // Read directly by the owner.
+    std::atomic<bool> m_Initialized{false};
+    bool m_ClassifierAuthorized = true;
+
+    // The performers, for the request operations that hold m_Mutex and have set up m_Curl.
+    int Perform(rapidjson::Document& document);
+    int PerformWithHeaders(rapidjson::Document& document);
+    static size_t WriteCallback(const char* data, size_t size, size_t count, ReplyBuffer* buffer);
+
+signals:
+    void longPollingNewMessage(qlonglong userId);
+    void longPollingNewNews(qlonglong feedId);
+    void onNewMessages(QList<ContactMessage> messages);
+    void onUnreadMessages(QMap<quint64, qint64>);
+    void onNewsFeedMessages(QList<NewsMessage> messages);
+    void onUnreadNewsMessages(QMap<quint64, quint64>);
+    void onMessageSent();
+    void onPredictsReceived(QStringList predicts, bool endOfWord, QString lastWord);
+    void onConnectionStateChanged(int state);
+    void onRespondentNameReceived(QString name);
+    void classificatonOk();
+    void calibrationEnd(int cl0, int cl1);
+    void newClassificationData(QMap<int, int> mapdata);
+    void classificatorError();
+    void classificatorSuccess();
+    void messageSentToChat(qlonglong chatId);
+
+private slots:
+    void onTimeObserve();
+
+private:
+    void RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId);
+    void PutBack(RequestType job);
+    void EmitResult(RequestType job);
+    quint32 NewRequestId();
+    void SetLowSpeedLimits();
+    void SetFormBody(const QByteArray& body);
+    QByteArray Escape(const QString& value) const;
+    void FreeReply();
+    void ReleaseHandles();
+    void FetchAvatar(const QString& url, ContactInfo* contact);
+    bool IsServerHost(const QString& url) const;
+    void ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out);
+    void LogReply(qint64 elapsedMs);
+    void NoteTransportFailure(bool failed);
+
+    CURL* m_Curl = nullptr;
+    CURL* m_CurlLongPoll = nullptr;
+    CURL* m_CurlLongPollOpen = nullptr;
+    // curl_global_init was called by Init and is not yet matched by a cleanup.
+    bool m_CurlGlobalHeld = false;
+    QString m_Token;
+    std::atomic<bool> m_LoggedIn{false};
+    curl_slist* m_Headers = nullptr;
+    // Header lists of earlier logins: a long poll in flight may still read one, so they are
+    // freed only when the handles go.
+    QList<curl_slist*> m_RetiredHeaders;
+    ReplyBuffer m_Reply;
+    ReplyBuffer m_LongPollReply;
+    ReplyBuffer m_LongPollOpenReply;
+    std::atomic<qint64> m_UserId{-1};
+    QString m_ClientName;
+    QString m_Host;
+    QString m_ClassifierUrl;
+    QFuture<void> m_LongPollFuture;
+    QFuture<void> m_LongPollOpenFuture;
+    QMutex m_Mutex;
+    bool m_LongPolling = true;
+    QString m_ClassifierParams;
+    int m_EegType = 0;
+    // Transport failure of the last synchronous request (any thread but the running job's);
+    // starts a connection check without repeating the job.
+    std::atomic<bool> m_LastRequestFailed{false};
+    // Transport failure of the running job's own request; only this puts the job back.
+    std::atomic<bool> m_JobRequestFailed{false};
+    // Guards m_Jobs, m_CurrentJob and the argument lists, shared with the running job.
+    mutable QMutex m_QueueMutex;
+    QList<RequestType> m_Jobs;
+    RequestType m_CurrentJob = JobNone;
+    QFuture<void> m_JobFuture;
+    QTimer m_Timer;
+    int m_FailurePauseMs = 15000;
+    int m_ClassifierPauseMs = 250;
+    QList<WebServiceTextRequest> m_SendQueue;
+    WebServiceTextRequest m_CurrentSend;
+    QList<ContactMessage> m_Messages;
+    WebServiceMessagesRequest m_MessagesRequest;
+    int m_PauseTicks = 0;
+    QList<WebServiceTextRequest> m_PredictQueue;
+    WebServiceTextRequest m_CurrentPredict;
+    QStringList m_Predictions;
+    bool m_EndOfWord = false;
+    QString m_LastWord;
+    QString m_RespondentFirstName;
+    int m_NewsFeedId = -1;
+    QList<NewsMessage> m_News;
+    QMap<quint64, quint64> m_UnreadNews;
+    QList<qint64> m_UnreadMessagesArgs;
+    qint64 m_CurrentUnreadMessagesArg = 0;
+    QMap<quint64, qint64> m_UnreadMessages;
+    CLogger* m_Logger = nullptr;
+    quint32 m_RequestId = 0;
+    // The login reply carries the token: its log line is written with the token hidden.
+    bool m_HideToken = false;
+};

@@ -1,0 +1,276 @@
+// WebService: login, user info, contacts and chats with their avatars.
+
+#include "common/services/ServerJson.h"
+#include "common/services/WebService.h"
+#include "common/services/WebServiceLog.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+using ServerJson::Member;
+
+namespace {
+
+int DefaultPort(const QUrl& url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+bool IsWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
+bool WebService::Login(QString login, QString password)
+{
+    if (!m_Initialized) {
+        WS_ERROR("WebService.Логин: сервис не инициализирован\n");
+        return false;
+    }
+    QMutexLocker lock(&m_Mutex);
+    m_RespondentFirstName.clear();
+    m_LoggedIn = false;
+
+    const QByteArray url = (m_Host + QStringLiteral("/api/login/")).toUtf8();
+    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
+    const QByteArray body = "username=" + Escape(login) + "&password=" + Escape(password);
+    SetFormBody(body);
+    SetLowSpeedLimits();
+
+    NewRequestId();
+    // Neither the password nor any encoding of it is logged.
+    const QByteArray logged = "username(censored!!!)=" + login.toUtf8().toBase64() + "&password(censored!!!)=";
+    WS_INFO("[%08X] WebService.Логин: POST на хост '%s', параметры '%s'\n", m_RequestId, url.constData(),
+            logged.constData());
+
+    rapidjson::Document document;
+    m_HideToken = true;
+    int r = Perform(document);
+    m_HideToken = false;
+    if (r == ResultOk) {
+        const rapidjson::Value* token = Member(document, "token");
+        if (!ServerJson::IsText(token)) {
+            WS_WARNING("[%08X] WebService.Логин: не найден ключ 'token'\n", m_RequestId);
+            r = ResultNoToken;
+        } else {
+            m_Token = ServerJson::Text(token);
+            m_LoggedIn = true;
+            // The list holds the current token only; the old list stays alive until the handles
+            // go, since a long poll in flight may still read it.
+            if (m_Headers)
+                m_RetiredHeaders.append(m_Headers);
+            m_Headers = nullptr;
+            const QByteArray authorization = "Authorization: Token " + m_Token.toUtf8();
+            m_Headers = curl_slist_append(m_Headers, authorization.constData());
+            m_Headers = curl_slist_append(m_Headers, "Accept-Charset: utf-8");
+            for (CURL* handle : {m_Curl, m_CurlLongPoll, m_CurlLongPollOpen})
+                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_Headers);
+
+            const rapidjson::Value* userId = Member(document, "user_id");
+            if (userId && (userId->IsInt64() || userId->IsUint64())) {
+                m_UserId = ServerJson::Int64(*userId);
+            } else {
+                WS_WARNING("[%08X] WebService.Логин: не найден ключ 'user_id'\n", m_RequestId);
+                r = ResultNoUserId;
+            }
+        }
+    }
+    FreeReply();
+    return r == ResultOk && m_LoggedIn;
+}
+
+bool WebService::GetUserInfo()
+{
+    WS_REQUIRE_LOGIN("Юзер инфо");
+    QMutexLocker lock(&m_Mutex);
+    const QByteArray url = (m_Host + QStringLiteral("/api/get_user_info/")).toUtf8();
+    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
+    SetFormBody(QByteArray());
+    SetLowSpeedLimits();
+    NewRequestId();
+    WS_INFO("[%08X] WebService.Юзер инфо: POST на хост '%s'\n", m_RequestId, url.constData());
+
+    rapidjson::Document document;
+    int r = Perform(document);
+    if (r == ResultOk) {
+        const rapidjson::Value* data = Member(document, "data");
+        if (!data) {
+            WS_WARNING("[%08X] WebService.Юзер инфо: не найден ключ 'data'\n", m_RequestId);
+            r = ResultNoData;
+        } else {
+            const rapidjson::Value* userId = Member(*data, "user_id");
+            const qint64 id = userId && userId->IsNumber() ? ServerJson::Int64(*userId) : 0;
+            const rapidjson::Value* firstName = Member(*data, "first_name");
+            if (ServerJson::IsText(firstName) && id == m_UserId)
+                m_RespondentFirstName = ServerJson::Text(firstName);
+        }
+    }
+    FreeReply();
+    return r == ResultOk;
+}
+
+bool WebService::IsServerHost(const QString& url) const
+{
+    const QUrl target(url);
+    const QUrl server(m_Host);
+    return target.host().compare(server.host(), Qt::CaseInsensitive) == 0 && DefaultPort(target) == DefaultPort(server);
+}
+
+void WebService::FetchAvatar(const QString& url, ContactInfo* contact)
+{
+    FreeReply();
+    // Picture links come from the server: only web links are fetched, and the token goes
+    // only to our own server.
+    if (!IsWebUrl(QUrl(url)))
+        return;
+    const bool foreign = !IsServerHost(url);
+    if (foreign)
+        curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    const QByteArray bytes = url.toUtf8();
+    curl_easy_setopt(m_Curl, CURLOPT_URL, bytes.constData());
+    curl_easy_perform(m_Curl);
+    if (foreign)
+        curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
+    if (m_Reply.m_Size > 0)
+        contact->m_Avatar = QImage::fromData(reinterpret_cast<const uchar*>(m_Reply.m_Data), int(m_Reply.m_Size));
+    FreeReply();
+}
+
+bool WebService::GetContacts(QList<ContactInfo>* out)
+{
+    WS_REQUIRE_LOGIN("Список контактов");
+    QMutexLocker lock(&m_Mutex);
+    out->clear();
+    const QByteArray url = (m_Host + QStringLiteral("/api/contact/")).toUtf8();
+    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
+    SetLowSpeedLimits();
+    NewRequestId();
+    WS_INFO("[%08X] WebService.Список контактов: GET на хост '%s'\n", m_RequestId, url.constData());
+
+    rapidjson::Document document;
+    const int r = Perform(document);
+    if (r == ResultOk) {
+        for (const char* groupName : {"contacts", "my_subscribes", "subscribers"}) {
+            const rapidjson::Value* group = Member(document, groupName);
+            if (!group || !group->IsObject())
+                continue;
+            for (auto it = group->MemberBegin(); it != group->MemberEnd(); ++it) {
+                const rapidjson::Value& item = it->value;
+                if (!item.IsObject())
+                    continue;
+                ContactInfo contact;
+                if (const rapidjson::Value* id = Member(item, "contact_user"); id && id->IsNumber())
+                    contact.m_Id = ServerJson::Int64(*id);
+                contact.m_UserName = ServerJson::Text(Member(item, "contact_username"));
+                contact.m_ContactName = ServerJson::Text(Member(item, "contact_last_name"));
+                contact.m_FirstName = ServerJson::Text(Member(item, "contact_first_name"));
+                contact.m_PictureLink = ServerJson::Text(Member(item, "photo_link"));
+                contact.m_Kind = KindContact;
+                if (const rapidjson::Value* types = Member(item, "account_types"); types && types->IsArray()) {
+                    for (const rapidjson::Value& type : types->GetArray()) {
+                        if (type.IsNumber())
+                            contact.m_AccountTypes.append(ServerJson::Int32(type));
+                    }
+                }
+                FetchAvatar(m_Host + QStringLiteral("/avatar/") + contact.m_PictureLink, &contact);
+                out->append(contact);
+            }
+        }
+    }
+    FreeReply();
+    return r == ResultOk;
+}
+
+void WebService::ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out)
+{
+    if (!chat.IsObject())
+        return;
+    const rapidjson::Value* deleted = Member(chat, "deleted");
+    if (deleted && deleted->IsBool() && deleted->GetBool())
+        return;
+    const rapidjson::Value* id = Member(chat, "id");
+    const rapidjson::Value* name = Member(chat, "name");
+    const rapidjson::Value* picture = Member(chat, "picture");
+    if (!id || !id->IsNumber() || !ServerJson::IsText(name) || !ServerJson::IsText(picture))
+        return;
+
+    ContactInfo contact;
+    contact.m_Id = ServerJson::Int64(*id);
+    contact.m_UserName = ServerJson::Text(name);
+    contact.m_ContactName = contact.m_UserName;
+    contact.m_PictureLink = ServerJson::Text(picture);
+
+    const quint64 ownId = quint64(qint64(m_UserId));
+    const rapidjson::Value* opened = Member(chat, "opened");
+    if (opened && opened->IsBool()) {
+        if (opened->GetBool()) {
+            contact.m_Kind = KindOpenChat;
+            contact.m_UnreadCount = -1;
+        } else {
+            contact.m_Kind = KindChat;
+            if (const rapidjson::Value* users = Member(chat, "users"); users && users->IsObject()) {
+                for (auto it = users->MemberBegin(); it != users->MemberEnd(); ++it) {
+                    const quint64 userId = ServerJson::NameAsId(it->name);
+                    contact.m_Members.append(qint64(userId));
+                    if (userId == ownId && it->value.IsNumber())
+                        contact.m_OwnUserValue = ServerJson::Int32(it->value);
+                }
+            }
+            if (const rapidjson::Value* readed = Member(chat, "readed"); readed && readed->IsObject()) {
+                for (auto it = readed->MemberBegin(); it != readed->MemberEnd(); ++it) {
+                    if (ServerJson::NameAsId(it->name) == ownId && it->value.IsNumber())
+                        contact.m_OwnReadMark = ServerJson::Int64(it->value);
+                }
+            }
+            if (const rapidjson::Value* unreaded = Member(chat, "unreaded"); unreaded && unreaded->IsObject()) {
+                for (auto it = unreaded->MemberBegin(); it != unreaded->MemberEnd(); ++it) {
+                    if (ServerJson::NameAsId(it->name) == ownId)
+                        contact.m_UnreadCount = -1;
+                }
+            }
+        }
+    }
+
+    // Pictures come over the same scheme as the server.
+    if (m_Host.startsWith(QLatin1String("https://")) && contact.m_PictureLink.startsWith(QLatin1String("http://")))
+        contact.m_PictureLink.insert(4, QLatin1Char('s'));
+    else if (m_Host.startsWith(QLatin1String("http://")) && contact.m_PictureLink.startsWith(QLatin1String("https://")))
+        contact.m_PictureLink.remove(4, 1);
+
+    FetchAvatar(contact.m_PictureLink, &contact);
+    out->append(contact);
+}
+
+bool WebService::GetChats(QList<ContactInfo>* out, qint64 chatId)
+{
+    WS_REQUIRE_LOGIN("Список чатов");
+    QMutexLocker lock(&m_Mutex);
+    out->clear();
+    QString path = m_Host + QStringLiteral("/core/api/chat/");
+    if (chatId != 0)
+        path += QString::number(chatId) + QLatin1Char('/');
+    const QByteArray url = path.toUtf8();
+    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
+    SetLowSpeedLimits();
+    NewRequestId();
+    WS_INFO("[%08X] WebService.Список чатов: GET на хост '%s'\n", m_RequestId, url.constData());
+
+    rapidjson::Document document;
+    const int r = PerformWithHeaders(document);
+    if (r == ResultOk) {
+        if (chatId != 0) {
+            ReadChat(document, out);
+        } else if (const rapidjson::Value* results = Member(document, "results"); results && results->IsArray()) {
+            for (const rapidjson::Value& chat : results->GetArray())
+                ReadChat(chat, out);
+        }
+    }
+    FreeReply();
+    return r == ResultOk;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/services/CLogger.h"
+
+// Log entries of WebService's operations; the service may run without a logger.
+#define WS_INFO(...) do { if (m_Logger) CLogger::Info(m_Logger, __VA_ARGS__); } while (false)
+#define WS_WARNING(...) do { if (m_Logger) CLogger::Warning(m_Logger, __VA_ARGS__); } while (false)
+#define WS_ERROR(...) do { if (m_Logger) CLogger::Error(m_Logger, __VA_ARGS__); } while (false)
+
+// The first steps of every request that needs a login; logName must be a literal.
+#define WS_REQUIRE_LOGIN(logName)                                                                   \
+    do {                                                                                            \
+        if (!m_Initialized) {                                                                       \
+            WS_ERROR("WebService." logName ": сервис не инициализирован\n");                        \
+            return false;                                                                           \
+        }                                                                                           \
+        if (!m_LoggedIn) {                                                                          \
+            WS_ERROR("WebService." logName ": не вошли в систему\n");                               \
+            return false;                                                                           \
+        }                                                                                           \
+    } while (false)
