@@ -123,7 +123,8 @@ bool MainWindowProceedAbstract::isChatWindow() const
 
 bool MainWindowProceedAbstract::isSelectable(int id)
 {
-    if (id == -1 || id >= buttonCount || !owner)
+    // Only cells of this screen: a negative id from the network is no cell at all.
+    if (id < 0 || id >= buttonCount || !owner)
         return false;
     if (owner->dialogIsDisplayed())
         return false;
@@ -250,6 +251,7 @@ void MainWindowProceedAbstract::collectEpochs(const QList<SampleRow>& newRows)
             continue;
 
         if (epoch->needsBackfill) {
+            epoch->rows.reserve(epochLength);
             int counter = 1;
             int stop = -1;
             for (int i = buffer.size() - 1; i >= 0; --i) {

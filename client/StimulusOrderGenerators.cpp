@@ -15,12 +15,12 @@ int randomBelow(int k)
     return k > 0 ? std::rand() % k : 0;
 }
 
-// Moves the first m entries from `from` on, one by one in a random order, behind the entries
-// of [from, end); the entry at from + m - 1 always goes last.
+// Shuffles the entries of [from, end) by moving them one by one, in a random order, to the
+// back of that range; the entry at end - 1 is always moved last.
 template <typename T>
-void backShuffle(QList<T>& list, int from, int end, int m)
+void backShuffle(QList<T>& list, int from, int end)
 {
-    for (int k = m - 1; k >= 0; --k) {
+    for (int k = end - from - 1; k >= 0; --k) {
         const int f = k >= 2 ? randomBelow(k) : 0;
         list.insert(end - 1, list.takeAt(from + f));
     }
@@ -38,7 +38,7 @@ void reorderHalf(QList<CellFlashRecord>& half, int n)
     const int chunk = std::max(1, n > half.size() / 2 ? int(half.size()) : 2 * n);
     for (int start = 0; start < half.size(); start += chunk) {
         const int size = std::min(chunk, int(half.size()) - start);
-        backShuffle(half, start, start + size, size);
+        backShuffle(half, start, start + size);
     }
     g_GroupPickBudget += half.size();
 }
@@ -61,8 +61,8 @@ void MakeCheckerboardHalves(QList<CellFlashRecord>& halfA, QList<CellFlashRecord
                 halfA.append(cell);
         }
     }
-    backShuffle(halfA, 0, halfA.size(), halfA.size());
-    backShuffle(halfB, 0, halfB.size(), halfB.size());
+    backShuffle(halfA, 0, halfA.size());
+    backShuffle(halfB, 0, halfB.size());
 }
 
 void PickGroupFromHalves(QList<CellFlashRecord>& halfA, QList<CellFlashRecord>& halfB, QList<int>& ids, int n,

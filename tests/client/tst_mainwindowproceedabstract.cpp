@@ -234,6 +234,7 @@ void tst_MainWindowProceedAbstract::nonSelectableDuringBlinkKeepsFlashing_data()
     QTest::newRow("disabled cell") << 2 << false << 1;
     QTest::newRow("beyond the cells") << 9 << false << 1;
     QTest::newRow("dialog shown") << 1 << true << 1;
+    QTest::newRow("negative cell") << -5 << false << 1;
     QTest::newRow("no cell") << -1 << false << 0;
 }
 

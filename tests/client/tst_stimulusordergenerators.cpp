@@ -83,6 +83,9 @@ void tst_StimulusOrderGenerators::groupsAlternateWithExtraTurnForLargerHalf()
     QList<CellFlashRecord> a;
     QList<CellFlashRecord> b;
     MakeCheckerboardHalves(a, b, 3, 3);
+    // The shuffle never draws the last entry before the others: each half still ends with it.
+    QCOMPARE(a.last().cellId, 8);
+    QCOMPARE(b.last().cellId, 7);
     const QList<int> halfA = cellIds(a);
 
     QString order;
