@@ -70,7 +70,7 @@ Rectangle {
     border.color: (marked || buttonState === 3) ? borderShow
                   : (buttonState === 1 ? borderFlash
                      : (buttonState === 2 ? borderDisable : borderNormal))
-    border.width: (marked || buttonState === 3) ? borderShowWidth : borderWidth
+    border.width: ((marked || buttonState === 3) ? borderShowWidth : borderWidth) * Math.min(kx, ky)
 
     readonly property color currentText: lit ? textFlash : (buttonState === 2 ? textDisable : textNormal)
 
@@ -120,9 +120,11 @@ Rectangle {
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit
             source: cell.flashImageSource
+            // A picture that cannot be loaded is replaced by the empty one, after this
+            // change of status so that the source binding is not re-entered.
             onStatusChanged: {
                 if (status === Image.Error)
-                    cell.flashImageSource = "qrc:/PICTURES/empty.svg"
+                    Qt.callLater(cell.useEmptyFlashImage)
             }
         }
         TintedPicture {
@@ -218,6 +220,7 @@ Rectangle {
         textSize = s0; text1Size = s1; text2Size = s2
     }
     function setImageOpacity(o) { imageOpacity = o }
+    function useEmptyFlashImage() { flashImageSource = "qrc:/PICTURES/empty.svg" }
     // With `use` off only the flag is cleared; the earlier picture values stay.
     function setFlashImage(use, source, colour, opacity, margins) {
         useFlashImage = use ? true : false
