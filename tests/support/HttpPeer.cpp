@@ -6,7 +6,13 @@
 
 struct HttpPeer::Server
 {
-    httplib::Server server;
+    explicit Server(std::unique_ptr<httplib::Server> made)
+        : server(*made)
+        , owned(std::move(made))
+    {
+    }
+    httplib::Server& server;
+    std::unique_ptr<httplib::Server> owned;
 };
 
 namespace {
@@ -88,7 +94,24 @@ QList<QPair<QByteArray, QByteArray>> HttpPeer::decodeForm(const QByteArray& body
 bool HttpPeer::start(quint16 port)
 {
     stop();
-    m_Server = std::make_unique<Server>();
+    m_Tls = false;
+    return listen(std::make_unique<Server>(std::make_unique<httplib::Server>()), port);
+}
+
+bool HttpPeer::startTls(const QString& certificateFile, const QString& keyFile, quint16 port)
+{
+    stop();
+    m_Tls = true;
+    auto server = std::make_unique<httplib::SSLServer>(certificateFile.toLocal8Bit().constData(),
+                                                       keyFile.toLocal8Bit().constData());
+    if (!server->is_valid())
+        return false;
+    return listen(std::make_unique<Server>(std::move(server)), port);
+}
+
+bool HttpPeer::listen(std::unique_ptr<Server> made, quint16 port)
+{
+    m_Server = std::move(made);
     auto handler = [this](const httplib::Request& in, httplib::Response& out) {
         HttpPeerRequest request;
         request.method = FromStd(in.method);
@@ -130,6 +153,12 @@ bool HttpPeer::start(quint16 port)
         m_Port = port;
     }
     m_Thread = std::thread([this] { m_Server->server.listen_after_bind(); });
+    // stop() is lost on a server whose loop has not started yet, so wait for the loop.
+    for (int waited = 0; !m_Server->server.is_running(); ++waited) {
+        if (waited > 5000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
@@ -145,7 +174,7 @@ void HttpPeer::stop()
 
 QString HttpPeer::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_Port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_Tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_Port);
 }
 
 void HttpPeer::route(const QByteArray& method, const QByteArray& path, Handler handler)

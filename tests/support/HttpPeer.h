@@ -62,6 +62,8 @@ public:
 
     // Port 0 picks a free port; a stopped peer can start again on its old port.
     bool start(quint16 port = 0);
+    // The same over TLS with the given PEM certificate and key.
+    bool startTls(const QString& certificateFile, const QString& keyFile, quint16 port = 0);
     void stop();
     quint16 port() const { return m_Port; }
     QString url() const;
@@ -79,11 +81,13 @@ public:
 
 private:
     struct Server;
+    bool listen(std::unique_ptr<Server> server, quint16 port);
     HttpPeerReply answer(const HttpPeerRequest& request);
 
     std::unique_ptr<Server> m_Server;
     std::thread m_Thread;
     quint16 m_Port = 0;
+    bool m_Tls = false;
     mutable QMutex m_Mutex;
     std::map<QPair<QByteArray, QByteArray>, Handler> m_Routes;
     QList<HttpPeerRequest> m_Requests;

@@ -1,7 +1,9 @@
 #include "common/services/WebService.h"
 #include "support/HttpPeer.h"
 #include "support/RawHttpPeer.h"
+#include "support/SelfSignedCertificate.h"
 #include "support/ServerFixture.h"
+#include "support/TempWorkDir.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -42,6 +44,7 @@ private slots:
     void performWithHeadersResultCodes_data();
     void performWithHeadersResultCodes();
     void hugeReplyIsRefused();
+    void untrustedCertificateIsRefused();
     void initTwiceIsRefused();
     void deinitBeforeInitFails();
     void requestsBeforeInitOrLoginSendNothing();
@@ -180,6 +183,27 @@ void TestWebService::hugeReplyIsRefused()
     QCOMPARE(states(state), QList<int>{1});
     service.waitForJob();
     service.Deinit(true);
+}
+
+void TestWebService::untrustedCertificateIsRefused()
+{
+    TempWorkDir dir;
+    const QString certificate = dir.filePath(QStringLiteral("peer.crt"));
+    const QString key = dir.filePath(QStringLiteral("peer.key"));
+    QVERIFY(WriteSelfSignedCertificate(certificate, key));
+    HttpPeer peer;
+    QVERIFY(peer.startTls(certificate, key));
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    LogCapture log;
+    {
+        WebService service(QStringLiteral("chat"), log.logger());
+        service.setAutoTick(false);
+        QVERIFY(peer.url().startsWith(QLatin1String("https://")));
+        QVERIFY(!service.Init(peer.url(), false, QString(), QString(), 0, true));
+        service.Deinit(true);
+    }
+    QVERIFY(log.text().contains(QStringLiteral("curl_easy_perform завершился с ошибкой 60")));
+    QVERIFY(peer.requests().isEmpty());
 }
 
 void TestWebService::initTwiceIsRefused()
@@ -347,19 +371,23 @@ void TestWebService::outageGoesThroughCheckPauseAndRecovery()
 void TestWebService::pauseTicksFollowTimerInterval_data()
 {
     QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("pauseMs");
     QTest::addColumn<int>("ticks");
-    QTest::newRow("30 ms") << 30 << 500;
-    QTest::newRow("100 ms") << 100 << 150;
-    QTest::newRow("0 counts as 1 ms") << 0 << 15000;
+    QTest::newRow("30 ms") << 30 << 15000 << 500;
+    QTest::newRow("100 ms") << 100 << 15000 << 150;
+    QTest::newRow("0 counts as 1 ms") << 0 << 15000 << 15000;
+    QTest::newRow("shorter pause given") << 30 << 300 << 10;
 }
 
 void TestWebService::pauseTicksFollowTimerInterval()
 {
     QFETCH(int, interval);
+    QFETCH(int, pauseMs);
     QFETCH(int, ticks);
     WebService service(QStringLiteral("chat"), nullptr);
     QVERIFY(initManual(service, QStringLiteral("http://127.0.0.1:%1").arg(closedPort())));
     service.setTickInterval(interval);
+    service.setPauseTimes(pauseMs, 250);
     QSignalSpy state(&service, &WebService::onConnectionStateChanged);
     service.RequestConnectionCheck();
     tickAndWait(service); // the periodic check fails

@@ -41,6 +41,7 @@ private slots:
     void failedSendIsRepeatedInOrder();
     void predictionsTakeLastThreeWords();
     void predictionRefusedIsReportedEmpty();
+    void jobBeforeLoginReportsEmptyResult();
 };
 
 void TestWebServiceMessages::messagesAreReadAndQualified()
@@ -433,6 +434,25 @@ void TestWebServiceMessages::predictionRefusedIsReportedEmpty()
     QVERIFY(spy.at(1).at(2).toString().isEmpty());
     QVERIFY(state.isEmpty());
     QCOMPARE(peer.count("/api/predict/"), 2);
+    service.Deinit(true);
+}
+
+void TestWebServiceMessages::jobBeforeLoginReportsEmptyResult()
+{
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    WebService service(QStringLiteral("chat"), nullptr);
+    QVERIFY(initManual(service, peer.url()));
+    QSignalSpy news(&service, &WebService::onUnreadNewsMessages);
+    QSignalSpy state(&service, &WebService::onConnectionStateChanged);
+    service.RequestUnreadNews();
+    tickAndWait(service);
+    tickAndWait(service);
+    QCOMPARE(news.count(), 1);
+    const auto counts = news.at(0).at(0).value<QMap<quint64, quint64>>();
+    QVERIFY(counts.isEmpty());
+    QVERIFY(state.isEmpty());
+    QVERIFY(peer.requests().isEmpty());
     service.Deinit(true);
 }
 
