@@ -5,8 +5,9 @@
 #include "OpenGLVsyncWidget.h"
 #include "QtSpeechEngine.h"
 #include "Ui_MainWindow.h"
-#include "client/fallback/PlainStartWindowProceed.h"
 #include "common/services/DataNetworkWorker.h"
+#include "screens/MainWindowProceed.h"
+#include "screens/StartWindowProceed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -328,9 +329,23 @@ void MainWindow::registerWindowFactories()
     WindowFactory start;
     start.qml = QStringLiteral("startwindow");
     start.lookupId = WINDOW_START;
-    start.create = [this]() -> MainWindowProceedAbstract* { return new PlainStartWindowProceed(this); };
+    start.create = [this]() -> MainWindowProceedAbstract* { return new StartWindowProceed(this, this); };
     start.startScreen = true;
     m_Factories.insert(WINDOW_START, start);
+
+    WindowFactory menu;
+    menu.qml = QStringLiteral("mainwindow");
+    menu.lookupId = WINDOW_MAIN;
+    menu.create = [this]() -> MainWindowProceedAbstract* { return new MainWindowProceed(this, this); };
+    menu.beforeInit = [this](MainWindowProceedAbstract* screen) {
+        g_CurrentCustomScreen = g_StartupCustomScreen;
+        const QString path = QDir::currentPath() + QDir::separator() + QStringLiteral("CustomScreens")
+                             + QDir::separator() + g_CurrentCustomScreen;
+        const bool custom = QFileInfo::exists(path);
+        setButtonVisible(7, custom);
+        screen->buttonCount = custom ? 8 : 7;
+    };
+    m_Factories.insert(WINDOW_MAIN, menu);
 }
 
 // ---- Screen changes ----
@@ -590,7 +605,7 @@ QVariant MainWindow::callQml(const char* function, const QVariant& a, const QVar
     return result;
 }
 
-QObject* MainWindow::rootObject() const
+QObject* MainWindow::rootObject()
 {
     return ui && ui->quickWidget ? ui->quickWidget->rootObject() : nullptr;
 }
@@ -901,6 +916,18 @@ void MainWindow::swapVsync()
 
 void MainWindow::updateUnreadNotification()
 {
+}
+
+void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
+{
+    Q_UNUSED(params);
+    // The server client of this build has no event queue; the event is only noted.
+    CLogger::Info(&m_Logger, "Событие %i для сервера не отправлено\n", code);
+}
+
+void MainWindow::requestQuickAction(int action)
+{
+    CLogger::Info(&m_Logger, "Быстрое действие %i для сервера не отправлено\n", action);
 }
 
 // ---- Closing ----

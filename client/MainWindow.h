@@ -11,6 +11,7 @@
 #include "common/services/ContactInfo.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/WebService.h"
+#include "screens/ClientScreenServices.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -52,7 +53,7 @@ struct MainWindowSetup
 // The chat client's one window: owns the settings, log, server client, classifier link, EEG
 // facade and speech for the life of the process, hosts one QML screen at a time and drives it
 // with its timers. Created by main().
-class MainWindow : public QMainWindow, public ScreenHost
+class MainWindow : public QMainWindow, public ScreenHost, public ClientScreenServices
 {
     Q_OBJECT
 
@@ -98,7 +99,7 @@ public:
     void setChatInputText(int chatId, const QString& text);
     QString editedNote(int chatId) const;
     void setEditedNote(int chatId, const QString& text);
-    QObject* rootObject() const;
+    QObject* rootObject() override;
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
     bool hasMemoryShortImage() const;
@@ -123,6 +124,17 @@ public:
     bool connectEegDevice() override;
     void swapVsync() override;
     void updateUnreadNotification() override;
+
+    // What the client's own screens need besides.
+    bool isOnline() override { return m_Online; }
+    bool isEegConnected() override { return m_EegConnected; }
+    bool isClassifierAuthorised() override { return m_WebService.m_ClassifierAuthorized; }
+    void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) override;
+    void requestQuickAction(int action) override;
+    int contactCount() override { return m_Contacts.size(); }
+    int newsFeedCount() override { return m_NewsFeeds.size(); }
+    QString defaultCustomScreenFile() override { return g_StartupCustomScreen; }
+    void setCurrentCustomScreenFile(const QString& name) override { g_CurrentCustomScreen = name; }
 
     // Read and written directly by the chat screens.
     QList<ContactInfo> m_Contacts;

@@ -6,6 +6,7 @@
 #include "support/TempWorkDir.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -124,6 +125,8 @@ private slots:
     void twoRequestsWithinTheDelayChangeTheScreenOnce();
     void windowWithoutScreenChangesNothing();
     void shownAgainReusesController();
+    void mainMenuOffersCustomScreenOnlyWithItsFile_data();
+    void mainMenuOffersCustomScreenOnlyWithItsFile();
     void qmlSignalsReachTheWindow();
     void missingEegTurnsScreenToError();
 
@@ -418,18 +421,22 @@ void TestMainWindow::twoRequestsWithinTheDelayChangeTheScreenOnce()
     {
         Window w = makeWindow({"-debugtab"});
         QSignalSpy loads(host(*w.window), &QQuickWidget::statusChanged);
-        // Both within the 200 ms of the constructor's own request.
+        QTRY_VERIFY(w.window->currentScreen());
+        QCOMPARE(countLoads(loads), 1);
+        // The main menu is asked for, then the start screen again, within 200 ms.
         w.window->showWindow(WINDOW_MAIN);
         QTest::qWait(50);
         w.window->showWindow(WINDOW_START);
-        QTRY_VERIFY(w.window->rootObject());
+        QTRY_COMPARE(countLoads(loads), 2);
         QTest::qWait(400);
-        QCOMPARE(countLoads(loads), 1);
+        QCOMPARE(countLoads(loads), 2);
         QCOMPARE(w.window->currentScreen()->windowId, int(WINDOW_START));
+        QVERIFY(!w.window->findWindow(WINDOW_MAIN));
     }
     const QString text = log.text();
-    QCOMPARE(text.count(QStringLiteral("Отображение нового окна #")), 1);
-    QVERIFY(text.contains(QStringLiteral("Отображение нового окна #1\n")));
+    QCOMPARE(text.count(QStringLiteral("Отображение нового окна #")), 2);
+    QCOMPARE(text.count(QStringLiteral("Отображение нового окна #1\n")), 2);
+    QVERIFY(!text.contains(QStringLiteral("Отображение нового окна #2\n")));
 }
 
 void TestMainWindow::windowWithoutScreenChangesNothing()
@@ -474,6 +481,40 @@ void TestMainWindow::shownAgainReusesController()
     QVERIFY(w.window->rootObject() != firstRoot);
     // The screen shown again is told the client is connected.
     QCOMPARE(w.window->m_ConnectionState, 2);
+}
+
+void TestMainWindow::mainMenuOffersCustomScreenOnlyWithItsFile_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::newRow("with CustomScreens/CustomScreen.xml") << true;
+    QTest::newRow("without") << false;
+}
+
+void TestMainWindow::mainMenuOffersCustomScreenOnlyWithItsFile()
+{
+    QFETCH(bool, file);
+
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    if (file) {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("CustomScreens")));
+        QVERIFY(dir.write(QStringLiteral("CustomScreens/CustomScreen.xml"), "<screen/>"));
+    }
+    g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
+    g_CurrentCustomScreen = QStringLiteral("other.xml");
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY(w.window->currentScreen());
+    w.window->showWindow(WINDOW_MAIN);
+    QTRY_COMPARE(w.window->currentScreen()->windowId, int(WINDOW_MAIN));
+    QCOMPARE(w.window->rootObject()->objectName(), QStringLiteral("mainwindow"));
+    QCOMPARE(w.window->currentScreen()->buttonCount, file ? 8 : 7);
+    QCOMPARE(g_CurrentCustomScreen, QStringLiteral("CustomScreen.xml"));
+    QCOMPARE(w.window->buttonIsEnabled(7), file);
+    QVERIFY(w.window->buttonIsEnabled(0));
+    // The start screen stays cached while the menu is shown.
+    QVERIFY(w.window->findWindow(WINDOW_START));
 }
 
 void TestMainWindow::qmlSignalsReachTheWindow()
