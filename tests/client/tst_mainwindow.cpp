@@ -106,6 +106,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void startsWithBannerAndDefaultsWhenConfigIsMissing();
     void readsConfigFile();
@@ -147,6 +148,13 @@ void TestMainWindow::initTestCase()
 {
     qRegisterMetaType<QQuickWidget::Status>();
     ClientResources::load();
+}
+
+void TestMainWindow::cleanup()
+{
+    // What a destroyed window handed to deleteLater goes now, not with the process.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void TestMainWindow::startsWithBannerAndDefaultsWhenConfigIsMissing()
@@ -731,9 +739,11 @@ void TestMainWindow::swapVsyncWithoutOpenGlDoesNothing()
     // Not set up before the window is shown: the swap is skipped and the flash goes on at once.
     QVERIFY(!vsync->isInitialized());
     w.window->swapVsync();
-    w.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    // Qt's offscreen platform has no OpenGL and leaks the raster fallback of a shown OpenGL
+    // widget, so the window is shown only on a real display.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         // Under a display with OpenGL (Xvfb with Mesa) the surface is set up and really swaps.
         QTRY_VERIFY(vsync->isInitialized());
         for (int i = 0; i < 3; ++i)
@@ -752,7 +762,6 @@ void TestMainWindow::closeKeepsEveryLogLine()
     LogTail log;
     {
         Window w = makeWindow({"-debugtab"});
-        w.window->show();
         QTRY_VERIFY(w.window->currentScreen());
         for (int i = 0; i < 500; ++i)
             CLogger::Info(w.window->logger(), "строка %i\n", i);
