@@ -750,7 +750,9 @@ void MainWindow::setMemoryResultTables(QObject* attemptsModel, QObject* timesMod
 void MainWindow::showEvent(QShowEvent* event)
 {
     event->accept();
-    callQml("update");
+    // A C++ slot of the root item, not a QML function: it returns nothing to take.
+    if (QObject* root = rootObject())
+        QMetaObject::invokeMethod(root, "update");
 }
 
 // ---- Slots of the QML signals ----

@@ -140,7 +140,7 @@ private slots:
     void chatStores();
     void selectChat_data();
     void selectChat();
-    void swapVsyncWithoutOpenGlDoesNothing();
+    void swapVsyncWaitsOnlyOnceOpenGlIsSetUp();
     void closeKeepsEveryLogLine();
 };
 
@@ -729,7 +729,7 @@ void TestMainWindow::selectChat()
     QCOMPARE(win.m_CurrentChatTitle, title);
 }
 
-void TestMainWindow::swapVsyncWithoutOpenGlDoesNothing()
+void TestMainWindow::swapVsyncWaitsOnlyOnceOpenGlIsSetUp()
 {
     TempWorkDir dir;
     QVERIFY(writeConfig(baseConfig()));
