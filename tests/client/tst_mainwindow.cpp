@@ -123,6 +123,8 @@ private slots:
     void imageProvidersAreRegistered();
     void memoryShortImageNeedsFile();
 
+    void firstScreenFollowsFlags_data();
+    void firstScreenFollowsFlags();
     void firstScreenAppearsAfterTheDelay();
     void twoRequestsWithinTheDelayChangeTheScreenOnce();
     void windowWithoutScreenChangesNothing();
@@ -395,6 +397,31 @@ void TestMainWindow::memoryShortImageNeedsFile()
     QVERIFY(w.window->hasMemoryShortImage());
     const QImage served = w.window->memoryShortImageProvider()->requestImage(QStringLiteral("0"), nullptr, QSize());
     QCOMPARE(served.pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestMainWindow::firstScreenFollowsFlags_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("memory");
+
+    QTest::newRow("none") << QStringList() << int(WINDOW_START) << false;
+    QTest::newRow("-memory") << QStringList{"-memory"} << int(WINDOW_MEMORY_GAME_START) << true;
+    QTest::newRow("-custom") << QStringList{"-custom"} << int(WINDOW_CUSTOM) << false;
+    QTest::newRow("-custom and -memory") << QStringList{"-MEMORY", "-custom"} << int(WINDOW_CUSTOM) << true;
+}
+
+void TestMainWindow::firstScreenFollowsFlags()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(int, window);
+    QFETCH(bool, memory);
+
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow(flags);
+    QCOMPARE(w.window->m_RequestedWindow, window);
+    QCOMPARE(w.window->memoryMode(), memory);
 }
 
 void TestMainWindow::firstScreenAppearsAfterTheDelay()
