@@ -173,8 +173,8 @@ void TestVexoEegDevice::startConnectsByTypeCode_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("call");
-    QTest::newRow("Tarn by host") << 4 << "192.168.127.125" << "ConnectToHost:192.168.127.125";
-    QTest::newRow("TarnMap 1 by host") << 6 << "10.0.0.2" << "ConnectToHost:10.0.0.2";
+    QTest::newRow("Tarn by host") << 4 << "127.0.0.2" << "ConnectToHost:127.0.0.2";
+    QTest::newRow("TarnMap 1 by host") << 6 << "127.0.0.3" << "ConnectToHost:127.0.0.3";
     QTest::newRow("TarnMap 2 by host") << 8 << "headset.local" << "ConnectToHost:headset.local";
     QTest::newRow("NeuroPlay by host") << 9 << "127.0.0.1" << "ConnectToHost:127.0.0.1";
     QTest::newRow("Kovrelina by port") << 2 << "7" << "ConnectToPort:7";
