@@ -1,0 +1,942 @@
+#include "MainWindow.h"
+
+#include "ContactsImageProvider.h"
+#include "MainTimerStateBase.h"
+#include "OpenGLVsyncWidget.h"
+#include "QtSpeechEngine.h"
+#include "Ui_MainWindow.h"
+#include "common/services/DataNetworkWorker.h"
+#include "screens/MainWindowProceed.h"
+#include "screens/StartWindowProceed.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QShowEvent>
+#include <QStringListModel>
+#include <QTextStream>
+#include <QThread>
+
+QString g_EegUnavailableText;
+QString g_NoWebServiceText;
+QString g_WebServiceRestoredText;
+QString g_NotCalibratedText;
+QString g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
+QString g_CurrentCustomScreen = QStringLiteral("CustomScreen.xml");
+const char* const ELECTRODE_NAMES[8] = {"P3", "Po7", "O1", "Pz", "Oz", "O2", "Po8", "P4"};
+
+namespace {
+
+// Used when the console has not written which classifier to use.
+const char* const DefaultClassifierUrl = "http://127.0.0.1:8095/classify";
+
+const char* const QmlSignals[] = {
+    SIGNAL(buttonClicked(int)),      SIGNAL(keyClicked(int)),    SIGNAL(keyReleaseClicked(int)),
+    SIGNAL(newsListScrolled(int)),   SIGNAL(exitApplication()),
+};
+const char* const WindowSlots[] = {
+    SLOT(onButtonClicked(int)),      SLOT(onKeyClicked(int)),    SLOT(onKeyReleased(int)),
+    SLOT(onNewsListScrolled(int)),   SLOT(exitApplication()),
+};
+
+QUrl qmlUrl(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/QML/") + name + QStringLiteral(".qml"));
+}
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : MainWindow(MainWindowSetup{QCoreApplication::arguments(), nullptr}, parent)
+{
+}
+
+MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui_MainWindow)
+    , m_ClassifierLink(nullptr)
+    , m_WebService(QStringLiteral("chat"), &m_Logger)
+    , m_Tts(setup.speech ? setup.speech : new QtSpeechEngine)
+{
+    m_Tts->setParent(this);
+    m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
+    m_ShowWindowTimer.setSingleShot(true);
+    m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
+    m_MainTimer.setTimerType(Qt::PreciseTimer);
+    m_MainTimer.setInterval(MainTickMs);
+    m_EegTimer.setTimerType(Qt::PreciseTimer);
+    m_EegTimer.setInterval(MainTickMs);
+    m_SteadyClock.start();
+
+    ui->setupUi(this);
+    m_TickClock.start();
+
+    m_Logger.OpenDaily(QCoreApplication::applicationDirPath() + QStringLiteral("/logs"), 15);
+    CLogger::Info(&m_Logger, "Инициализация приложения (чат)...\n");
+    m_StimulusLog.setLogger(&m_Logger);
+
+    if (!m_Config.Load(QStringLiteral("config.cfg"))) {
+        qDebug() << "Ошибка чтения конфига";
+        CLogger::Info(&m_Logger, "Ошибка чтения конфига.\n");
+    }
+
+    loadTranslation();
+    g_EegUnavailableText = tr("ЭЭГ недоступно!");
+    g_NoWebServiceText = tr("Отсутствует соединение с веб-сервисом!");
+    g_WebServiceRestoredText = tr("<font color=\"green\">Соединение с веб-сервисом восстановлено!</font>");
+    g_NotCalibratedText = tr("Не пройдена калибровка!");
+    setUpSpeech();
+
+    m_EpochLength = m_Config.m_EegDeviceType == 4 ? 1000 : 2000;
+
+    bool custom = false;
+    bool debug = false;
+    readCommandLine(setup.arguments, &custom, &debug);
+    m_CustomStartup = custom;
+    CLogger::Info(&m_Logger, "Использование режима отладки: %s\n", debug ? "да" : "нет");
+    if (!debug) {
+        m_Config.m_EegEmulator = 0;
+        m_Config.m_WebEmulator = 0;
+        m_Config.m_ClassificationEmulator = 0;
+        m_Config.m_IgnoreElectrodeLoss = 0;
+    }
+    CLogger::Info(&m_Logger, "Номер устройства: %i\n", m_Config.m_EegDeviceType);
+    CLogger::Info(&m_Logger,
+                  "Эмуляции:\n\tЭЭГ: %i\n\tВеб-сервис: %i\n\tКлассификатор: %i, использование HTTP: %i\n"
+                  "\tИгнорирование отвала электродов: %i\n",
+                  m_Config.m_EegEmulator ? 1 : 0, m_Config.m_WebEmulator ? 1 : 0,
+                  m_Config.m_ClassificationEmulator ? 1 : 0, m_Config.m_UseHTTP ? 1 : 0,
+                  m_Config.m_IgnoreElectrodeLoss ? 1 : 0);
+
+    m_Samples.reserve(4 * m_EpochLength);
+    m_ClassifierLink = new DataNetworkWorker(this);
+    m_ClassifierLink->SetLogger(&m_Logger);
+
+    connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onTimerShowNewWindow);
+    connect(&m_MainTimer, &QTimer::timeout, this, &MainWindow::onTimerMain);
+    connect(&m_ServerCheckTimer, &QTimer::timeout, this, &MainWindow::onTimerCheckServeirConnections);
+    m_ServerCheckTimer.setSingleShot(false);
+    m_ServerCheckTimer.start(ServerCheckMs);
+
+    qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
+
+    if (!m_Config.m_WebEmulator) {
+        connect(&m_WebService, &WebService::onConnectionStateChanged, this, &MainWindow::onConnectionStateChanged);
+        connect(&m_WebService, &WebService::newClassificationData, this, &MainWindow::onNewClassificationData);
+        connect(&m_WebService, &WebService::classificatorError, this, &MainWindow::onClassificatorError);
+    }
+
+    registerImageProviders();
+
+    if (!m_ClassifierLink->Bind(m_Config.m_ClassificatorIp, m_Config.m_ClassificatorPort, m_Config.m_ChatIp,
+                                m_Config.m_ChatPort)) {
+        qDebug() << "Ошибка инициализации сетевого подключения";
+        CLogger::Warning(&m_Logger, "Ошибка инициализации протокола UDP\n");
+    }
+    connect(m_ClassifierLink, &DataNetworkWorker::newClassificationData, this, &MainWindow::onNewClassificationData);
+
+    if (m_Config.m_Schemes.isEmpty())
+        m_Config.m_Schemes.append(WorkScheme());
+
+    switch (m_Config.m_EegDeviceType) {
+    case 2:
+        m_ChannelMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+        break;
+    case 3:
+        m_ChannelMap = {36, 37, 38, 39, 40, 26, 27, 28, 53, 54};
+        break;
+    case 4:
+        m_ChannelMap = {2, 3, 5, 1, 4, 8, 6, 7, 9, 10};
+        break;
+    default:
+        break;
+    }
+
+    connect(&m_EegTimer, &QTimer::timeout, this, &MainWindow::onTimerEeg);
+    if (m_Config.m_EegEmulator) {
+        m_EegCreated = true;
+        m_EegTimer.start();
+    } else {
+        CLogger::Info(&m_Logger, "Создание ЭЭГ...\n");
+        const int type = m_Config.m_EegDeviceType;
+        if (type == 2 || type == 3 || type == 4) {
+            m_EegCreated = m_Eeg.CreateDevice(type);
+            if (type == 3)
+                QThread::msleep(200);
+        }
+        if (!m_EegCreated) {
+            CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
+            qDebug() << "Не могу создать ЭЭГ устройство!";
+        }
+    }
+    connect(&m_Eeg, &VexoEegDevice::OnUpdateBatteryState, this, &MainWindow::OnUpdateBatteryState);
+
+    if (m_Config.m_WebEmulator)
+        fillEmulatedServerData();
+
+    m_ImpedanceTimer.start();
+    registerWindowFactories();
+
+    if (custom) {
+        g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
+        showWindow(WINDOW_CUSTOM);
+    } else {
+        m_CustomStartup = false;
+        showWindow(m_MemoryMode ? WINDOW_MEMORY_GAME_START : WINDOW_START);
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    m_ShowWindowTimer.stop();
+    m_MainTimer.stop();
+    m_EegTimer.stop();
+    m_ServerCheckTimer.stop();
+    qDeleteAll(m_Screens);
+    m_Screens.clear();
+    m_CurrentScreen = nullptr;
+    m_WebService.Deinit(true);
+    // The classifier link and the QML engine log through m_Logger: they go now rather than
+    // with the Qt children, which the base class deletes after every member, the logger too.
+    delete m_ClassifierLink;
+    m_ClassifierLink = nullptr;
+    delete ui->centralWidget;
+    delete ui;
+}
+
+void MainWindow::readCommandLine(const QStringList& arguments, bool* custom, bool* debug)
+{
+    m_MemoryMode = false;
+    if (arguments.size() < 2)
+        return;
+    CLogger::Info(&m_Logger, "KEYS:\n");
+    for (const QString& raw : arguments) {
+        const QString arg = raw.trimmed().toLower();
+        CLogger::Info(&m_Logger, "%s\n", utf8(arg).constData());
+        if (arg == QLatin1String("-maximized")) {
+            CLogger::Info(&m_Logger, "Версия с флагом -maximized\n");
+        } else if (arg == QLatin1String("-custom")) {
+            CLogger::Info(&m_Logger, "Версия с флагом -custom\n");
+            *custom = true;
+        } else if (arg == QLatin1String("-debugtab")) {
+            CLogger::Info(&m_Logger, "Версия с флагом -debugtab\n");
+            *debug = true;
+        } else if (arg == QLatin1String("-memory")) {
+            CLogger::Info(&m_Logger, "Версия с флагом -memory\n");
+            m_MemoryMode = true;
+        }
+    }
+}
+
+void MainWindow::loadTranslation()
+{
+    QString file;
+    QLocale speechLocale(QLocale::English, QLocale::UnitedStates);
+    if (m_Config.m_Language == 0) {
+        CLogger::Info(&m_Logger, "Обновление перевода...ru\n");
+        file = QStringLiteral("sennovara_ru");
+        speechLocale = QLocale(QLocale::Russian, QLocale::Russia);
+        CLogger::Info(&m_Logger, "Установка локали для TTS...ru\n");
+    } else if (m_Config.m_Language == 4) {
+        CLogger::Info(&m_Logger, "Обновление перевода...de\n");
+        file = QStringLiteral("sennovara_de");
+        CLogger::Info(&m_Logger, "Установка локали для TTS...de (en)\n");
+    } else {
+        CLogger::Info(&m_Logger, "Обновление перевода...en\n");
+        file = QStringLiteral("sennovara_en");
+        CLogger::Info(&m_Logger, "Установка локали для TTS...en\n");
+    }
+    m_Tts->setLocale(speechLocale);
+    CLogger::Info(&m_Logger, "Загрузка файла перевода:'%s'\n", utf8(file).constData());
+    if (m_Translator.load(file, QDir::currentPath()))
+        QCoreApplication::installTranslator(&m_Translator);
+    else
+        CLogger::Warning(&m_Logger, "Ошибка загрузки файла перевода\n");
+}
+
+void MainWindow::setUpSpeech()
+{
+    m_Tts->setVolume(1.0);
+    if (!m_Tts->voices().isEmpty())
+        m_Tts->setVoice(0);
+    else
+        CLogger::Warning(&m_Logger, "Список голосов для TTS пуст!\n");
+    connect(m_Tts, &SpeechEngine::stateChanged, this, &MainWindow::OnTextToSpeechStateChanged);
+}
+
+void MainWindow::registerImageProviders()
+{
+    QQmlEngine* engine = ui->quickWidget->engine();
+    m_ContactsImageProvider = new ContactsImageProvider(QQuickImageProvider::Image);
+    m_ContactsImageProvider->append(QImage(QStringLiteral(":/PICTURES/unknown_contact.svg")));
+
+    m_MemoryShortImageProvider = new ContactsImageProvider(QQuickImageProvider::Image);
+    engine->addImageProvider(QStringLiteral("memoryshortimageprovider"), m_MemoryShortImageProvider);
+    const QString shortPath = QDir::currentPath() + QStringLiteral("/short.png");
+    if (QFileInfo::exists(shortPath))
+        m_MemoryShortImageProvider->append(QImage(shortPath));
+
+    engine->addImageProvider(QStringLiteral("contactsimageprovider"), m_ContactsImageProvider);
+
+    m_NewsFeedImageProvider = new ContactsImageProvider(QQuickImageProvider::Image);
+    m_NewsFeedImageProvider->append(QImage(QStringLiteral(":/PICTURES/news.svg")));
+    engine->addImageProvider(QStringLiteral("newsfeedimageprovider"), m_NewsFeedImageProvider);
+}
+
+void MainWindow::fillEmulatedServerData()
+{
+    m_Contacts.clear();
+    for (int i = 0; i < 30; ++i) {
+        ContactInfo contact;
+        if (i == 0) {
+            // The notebook pseudo-contact: high half FFFFC0DE, low half DEADBEEF.
+            contact.m_Id = qint64(Q_UINT64_C(0xFFFFC0DEDEADBEEF));
+            contact.m_FirstName = QStringLiteral("notepad");
+        } else {
+            contact.m_Id = i;
+            contact.m_FirstName = QString::asprintf("test %i", i + 1);
+        }
+        m_Contacts.append(contact);
+    }
+    m_NewsFeeds.clear();
+    for (int i = 0; i < 30; ++i) {
+        NewsFeedInfo feed;
+        feed.m_Id = i;
+        feed.m_FeedName = QString::asprintf("news feed %i", i + 1);
+        feed.m_UpToDate = i;
+        feed.m_NewsCount = i;
+        m_NewsFeeds.append(feed);
+    }
+}
+
+void MainWindow::registerWindowFactories()
+{
+    // Screens whose controllers this build has. A window id without an entry changes nothing.
+    WindowFactory start;
+    start.qml = QStringLiteral("startwindow");
+    start.lookupId = WINDOW_START;
+    start.create = [this]() -> MainWindowProceedAbstract* { return new StartWindowProceed(this, this); };
+    start.startScreen = true;
+    m_Factories.insert(WINDOW_START, start);
+
+    WindowFactory menu;
+    menu.qml = QStringLiteral("mainwindow");
+    menu.lookupId = WINDOW_MAIN;
+    menu.create = [this]() -> MainWindowProceedAbstract* { return new MainWindowProceed(this, this); };
+    menu.beforeInit = [this](MainWindowProceedAbstract* screen) {
+        g_CurrentCustomScreen = g_StartupCustomScreen;
+        const QString path = QDir::currentPath() + QDir::separator() + QStringLiteral("CustomScreens")
+                             + QDir::separator() + g_CurrentCustomScreen;
+        const bool custom = QFileInfo::exists(path);
+        setButtonVisible(7, custom);
+        screen->buttonCount = custom ? 8 : 7;
+    };
+    m_Factories.insert(WINDOW_MAIN, menu);
+}
+
+// ---- Screen changes ----
+
+void MainWindow::showWindow(int id)
+{
+    m_RequestedWindow = id;
+    m_ShowWindowTimer.start();
+}
+
+MainWindowProceedAbstract* MainWindow::findWindow(int id) const
+{
+    for (int i = m_Screens.size() - 1; i >= 0; --i) {
+        if (m_Screens.at(i)->windowId == id)
+            return m_Screens.at(i);
+    }
+    return nullptr;
+}
+
+void MainWindow::connectRoot(QObject* root)
+{
+    for (int i = 0; i < 5; ++i)
+        connect(root, QmlSignals[i], this, WindowSlots[i]);
+}
+
+void MainWindow::disconnectRoot(QObject* root)
+{
+    for (int i = 0; i < 5; ++i)
+        disconnect(root, QmlSignals[i], this, WindowSlots[i]);
+}
+
+MainWindowProceedAbstract* MainWindow::loadQml(const QUrl& url, int id)
+{
+    if (QObject* old = rootObject()) {
+        disconnectRoot(old);
+        callQml("destroyDialog");
+        callQml("destroyUnreadnotification");
+    }
+    ui->quickWidget->setSource(url);
+    if (QObject* root = rootObject()) {
+        connectRoot(root);
+        callQml("init");
+    } else {
+        const QList<QQmlError> errors = ui->quickWidget->errors();
+        for (const QQmlError& error : errors)
+            CLogger::Error(&m_Logger, "%s\n", utf8(error.toString()).constData());
+    }
+    return findWindow(id);
+}
+
+void MainWindow::onTimerShowNewWindow()
+{
+    m_MainTimer.stop();
+    m_WindowMutex.lock();
+    const int shownId = m_RequestedWindow;
+    CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
+    const int previousWindow = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
+
+    const auto factory = m_Factories.constFind(shownId);
+    if (factory == m_Factories.constEnd()) {
+        CLogger::Warning(&m_Logger, "Окно #%i в этой сборке отсутствует\n", shownId);
+    } else if (factory->startScreen) {
+        runStartScreen(shownId, *factory);
+    } else {
+        runFactory(shownId, *factory, previousWindow);
+    }
+    m_RequestedWindow = -1;
+    m_WindowMutex.unlock();
+    m_MainTimer.start();
+    checkNewScreen(shownId);
+}
+
+void MainWindow::runFactory(int id, const WindowFactory& factory, int previousWindow)
+{
+    Q_UNUSED(id);
+    Q_UNUSED(previousWindow);
+    m_CurrentScreen = loadQml(qmlUrl(factory.qml), factory.lookupId);
+    if (!m_CurrentScreen) {
+        m_CurrentScreen = factory.create();
+        m_Screens.append(m_CurrentScreen);
+        onConnectionStateChanged(m_ConnectionState);
+    }
+    if (factory.beforeInit)
+        factory.beforeInit(m_CurrentScreen);
+    m_CurrentScreen->init();
+    m_CurrentScreen->requestedState = factory.state;
+}
+
+void MainWindow::runStartScreen(int id, const WindowFactory& factory)
+{
+    MainWindowProceedAbstract* cached = loadQml(qmlUrl(factory.qml), factory.lookupId);
+    if (cached) {
+        m_CurrentScreen = cached;
+        if (id != WINDOW_CUSTOM)
+            callQml("setStartButtonText", tr("СТАРТ"));
+        onConnectionStateChanged(2);
+        m_CurrentScreen->init();
+        m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
+        return;
+    }
+    m_CurrentScreen = factory.create();
+    if (id == WINDOW_CUSTOM) {
+        m_Screens.append(m_CurrentScreen);
+        if (m_CustomStartup) {
+            m_CustomStartup = false;
+            m_CurrentScreen->init();
+            runLogin(m_CurrentScreen);
+        } else {
+            m_CurrentScreen->init();
+            m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
+        }
+        return;
+    }
+    m_CurrentScreen->init();
+    m_Screens.append(m_CurrentScreen);
+    callQml("setStartButtonText", tr("СТАРТ"));
+    runLogin(m_CurrentScreen);
+}
+
+void MainWindow::runLogin(MainWindowProceedAbstract* screen)
+{
+    if (m_Config.m_WebEmulator) {
+        m_Online = true;
+        onConnectionStateChanged(2);
+        showDialog(tr("Идет подключение к ЭЭГ"));
+        screen->requestedState = STATE_CONNECT_EEG;
+        return;
+    }
+    // A start screen created after the start-up screen has logged in would otherwise ask the
+    // server client for a second initialisation, which it refuses, and show a false
+    // "no connection" error while the client is online.
+    if (m_LoggedIn) {
+        onConnectionStateChanged(2);
+        screen->requestedState = STATE_WAIT_DIALOG;
+        return;
+    }
+    onConnectionStateChanged(1);
+
+    QString classifierUrl = QString::fromLatin1(DefaultClassifierUrl);
+    QFile file(QDir::currentPath() + QDir::separator() + QStringLiteral("used_classificator.txt"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The console writes the address with a line end, which must not become part of the URL.
+        classifierUrl = QString::fromUtf8(file.readAll()).trimmed();
+        CLogger::Info(&m_Logger, "Загрузили используемый классификатор из файла, classificatorHost=%s\n",
+                      utf8(classifierUrl).constData());
+    }
+    CLogger::Info(&m_Logger, "Используемый классификатор: %s\n", utf8(classifierUrl).constData());
+
+    if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
+                           m_Config.m_EegDeviceType, true)) {
+        screen->setErrorText(tr("Отсутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
+        onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
+        return;
+    }
+    if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+        m_LoggedIn = true;
+        onConnectionStateChanged(2);
+        screen->requestedState = STATE_CONTACTS_READ;
+        return;
+    }
+    screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
+    screen->requestedState = STATE_SHOW_ERROR;
+    onConnectionStateChanged(m_LoggedIn ? 2 : 0);
+}
+
+void MainWindow::checkNewScreen(int shownId)
+{
+    if (!m_CurrentScreen)
+        return;
+    if (!m_EegCreated) {
+        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал гарнитуры!\n", shownId);
+        m_CurrentScreen->setErrorText(g_EegUnavailableText);
+        showDialog(g_EegUnavailableText);
+        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+        return;
+    }
+    if (!m_DetachedElectrodes.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
+        QString text = tr("Следующие контакты отошли: ");
+        for (int index : qAsConst(m_DetachedElectrodes)) {
+            if (index >= 0 && index < 8)
+                text += QString::asprintf(" %s ", ELECTRODE_NAMES[index]);
+        }
+        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал электродов:\n%s", shownId,
+                         utf8(text).constData());
+        m_CurrentScreen->setErrorText(text);
+        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+        return;
+    }
+    updateUnreadNotification();
+    onConnectionStateChanged(m_ConnectionState);
+}
+
+// ---- Timers ----
+
+void MainWindow::onTimerMain()
+{
+    m_TickMs = int(m_TickClock.restart());
+    QMutexLocker lock(&m_WindowMutex);
+    if (m_CurrentScreen)
+        m_CurrentScreen->tick();
+}
+
+void MainWindow::onTimerCheckServeirConnections()
+{
+    if (!m_Config.m_WebEmulator)
+        m_WebService.RequestConnectionCheck();
+}
+
+void MainWindow::onTimerEeg()
+{
+    m_Eeg.UpdateData();
+}
+
+void MainWindow::OnUpdateBatteryState(int charge)
+{
+    m_BatteryCharge = charge;
+}
+
+void MainWindow::onNewClassificationData(QMap<int, int> mapdata)
+{
+    if (m_CurrentScreen)
+        m_CurrentScreen->onClassification(mapdata);
+}
+
+void MainWindow::onClassificatorError()
+{
+}
+
+void MainWindow::OnTextToSpeechStateChanged(SpeechEngine::State state)
+{
+    Q_UNUSED(state);
+}
+
+// ---- QML of the current screen ----
+
+QVariant MainWindow::callQml(const char* function, const QVariant& a, const QVariant& b, const QVariant& c,
+                             const QVariant& d, const QVariant& e, const QVariant& f, bool* called)
+{
+    QVariant result;
+    QObject* root = rootObject();
+    if (called)
+        *called = false;
+    if (!root)
+        return result;
+    const QVariant* all[] = {&a, &b, &c, &d, &e, &f};
+    int count = 0;
+    while (count < 6 && all[count]->isValid())
+        ++count;
+    QGenericArgument args[6];
+    for (int i = 0; i < count; ++i)
+        args[i] = Q_ARG(QVariant, *all[i]);
+    const bool ok = QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), args[0], args[1],
+                                              args[2], args[3], args[4], args[5]);
+    if (called)
+        *called = ok;
+    return result;
+}
+
+QObject* MainWindow::rootObject()
+{
+    return ui && ui->quickWidget ? ui->quickWidget->rootObject() : nullptr;
+}
+
+void MainWindow::flashBtn(const QList<int>& ids)
+{
+    for (int id : ids)
+        callQml("flashBtn", id);
+}
+
+void MainWindow::unFlashAllBtns()
+{
+    callQml("unFlashAllBtns");
+}
+
+void MainWindow::showBtn(int id)
+{
+    callQml("showBtn", id);
+}
+
+void MainWindow::unMarkAllBtns()
+{
+    callQml("unMarkAllBtns");
+}
+
+void MainWindow::showDialog(const QString& text)
+{
+    if (!rootObject())
+        return;
+    if (m_DialogHidden || text != m_LastDialogText) {
+        m_DialogHidden = false;
+        m_LastDialogText = text;
+        CLogger::Info(&m_Logger, "Отображение диалога с текстом: '%s'\n", utf8(text).constData());
+    }
+    callQml("showDialog", text);
+}
+
+void MainWindow::hideDialog()
+{
+    if (!rootObject())
+        return;
+    m_DialogHidden = true;
+    m_LastDialogText.clear();
+    CLogger::Info(&m_Logger, "Скрытие диалога\n");
+    callQml("hideDialog");
+}
+
+bool MainWindow::dialogIsDisplayed()
+{
+    bool called = false;
+    const QVariant result = callQml("dialogIsDisplayed", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                    QVariant(), &called);
+    return called ? result.toBool() : false;
+}
+
+bool MainWindow::buttonIsEnabled(int id)
+{
+    bool called = false;
+    const QVariant result = callQml("buttonIsEnabled", id, QVariant(), QVariant(), QVariant(), QVariant(),
+                                    QVariant(), &called);
+    return called ? result.toBool() : true;
+}
+
+void MainWindow::setButtonVisible(int id, bool visible)
+{
+    callQml("setButtonVisible", id, visible);
+}
+
+void MainWindow::setWriteButtonEnabled(bool on)
+{
+    callQml(on ? "setWriteButtonEnabled" : "setWriteButtonDisabled");
+}
+
+void MainWindow::scrollingList(bool up)
+{
+    callQml("scrollingList", up);
+}
+
+void MainWindow::scrollingListByItem(bool up)
+{
+    callQml("scrollingListByItem", up);
+}
+
+void MainWindow::scrollingListToItem(int index, int callEvent)
+{
+    callQml("scrollingListToItem", index, callEvent);
+}
+
+void MainWindow::showUnreadnotification(const QString& text)
+{
+    callQml("showUnreadnotification", text);
+}
+
+void MainWindow::hideUnreadnotification()
+{
+    callQml("hideUnreadnotification");
+}
+
+void MainWindow::onConnectionStateChanged(int state)
+{
+    m_ConnectionState = state;
+    callQml("changeConnectionState", state);
+}
+
+void MainWindow::setHistoryModel(QStringListModel* model, bool scrollUp)
+{
+    if (!model)
+        return;
+    ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("messagesHist"), model);
+    callQml("scrollList", scrollUp);
+}
+
+void MainWindow::setMessagesModel(QStringListModel* model)
+{
+    if (!model)
+        return;
+    ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("messages"), model);
+    callQml("scrollList");
+}
+
+void MainWindow::setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText)
+{
+    if (attemptsModel)
+        ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("attemps"), attemptsModel);
+    if (timesModel)
+        ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("times"), timesModel);
+    callQml("setResultText", resultText);
+    callQml("setTableNames", tr("РЕКОРДЫ ПО ХОДАМ"), tr("РЕКОРДЫ ПО ВРЕМЕНИ"));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    event->accept();
+    callQml("update");
+}
+
+// ---- Slots of the QML signals ----
+
+void MainWindow::onButtonClicked(int id)
+{
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Ручное нажатие кнопки #%i в окне #%i\n", id, m_CurrentScreen->windowId);
+    if (m_CurrentScreen->acceptPrediction(id))
+        hideDialog();
+}
+
+void MainWindow::onKeyClicked(int id)
+{
+    if (!m_CurrentScreen)
+        return;
+    m_CurrentScreen->onManualInput();
+    if (id == Qt::Key_Pause) {
+        CLogger::Info(&m_Logger, "Ручное нажатие паузы в окне #%i\n", m_CurrentScreen->windowId);
+        if (m_CurrentScreen->windowId != WINDOW_BLOCKED)
+            showWindow(WINDOW_BLOCKED);
+    }
+}
+
+void MainWindow::onKeyReleased(int id)
+{
+    Q_UNUSED(id);
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Ручной ввод в окне #%i\n", m_CurrentScreen->windowId);
+    m_CurrentScreen->onManualInput();
+}
+
+void MainWindow::onNewsListScrolled(int index)
+{
+    if (m_CurrentScreen)
+        m_CurrentScreen->onListScrolled(index);
+}
+
+void MainWindow::exitApplication()
+{
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Выход из приложения с окна #%i\n", m_CurrentScreen->windowId);
+    QApplication::closeAllWindows();
+}
+
+// ---- Accessors ----
+
+WorkScheme MainWindow::currentScheme()
+{
+    return m_Config.CurrentScheme();
+}
+
+QString MainWindow::chatInputText(int chatId) const
+{
+    return m_ChatInputTexts.value(chatId);
+}
+
+void MainWindow::setChatInputText(int chatId, const QString& text)
+{
+    m_ChatInputTexts.insert(chatId, text);
+}
+
+QString MainWindow::editedNote(int chatId) const
+{
+    return m_EditedNotes.value(chatId);
+}
+
+void MainWindow::setEditedNote(int chatId, const QString& text)
+{
+    m_EditedNotes.insert(chatId, text);
+}
+
+bool MainWindow::hasMemoryShortImage() const
+{
+    return m_MemoryShortImageProvider && m_MemoryShortImageProvider->count() > 0;
+}
+
+void MainWindow::setBrowserUrl(const QString& url, int seconds)
+{
+    m_BrowserUrl = url;
+    m_BrowserShowTime = seconds;
+}
+
+void MainWindow::selectChat(const ContactInfo& chat)
+{
+    if (chat.m_Id == qint64(m_CurrentChatId) && chat.m_Kind == m_CurrentChatKind)
+        return;
+    m_CurrentChatId = int(quint32(quint64(chat.m_Id) & 0xFFFFFFFFu));
+    m_CurrentChatKind = chat.m_Kind;
+    m_CurrentChatTitle = chat.m_FirstName;
+    if (!chat.m_ContactName.isEmpty())
+        m_CurrentChatTitle += QLatin1Char(' ') + chat.m_ContactName;
+    WebServiceMessagesRequest request;
+    request.m_ChatId = chat.m_Id;
+    request.m_Recent = 6;
+    request.m_ChatKind = chat.m_Kind;
+    m_WebService.RequestMessages(request);
+    m_WebService.RequestUnreadMessages(chat.m_Id);
+}
+
+// ---- EEG and classifier ----
+
+void MainWindow::sendEegBlock(StimulusEpoch* epoch)
+{
+    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
+    m_ClassifierLink->SendEegBlock(http ? &m_WebService : nullptr, epoch);
+}
+
+void MainWindow::sendResetPacket()
+{
+    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
+    m_ClassifierLink->SendControlPacket(http ? &m_WebService : nullptr, m_EpochLength);
+}
+
+bool MainWindow::checkReadyToFlash()
+{
+    if (!m_CurrentScreen)
+        return false;
+    if (m_CurrentScreen->currentState == STATE_SHOW_ERROR)
+        return true;
+    QString message;
+    if (m_EegConnected || m_Config.m_EegEmulator) {
+        if (m_Config.m_WebEmulator || !m_Online || m_WebService.m_ClassifierAuthorized)
+            return true;
+        message = g_NotCalibratedText;
+    } else {
+        message = g_EegUnavailableText;
+    }
+    unFlashAllBtns();
+    showDialog(message);
+    m_CurrentScreen->setErrorText(message);
+    m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+    return false;
+}
+
+bool MainWindow::connectEegDevice()
+{
+    if (m_Config.m_EegEmulator)
+        return true;
+    if (!m_EegTimer.isActive())
+        m_EegTimer.start();
+    const QString address = m_Config.m_EegDeviceType == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
+    CLogger::Info(&m_Logger, "Подключение к устройству...\n");
+    if (!m_Eeg.Start(address)) {
+        qDebug() << "Не могу подключиться к ЭЭГ устройству!";
+        m_EegConnected = false;
+        CLogger::Error(&m_Logger, "Не удалось установить связь с устройством\n");
+        return false;
+    }
+    if (m_Config.m_EegDeviceType == 3)
+        QThread::msleep(200);
+    if (!m_Eeg.IsStarted()) {
+        qDebug() << "Не могу стартонуть ЭЭГ устройство!";
+        CLogger::Error(&m_Logger, "Не удалось запустить устройство\n");
+        m_EegConnected = false;
+        return false;
+    }
+    if (m_Config.m_EegDeviceType == 3) {
+        QThread::msleep(200);
+        m_Eeg.SetSampleRate(1000);
+    }
+    m_EegConnected = true;
+    m_ImpedanceTimer.restart();
+    return true;
+}
+
+void MainWindow::swapVsync()
+{
+    ui->openGLWidgetVsync->swapVsync();
+}
+
+void MainWindow::updateUnreadNotification()
+{
+}
+
+void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
+{
+    Q_UNUSED(params);
+    // The server client of this build has no event queue; the event is only noted.
+    CLogger::Info(&m_Logger, "Событие %i для сервера не отправлено\n", code);
+}
+
+void MainWindow::requestQuickAction(int action)
+{
+    CLogger::Info(&m_Logger, "Быстрое действие %i для сервера не отправлено\n", action);
+}
+
+// ---- Closing ----
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    CLogger::Info(&m_Logger, "Закрытие формы чата\n");
+    m_StimulusLog.flush();
+    m_Eeg.Stop();
+    event->accept();
+    qDebug() << "close";
+}

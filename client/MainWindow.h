@@ -1,0 +1,248 @@
+#pragma once
+
+#include "EegClock.h"
+#include "MainWindowProceedAbstract.h"
+#include "ScreenHost.h"
+#include "SpeechEngine.h"
+#include "StimulusLog.h"
+#include "common/config/ProgramConfig.h"
+#include "common/eeg/VexoEegDevice.h"
+#include "common/services/CLogger.h"
+#include "common/services/ContactInfo.h"
+#include "common/services/NewsFeedInfo.h"
+#include "common/services/WebService.h"
+#include "screens/ClientScreenServices.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMap>
+#include <QMutex>
+#include <QStringList>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+#include <QVector>
+
+#include <functional>
+
+class ContactsImageProvider;
+class DataNetworkWorker;
+class QStringListModel;
+class Ui_MainWindow;
+
+// Texts of the chat client that screens and states show; set by the main window once its
+// translation is installed.
+extern QString g_EegUnavailableText;
+extern QString g_NoWebServiceText;
+extern QString g_WebServiceRestoredText;
+extern QString g_NotCalibratedText;
+// The custom screen shown at start-up and the one to show next.
+extern QString g_StartupCustomScreen;
+extern QString g_CurrentCustomScreen;
+extern const char* const ELECTRODE_NAMES[8];
+
+// What a test or an embedding program may hand the main window instead of the process's own.
+struct MainWindowSetup
+{
+    // The command line, the program path first.
+    QStringList arguments;
+    // Text to speech; null makes Qt's engine. The window takes ownership.
+    SpeechEngine* speech = nullptr;
+};
+
+// The chat client's one window: owns the settings, log, server client, classifier link, EEG
+// facade and speech for the life of the process, hosts one QML screen at a time and drives it
+// with its timers. Created by main().
+class MainWindow : public QMainWindow, public ScreenHost, public ClientScreenServices
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ShowWindowDelayMs = 200;
+    static constexpr int MainTickMs = 10;
+    static constexpr int ServerCheckMs = 15000;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(const MainWindowSetup& setup, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Screen changes.
+    void showWindow(int id) override;
+    MainWindowProceedAbstract* findWindow(int id) const;
+    MainWindowProceedAbstract* loadQml(const QUrl& url, int id);
+    MainWindowProceedAbstract* currentScreen() const { return m_CurrentScreen; }
+
+    // The current screen's QML functions.
+    void flashBtn(const QList<int>& ids) override;
+    void unFlashAllBtns() override;
+    void showBtn(int id) override;
+    void unMarkAllBtns() override;
+    void showDialog(const QString& text) override;
+    void hideDialog() override;
+    bool dialogIsDisplayed() override;
+    bool buttonIsEnabled(int id) override;
+    void setButtonVisible(int id, bool visible);
+    void setWriteButtonEnabled(bool on);
+    void scrollingList(bool up);
+    void scrollingListByItem(bool up);
+    void scrollingListToItem(int index, int callEvent);
+    void showUnreadnotification(const QString& text);
+    void hideUnreadnotification();
+    void setHistoryModel(QStringListModel* model, bool scrollUp);
+    void setMessagesModel(QStringListModel* model);
+    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText);
+
+    // Accessors and the per-chat stores of the chat screens.
+    ProgramConfig& GetConfig() override { return m_Config; }
+    WorkScheme currentScheme() override;
+    QString chatInputText(int chatId) const;
+    void setChatInputText(int chatId, const QString& text);
+    QString editedNote(int chatId) const;
+    void setEditedNote(int chatId, const QString& text);
+    QObject* rootObject() override;
+    StimulusLog& stimulusLog() override { return m_StimulusLog; }
+    WebService& webService() { return m_WebService; }
+    bool hasMemoryShortImage() const;
+    void setBrowserUrl(const QString& url, int seconds);
+    void selectChat(const ContactInfo& chat);
+    ContactsImageProvider* contactsImageProvider() const { return m_ContactsImageProvider; }
+    ContactsImageProvider* newsFeedImageProvider() const { return m_NewsFeedImageProvider; }
+    ContactsImageProvider* memoryShortImageProvider() const { return m_MemoryShortImageProvider; }
+    SpeechEngine* speech() const { return m_Tts; }
+
+    // What the screens and their timer states need of their host.
+    qint64 currentEegTime() override { return m_EegClock.now(); }
+    qint64 steadyMs() override { return m_SteadyClock.elapsed(); }
+    int tickMs() override { return m_TickMs; }
+    CLogger* logger() override { return &m_Logger; }
+    bool memoryMode() override { return m_MemoryMode; }
+    void sendEegBlock(StimulusEpoch* epoch) override;
+    void sendResetPacket() override;
+    const QList<SampleRow>& samples() override { return m_Samples; }
+    int epochLength() override { return m_EpochLength; }
+    bool checkReadyToFlash() override;
+    bool connectEegDevice() override;
+    void swapVsync() override;
+    void updateUnreadNotification() override;
+
+    // What the client's own screens need besides.
+    bool isOnline() override { return m_Online; }
+    bool isEegConnected() override { return m_EegConnected; }
+    bool isClassifierAuthorised() override { return m_WebService.m_ClassifierAuthorized; }
+    void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) override;
+    void requestQuickAction(int action) override;
+    int contactCount() override { return m_Contacts.size(); }
+    int newsFeedCount() override { return m_NewsFeeds.size(); }
+    QString defaultCustomScreenFile() override { return g_StartupCustomScreen; }
+    void setCurrentCustomScreenFile(const QString& name) override { g_CurrentCustomScreen = name; }
+
+    // Read and written directly by the chat screens.
+    QList<ContactInfo> m_Contacts;
+    QList<NewsFeedInfo> m_NewsFeeds;
+    int m_CurrentChatId = -1;
+    int m_CurrentChatKind = -1;
+    QString m_CurrentChatTitle;
+    int m_CurrentNewsFeedId = -1;
+    int m_LastMemorySeconds = 0;
+    int m_LastMemoryMoves = 0;
+    bool m_Online = false;
+    bool m_EegConnected = false;
+    bool m_EegCreated = false;
+    int m_TickMs = 0;
+    bool m_MemoryMode = false;
+    int m_EpochLength = 2000;
+    int m_ConnectionState = 0;
+    int m_RequestedWindow = -1;
+    QVector<int> m_ChannelMap;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void onButtonClicked(int id);
+    void onKeyClicked(int id);
+    void onKeyReleased(int id);
+    void onNewsListScrolled(int index);
+    void exitApplication();
+    void onTimerShowNewWindow();
+    void onTimerMain();
+    void onTimerCheckServeirConnections();
+    void onTimerEeg();
+    void OnUpdateBatteryState(int charge);
+    void onNewClassificationData(QMap<int, int> mapdata);
+    void onClassificatorError();
+    void onConnectionStateChanged(int state);
+    void OnTextToSpeechStateChanged(SpeechEngine::State state);
+
+private:
+    // One window id's way to its screen: the QML file, the id its controller is cached under,
+    // how to make the controller, what to prepare before its init, and the state it starts in.
+    struct WindowFactory
+    {
+        QString qml;
+        int lookupId = -1;
+        std::function<MainWindowProceedAbstract*()> create;
+        std::function<void(MainWindowProceedAbstract*)> beforeInit;
+        int state = STATE_WAIT_DIALOG;
+        bool startScreen = false;
+    };
+
+    void readCommandLine(const QStringList& arguments, bool* custom, bool* debug);
+    void loadTranslation();
+    void setUpSpeech();
+    void registerImageProviders();
+    void fillEmulatedServerData();
+    void registerWindowFactories();
+    void runFactory(int id, const WindowFactory& factory, int previousWindow);
+    void runStartScreen(int id, const WindowFactory& factory);
+    void runLogin(MainWindowProceedAbstract* screen);
+    void checkNewScreen(int shownId);
+    QVariant callQml(const char* function, const QVariant& a = QVariant(), const QVariant& b = QVariant(),
+                     const QVariant& c = QVariant(), const QVariant& d = QVariant(), const QVariant& e = QVariant(),
+                     const QVariant& f = QVariant(), bool* called = nullptr);
+    void connectRoot(QObject* root);
+    void disconnectRoot(QObject* root);
+
+    // Declared first so that it is destroyed last: everything below may log through it.
+    CLogger m_Logger;
+    Ui_MainWindow* ui = nullptr;
+    ProgramConfig m_Config;
+    QVector<MainWindowProceedAbstract*> m_Screens;
+    MainWindowProceedAbstract* m_CurrentScreen = nullptr;
+    QMap<int, WindowFactory> m_Factories;
+    QTimer m_ShowWindowTimer;
+    ContactsImageProvider* m_ContactsImageProvider = nullptr;
+    ContactsImageProvider* m_NewsFeedImageProvider = nullptr;
+    ContactsImageProvider* m_MemoryShortImageProvider = nullptr;
+    QTimer m_MainTimer;
+    QTimer m_EegTimer;
+    QMutex m_WindowMutex;
+    QTimer m_ServerCheckTimer;
+    DataNetworkWorker* m_ClassifierLink = nullptr;
+    VexoEegDevice m_Eeg;
+    EegClock m_EegClock;
+    StimulusLog m_StimulusLog;
+    WebService m_WebService;
+    QMap<int, QString> m_ChatInputTexts;
+    QMap<int, QString> m_EditedNotes;
+    QList<SampleRow> m_Samples;
+    QMutex m_SamplesMutex;
+    QTranslator m_Translator;
+    QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
+    int m_BrowserShowTime = 10;
+    int m_BatteryCharge = 0;
+    SpeechEngine* m_Tts = nullptr;
+    QStringList m_SpeechQueue;
+    QElapsedTimer m_TickClock;
+    QElapsedTimer m_SteadyClock;
+    QString m_LastDialogText;
+    bool m_DialogHidden = true;
+    int m_ElectrodeReplaces[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    bool m_CustomStartup = false;
+    QElapsedTimer m_ImpedanceTimer;
+    QList<int> m_DetachedElectrodes;
+    // The server accepted our login in this process; a start screen shown again does not
+    // log in a second time.
+    bool m_LoggedIn = false;
+};

@@ -1,0 +1,54 @@
+#include "MainWindow.h"
+#include "SingleInstanceGuard.h"
+#include "resources/client/ClientResources.h"
+
+#include <QApplication>
+#include <QThreadPool>
+
+#ifdef SENNOVARA_HAVE_WEBVIEW
+#include <QtWebView>
+#endif
+
+namespace {
+
+// How long a client started by the console waits for the console to exit and free the lock.
+constexpr int LockWaitMs = 5000;
+
+bool hasMaximizedFlag(const QStringList& arguments)
+{
+    for (const QString& arg : arguments) {
+        if (arg.trimmed().toLower() == QLatin1String("-maximized"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+#ifdef SENNOVARA_HAVE_WEBVIEW
+    // Qt 5.15 wants the web view set up before the application object exists.
+    QtWebView::initialize();
+#endif
+    QApplication app(argc, argv);
+
+    SingleInstanceGuard lock;
+    if (!lock.acquire(LockWaitMs)) {
+        SingleInstanceGuard::reportAlreadyRunning();
+        return 1;
+    }
+
+    QThreadPool::globalInstance()->setMaxThreadCount(20);
+    ClientResources::load();
+
+    MainWindow window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 2 && hasMaximizedFlag(arguments))
+        window.showMaximized();
+    else
+        window.showFullScreen();
+    return app.exec();
+}

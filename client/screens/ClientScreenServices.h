@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class QObject;
+
+// What the chat client's own screens need of their main window beyond the flashing engine's
+// ScreenHost: the loaded QML root, the shell's readiness flags and lists, the server requests
+// and the custom-screen file names. The chat client's main window implements both.
+class ClientScreenServices
+{
+public:
+    virtual ~ClientScreenServices() = default;
+
+    // The root of the QML screen now loaded, or null.
+    virtual QObject* rootObject() = 0;
+
+    // The server data (contacts, chats, news feeds) is loaded, or the server is emulated.
+    virtual bool isOnline() = 0;
+    // The EEG device was created, connected and started.
+    virtual bool isEegConnected() = 0;
+    // The server client's flag, cleared when the classifier answers "Not authorized".
+    virtual bool isClassifierAuthorised() = 0;
+
+    // Queues an event for the server; parameters in order, as the server client sends them.
+    virtual void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) = 0;
+    // Queues a quick action (1 thirsty, 2 hungry, 3 toilet, 4 tired, 6 alarm).
+    virtual void requestQuickAction(int action) = 0;
+
+    virtual int contactCount() = 0;
+    virtual int newsFeedCount() = 0;
+
+    // The custom-screen file the main menu offers, and the one the next custom screen reads.
+    virtual QString defaultCustomScreenFile() = 0;
+    virtual void setCurrentCustomScreenFile(const QString& name) = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Registers the chat client's QML screens, pictures and font with the running application;
+// the program (or a test) calls load() once after creating its application object.
+class ClientResources
+{
+public:
+    // False when the font could not be registered; the screens then fall back to the
+    // platform's default font.
+    static bool load();
+    // The family that the screens' texts are drawn in.
+    static QString fontFamily();
+};

@@ -1,0 +1,471 @@
+#include "client/screens/ColorHelpers.h"
+#include "client/screens/ScreenStyling.h"
+#include "common/config/WorkScheme.h"
+#include "resources/client/ClientResources.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickImageProvider>
+#include <QQuickItemGrabResult>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// The shared QML elements of the matrix screens as the controllers and the patient meet them:
+// the start screen and the main menu built, styled from a work scheme, flashed, marked,
+// clicked and drawn.
+class TestScreenQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fontCoversEveryLayoutLanguage_data();
+    void fontCoversEveryLayoutLanguage();
+    void startScreenBuildsItsTwoCellsInTheDesignSpace();
+    void mainMenuHidesTheCustomScreenCellUntilAsked();
+    void cellLookFollowsStateAndSchemeColours_data();
+    void cellLookFollowsStateAndSchemeColours();
+    void markedCellShowsTheShowBorderInEveryState();
+    void disabledCellIgnoresStateChangesUntilEnabled();
+    void buttonIsEnabledOnlyForVisibleEnabledCells();
+    void flashPictureReplacesCaptionOnlyWhileFlashed();
+    void flashPictureOffKeepsEarlierPicture();
+    void dialogAndNoticeShowHideAndTakeTheDialogColour();
+    void connectionIndicatorColours();
+    void clickReachesTheControllerOnlyInNormalAndFlash();
+    void screenshotShowsCellsInSchemeColours();
+
+private:
+    std::unique_ptr<QQuickView> show(const QString& file);
+    QQuickItem* cell(QObject* root, int id);
+
+    QQmlEngine m_Engine;
+};
+
+namespace {
+
+WorkScheme testScheme()
+{
+    WorkScheme s;
+    s.m_BackgroundColorMainWindow = 0xFF204060;
+    s.m_CellColorAtNormal = 0xFF102030;
+    s.m_CellColorAtFlash = 0xFFF0E0D0;
+    s.m_CellColorAtDisable = 0xFF708090;
+    s.m_SignColorAtNormal = 0xFFFFFF00;
+    s.m_SignColorAtFlash = 0xFF00FFFF;
+    s.m_SignColorAtDisable = 0xFFFF00FF;
+    s.m_CellBorderColor = 0xFF0000A0;
+    s.m_CellBorderColorFlash = 0xFF00A000;
+    s.m_CellBorderColorDisable = 0xFFA00000;
+    s.m_CellBorderWidth = 6;
+    s.m_TextColorInDialog = 0xFF123456;
+    s.m_TextSzInCell = 40;
+    return s;
+}
+
+QVariant call(QObject* target, const char* name, const QVariantList& args = {})
+{
+    QGenericArgument a[10];
+    for (int i = 0; i < args.size() && i < 10; ++i)
+        a[i] = Q_ARG(QVariant, args[i]);
+    QVariant result;
+    QMetaObject::invokeMethod(target, name, Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2],
+                              a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+    return result;
+}
+
+QString colourOf(QObject* item, const char* property)
+{
+    return ColorToHexString(item->property(property).value<QColor>());
+}
+
+QString borderColourOf(QQuickItem* cell)
+{
+    QObject* border = cell->property("border").value<QObject*>();
+    return border ? ColorToHexString(border->property("color").value<QColor>()) : QString();
+}
+
+// In design pixels: the tests show the screens at half the design size.
+int borderWidthOf(QQuickItem* cell)
+{
+    QObject* border = cell->property("border").value<QObject*>();
+    return border ? qRound(border->property("width").toDouble() * 2) : -1;
+}
+
+// Image 0 of the contacts provider, which the main window fills with the default contact.
+class ContactsPictureProvider : public QQuickImageProvider
+{
+public:
+    ContactsPictureProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString&, QSize* size, const QSize&) override
+    {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        if (size)
+            *size = image.size();
+        return image;
+    }
+};
+
+} // namespace
+
+void TestScreenQml::initTestCase()
+{
+    QVERIFY(ClientResources::load());
+    m_Engine.addImageProvider(QStringLiteral("contactsimageprovider"), new ContactsPictureProvider);
+}
+
+void TestScreenQml::fontCoversEveryLayoutLanguage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Russian") << QStringLiteral("СТАРТ ТРЕВОГА ЁЖ ЩИ ЪЫЬ");
+    QTest::newRow("Kazakh") << QStringLiteral("ӘҒҚҢӨҰҮҺІ әғқңөұүһі");
+    QTest::newRow("Turkish") << QStringLiteral("ĞİŞÇÖÜ ğışçöü");
+    QTest::newRow("German") << QStringLiteral("ÄÖÜẞ äöüß");
+    QTest::newRow("French") << QStringLiteral("ÀÂÆÇÉÈÊËÎÏÔŒÙÛŸ");
+}
+
+void TestScreenQml::fontCoversEveryLayoutLanguage()
+{
+    QFETCH(QString, text);
+    QVERIFY(QFontDatabase().families().contains(ClientResources::fontFamily()));
+    const QFontMetrics metrics(QFont(ClientResources::fontFamily(), 20));
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
+    }
+}
+
+std::unique_ptr<QQuickView> TestScreenQml::show(const QString& file)
+{
+    auto view = std::make_unique<QQuickView>(&m_Engine, nullptr);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(960, 540);
+    view->setSource(QUrl(QStringLiteral("qrc:/QML/") + file));
+    if (view->status() != QQuickView::Ready)
+        qWarning() << view->errors();
+    view->show();
+    if (view->rootObject())
+        call(view->rootObject(), "init");
+    return view;
+}
+
+QQuickItem* TestScreenQml::cell(QObject* root, int id)
+{
+    const auto cells = root->findChildren<QQuickItem*>(QStringLiteral("button"));
+    for (QQuickItem* c : cells) {
+        if (c->property("buttonId").toInt() == id)
+            return c;
+    }
+    return nullptr;
+}
+
+void TestScreenQml::startScreenBuildsItsTwoCellsInTheDesignSpace()
+{
+    auto view = show(QStringLiteral("startwindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("startwindow"));
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("button")).size(), 2);
+    QQuickItem* start = cell(root, 0);
+    QQuickItem* alarm = cell(root, 1);
+    QVERIFY(start && alarm);
+    // The window is half the design space.
+    QCOMPARE(start->position(), QPointF(50, 460));
+    QCOMPARE(start->size(), QSizeF(187.5, 50));
+    QCOMPARE(alarm->position(), QPointF(715, 460));
+    QCOMPARE(start->property("text").toString(), QStringLiteral("СТАРТ"));
+    QCOMPARE(alarm->property("pictureNormal").toString(), QStringLiteral("qrc:/PICTURES/attention_start.svg"));
+
+    call(root, "setStartButtonText", {QStringLiteral("START")});
+    QCOMPARE(start->property("text").toString(), QStringLiteral("START"));
+    QVERIFY(root->findChild<QQuickItem*>(QStringLiteral("dialog")));
+    QVERIFY(root->findChild<QQuickItem*>(QStringLiteral("unreadnotification")));
+    QVERIFY(root->findChild<QQuickItem*>(QStringLiteral("connectionbutton")));
+    QVERIFY(root->findChild<QQuickItem*>(QStringLiteral("exitbutton")));
+}
+
+void TestScreenQml::mainMenuHidesTheCustomScreenCellUntilAsked()
+{
+    auto view = show(QStringLiteral("mainwindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("button")).size(), 8);
+    QCOMPARE(cell(root, 4)->position(), QPointF(440, 230));
+    QCOMPARE(cell(root, 4)->size(), QSizeF(82.5, 82.5));
+    QCOMPARE(cell(root, 5)->property("pictureNormal").toString(), QStringLiteral("qrc:/PICTURES/news.svg"));
+    QVERIFY(!cell(root, 7)->isVisible());
+    QVERIFY(!call(root, "buttonIsEnabled", {7}).toBool());
+    call(root, "setButtonVisible", {7, true});
+    QVERIFY(call(root, "buttonIsEnabled", {7}).toBool());
+}
+
+void TestScreenQml::cellLookFollowsStateAndSchemeColours_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("stateName");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<int>("borderWidth");
+    QTest::newRow("normal") << 0 << "NORMAL" << "#102030" << "#FFFF00" << "#0000A0" << 6;
+    QTest::newRow("flash") << 1 << "FLASH" << "#F0E0D0" << "#00FFFF" << "#00A000" << 6;
+    QTest::newRow("disable") << 2 << "DISABLE" << "#708090" << "#FF00FF" << "#A00000" << 6;
+    // The short border form shows the flashed border colour at the border width.
+    QTest::newRow("show") << 3 << "SHOW" << "#F0E0D0" << "#00FFFF" << "#00A000" << 6;
+}
+
+void TestScreenQml::cellLookFollowsStateAndSchemeColours()
+{
+    QFETCH(int, state);
+    QFETCH(QString, stateName);
+    QFETCH(QString, background);
+    QFETCH(QString, text);
+    QFETCH(QString, border);
+    QFETCH(int, borderWidth);
+    auto view = show(QStringLiteral("mainwindow.qml"));
+    QObject* root = view->rootObject();
+    styleMainMenuScreen(testScheme(), root);
+    QCOMPARE(colourOf(root, "color"), QStringLiteral("#204060"));
+    QQuickItem* c = cell(root, 2);
+    call(c, "setState", {state});
+    QCOMPARE(c->state(), stateName);
+    QCOMPARE(colourOf(c, "color"), background);
+    QCOMPARE(colourOf(c, "currentText"), text);
+    QCOMPARE(borderColourOf(c), border);
+    QCOMPARE(borderWidthOf(c), borderWidth);
+    QCOMPARE(c->property("textSize").toInt(), 40);
+}
+
+void TestScreenQml::markedCellShowsTheShowBorderInEveryState()
+{
+    auto view = show(QStringLiteral("mainwindow.qml"));
+    QObject* root = view->rootObject();
+    QQuickItem* c = cell(root, 1);
+    call(c, "setBorder", {QStringLiteral("#111111"), QStringLiteral("#222222"), QStringLiteral("#333333"), QStringLiteral("#444444"), 2, 9});
+    call(c, "setMarked", {true});
+    for (int state : {0, 1, 2}) {
+        call(c, "setEnable");
+        call(c, "setState", {state});
+        QCOMPARE(borderColourOf(c), QStringLiteral("#444444"));
+        QCOMPARE(borderWidthOf(c), 9);
+    }
+    call(c, "setMarked", {false});
+    call(c, "setEnable");
+    QCOMPARE(borderColourOf(c), QStringLiteral("#111111"));
+    QCOMPARE(borderWidthOf(c), 2);
+
+    // showBtn makes the chosen cell the only marked one.
+    call(root, "showBtn", {3});
+    call(root, "showBtn", {5});
+    QVERIFY(!cell(root, 3)->property("marked").toBool());
+    QVERIFY(cell(root, 5)->property("marked").toBool());
+    QCOMPARE(cell(root, 5)->state(), QStringLiteral("SHOW"));
+    call(root, "unMarkAllBtns");
+    QVERIFY(!cell(root, 5)->property("marked").toBool());
+}
+
+void TestScreenQml::disabledCellIgnoresStateChangesUntilEnabled()
+{
+    auto view = show(QStringLiteral("mainwindow.qml"));
+    QObject* root = view->rootObject();
+    QQuickItem* c = cell(root, 0);
+    call(c, "setDisable");
+    call(root, "flashBtn", {0});
+    QCOMPARE(c->state(), QStringLiteral("DISABLE"));
+    call(root, "unFlashAllBtns");
+    QCOMPARE(c->state(), QStringLiteral("DISABLE"));
+    call(c, "setEnable");
+    QCOMPARE(c->state(), QStringLiteral("NORMAL"));
+    call(root, "flashBtn", {0});
+    QCOMPARE(c->state(), QStringLiteral("FLASH"));
+    call(root, "unFlashAllBtns");
+    QCOMPARE(c->state(), QStringLiteral("NORMAL"));
+}
+
+void TestScreenQml::buttonIsEnabledOnlyForVisibleEnabledCells()
+{
+    auto view = show(QStringLiteral("startwindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(call(root, "buttonIsEnabled", {0}).toBool());
+    QVERIFY(!call(root, "buttonIsEnabled", {2}).toBool());
+    QVERIFY(!call(root, "buttonIsEnabled", {-1}).toBool());
+    call(cell(root, 1), "setDisable");
+    QVERIFY(!call(root, "buttonIsEnabled", {1}).toBool());
+    call(root, "setButtonVisible", {0, false});
+    QVERIFY(!call(root, "buttonIsEnabled", {0}).toBool());
+}
+
+void TestScreenQml::flashPictureReplacesCaptionOnlyWhileFlashed()
+{
+    auto view = show(QStringLiteral("startwindow.qml"));
+    QObject* root = view->rootObject();
+    WorkScheme s = testScheme();
+    s.m_UseFlashPicture = 1;
+    s.m_StimulPicture.clear();
+    s.m_FlashPictureOverlayOpacity = 40;
+    s.m_FlashPictureMargins = 5;
+    styleStartScreen(s, root);
+    QQuickItem* c = cell(root, 0);
+    QCOMPARE(c->property("flashImageSource").toString(), QStringLiteral("image://contactsimageprovider/0"));
+    QCOMPARE(c->property("flashImageOverlayOpacity").toDouble(), 0.4);
+    QCOMPARE(c->property("flashImageMargins").toInt(), 5);
+    QVERIFY(!c->property("flashPictureShown").toBool());
+    call(root, "flashBtn", {0});
+    QVERIFY(c->property("flashPictureShown").toBool());
+    call(root, "showBtn", {0});
+    QVERIFY(!c->property("flashPictureShown").toBool());
+
+    // An empty source, or one that fails to load, becomes the empty picture.
+    call(root, "setFlashImageForButtons", {1, QString(), QStringLiteral("#FFFFFF"), 0.5, 0});
+    QCOMPARE(c->property("flashImageSource").toString(), QStringLiteral("qrc:/PICTURES/empty.svg"));
+    call(root, "setFlashImageForButtons",
+         {1, QStringLiteral("file:/no/such/picture.png"), QStringLiteral("#FFFFFF"), 0.5, 0});
+    QTRY_COMPARE(c->property("flashImageSource").toString(), QStringLiteral("qrc:/PICTURES/empty.svg"));
+}
+
+void TestScreenQml::flashPictureOffKeepsEarlierPicture()
+{
+    auto view = show(QStringLiteral("startwindow.qml"));
+    QObject* root = view->rootObject();
+    WorkScheme s = testScheme();
+    s.m_UseFlashPicture = 1;
+    s.m_StimulPicture.clear();
+    styleStartScreen(s, root);
+    s.m_UseFlashPicture = 0;
+    s.m_StimulPicture = QStringLiteral("other.png");
+    styleStartScreen(s, root);
+    QQuickItem* c = cell(root, 1);
+    QVERIFY(!c->property("useFlashImage").toBool());
+    QCOMPARE(c->property("flashImageSource").toString(), QStringLiteral("image://contactsimageprovider/0"));
+    call(root, "flashBtn", {1});
+    QVERIFY(!c->property("flashPictureShown").toBool());
+}
+
+void TestScreenQml::dialogAndNoticeShowHideAndTakeTheDialogColour()
+{
+    auto view = show(QStringLiteral("startwindow.qml"));
+    QObject* root = view->rootObject();
+    styleStartScreen(testScheme(), root);
+    QObject* dialog = root->findChild<QQuickItem*>(QStringLiteral("dialog"));
+    QVERIFY(!call(root, "dialogIsDisplayed").toBool());
+    call(root, "showDialog", {QStringLiteral("СТАРТ ЧЕРЕЗ 3")});
+    QVERIFY(call(root, "dialogIsDisplayed").toBool());
+    QCOMPARE(colourOf(dialog, "textColor"), QStringLiteral("#123456"));
+    QCOMPARE(dialog->property("opacity").toDouble(), 0.8);
+    call(root, "hideDialog");
+    QVERIFY(!call(root, "dialogIsDisplayed").toBool());
+    call(root, "destroyDialog");
+    call(root, "showDialog", {QStringLiteral("after destroy")});
+    QVERIFY(!call(root, "dialogIsDisplayed").toBool());
+
+    QQuickItem* notice = root->findChild<QQuickItem*>(QStringLiteral("unreadnotification"));
+    QVERIFY(!notice->isVisible());
+    call(root, "showUnreadnotification", {QStringLiteral("Непрочитанные: 2")});
+    QVERIFY(notice->isVisible());
+    call(root, "hideUnreadnotification");
+    QVERIFY(!notice->isVisible());
+}
+
+void TestScreenQml::connectionIndicatorColours()
+{
+    auto view = show(QStringLiteral("mainwindow.qml"));
+    QObject* root = view->rootObject();
+    QQuickItem* indicator = root->findChild<QQuickItem*>(QStringLiteral("connectionbutton"));
+    call(root, "changeConnectionState", {0});
+    QVERIFY(indicator->isVisible());
+    const QString red = colourOf(indicator, "color");
+    call(root, "changeConnectionState", {1});
+    const QString orange = colourOf(indicator, "color");
+    call(root, "changeConnectionState", {2});
+    const QString green = colourOf(indicator, "color");
+    QCOMPARE(QSet<QString>({red, orange, green}).size(), 3);
+    QVERIFY(HexStringToColor(red).red() > HexStringToColor(red).green());
+    QVERIFY(HexStringToColor(green).green() > HexStringToColor(green).red());
+    call(root, "changeConnectionState", {-1});
+    QVERIFY(!indicator->isVisible());
+}
+
+void TestScreenQml::clickReachesTheControllerOnlyInNormalAndFlash()
+{
+    auto view = show(QStringLiteral("mainwindow.qml"));
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QObject* root = view->rootObject();
+    QSignalSpy clicks(root, SIGNAL(buttonClicked(int)));
+    const auto centreOf = [](QQuickItem* c) {
+        return c->mapToScene(QPointF(c->width() / 2, c->height() / 2)).toPoint();
+    };
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(cell(root, 4)));
+    call(root, "flashBtn", {5});
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(cell(root, 5)));
+    call(cell(root, 6), "setDisable");
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(cell(root, 6)));
+    call(root, "showBtn", {2});
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(cell(root, 2)));
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(clicks.at(0).at(0).toInt(), 4);
+    QCOMPARE(clicks.at(1).at(0).toInt(), 5);
+}
+
+void TestScreenQml::screenshotShowsCellsInSchemeColours()
+{
+    const QString outDir = qEnvironmentVariable("SENNOVARA_SCREENSHOT_DIR");
+    const WorkScheme s = testScheme();
+    for (const QString& file : {QStringLiteral("startwindow.qml"), QStringLiteral("mainwindow.qml")}) {
+        auto view = show(file);
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QObject* root = view->rootObject();
+        styleMainMenuScreen(s, root);
+        call(root, "setButtonVisible", {7, true});
+        call(root, "changeConnectionState", {2});
+        // The four cell states side by side: 0 normal, 1 flashed, 2 disabled, 3 shown.
+        call(root, "flashBtn", {1});
+        if (QQuickItem* c = cell(root, 2))
+            call(c, "setDisable");
+        call(root, "showBtn", {3});
+        // The offscreen platform keeps no window image, so the scene is grabbed through the
+        // root item, which renders the same scene graph.
+        const QSharedPointer<QQuickItemGrabResult> grab = view->rootObject()->grabToImage();
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(ready.wait(5000));
+        const QImage shot = grab->image();
+        QVERIFY(!shot.isNull());
+        if (!outDir.isEmpty())
+            shot.save(outDir + QLatin1Char('/') + QString(file).replace(QStringLiteral(".qml"), QStringLiteral(".png")));
+
+        const auto pixelBeside = [&](int id) {
+            QQuickItem* c = cell(root, id);
+            const QPointF p = c->mapToScene(QPointF(c->width() * 0.04, c->height() * 0.5));
+            return ColorToHexString(shot.pixelColor(p.toPoint()));
+        };
+        QCOMPARE(ColorToHexString(shot.pixelColor(view->width() / 2, 5)), QStringLiteral("#204060"));
+        QCOMPARE(pixelBeside(0), QStringLiteral("#102030"));
+        QCOMPARE(pixelBeside(1), QStringLiteral("#F0E0D0"));
+        if (cell(root, 3)) {
+            QCOMPARE(pixelBeside(2), QStringLiteral("#708090"));
+            QCOMPARE(pixelBeside(3), QStringLiteral("#F0E0D0"));
+        }
+    }
+}
+
+// Qt 5.15's offscreen platform never frees its screen, cursor and backing stores; those
+// are the plugin's, not the screens'. Qt has no frame pointers, so the plugin only shows in
+// a leak's stack with the slow unwinder.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+QTEST_MAIN(TestScreenQml)
+#include "tst_screenqml.moc"

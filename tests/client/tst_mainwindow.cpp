@@ -1,0 +1,746 @@
+#include "client/ContactsImageProvider.h"
+#include "client/MainWindow.h"
+#include "resources/client/ClientResources.h"
+#include "support/HttpPeer.h"
+#include "support/RecordingSpeechEngine.h"
+#include "support/TempWorkDir.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QQuickWidget>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+// Qt's offscreen platform never releases its screen, and with it the connections that every
+// window makes to that screen; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
+}
+
+namespace {
+
+const char* const NoServer = "http://127.0.0.1:9";
+
+QString dayLogPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/logs/")
+           + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".log");
+}
+
+// What the main windows of one test wrote to the day's log (the file is shared, so only what
+// was appended after start() counts).
+class LogTail
+{
+public:
+    LogTail() { m_Start = QFileInfo(dayLogPath()).size(); }
+    QString text() const
+    {
+        QFile file(dayLogPath());
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(qMin(m_Start, file.size())))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    qint64 m_Start = 0;
+};
+
+ProgramConfig baseConfig()
+{
+    ProgramConfig config;
+    config.m_WebServerAddress = QString::fromLatin1(NoServer);
+    config.m_Language = 1;
+    return config;
+}
+
+bool writeConfig(ProgramConfig config)
+{
+    return config.Save(QStringLiteral("config.cfg"));
+}
+
+struct Window
+{
+    RecordingSpeechEngine* speech = nullptr;
+    std::unique_ptr<MainWindow> window;
+};
+
+Window makeWindow(const QStringList& flags = QStringList(), const QStringList& voices = QStringList())
+{
+    Window w;
+    w.speech = new RecordingSpeechEngine(voices);
+    MainWindowSetup setup;
+    setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
+    setup.speech = w.speech;
+    w.window = std::make_unique<MainWindow>(setup);
+    return w;
+}
+
+QQuickWidget* host(MainWindow& window)
+{
+    return window.findChild<QQuickWidget*>(QStringLiteral("quickWidget"));
+}
+
+// Counts the QML files the window has loaded.
+int countLoads(QSignalSpy& spy)
+{
+    int loads = 0;
+    for (const QList<QVariant>& args : spy) {
+        if (args.at(0).value<QQuickWidget::Status>() == QQuickWidget::Ready)
+            ++loads;
+    }
+    return loads;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void startsWithBannerAndDefaultsWhenConfigIsMissing();
+    void readsConfigFile();
+    void emulationFlagsNeedDebugFlag_data();
+    void emulationFlagsNeedDebugFlag();
+    void languageChoosesTranslationAndSpeech_data();
+    void languageChoosesTranslationAndSpeech();
+    void translationIsInstalled();
+    void speechGetsFullVolumeAndFirstVoice();
+    void epochLengthFollowsDeviceType_data();
+    void epochLengthFollowsDeviceType();
+    void emptySchemeListGetsOneDefault();
+    void webEmulationFillsTestContactsAndFeeds();
+    void imageProvidersAreRegistered();
+    void memoryShortImageNeedsFile();
+
+    void firstScreenAppearsAfterTheDelay();
+    void twoRequestsWithinTheDelayChangeTheScreenOnce();
+    void windowWithoutScreenChangesNothing();
+    void shownAgainReusesController();
+    void mainMenuOffersCustomScreenOnlyWithItsFile_data();
+    void mainMenuOffersCustomScreenOnlyWithItsFile();
+    void qmlSignalsReachTheWindow();
+    void missingEegTurnsScreenToError();
+
+    void loginSequenceWithServer();
+    void refusedLoginShowsError();
+    void unreachableServerShowsError();
+    void webEmulationSkipsLogin();
+
+    void chatStores();
+    void selectChat_data();
+    void selectChat();
+    void swapVsyncWithoutOpenGlDoesNothing();
+    void closeKeepsEveryLogLine();
+};
+
+void TestMainWindow::initTestCase()
+{
+    qRegisterMetaType<QQuickWidget::Status>();
+    ClientResources::load();
+}
+
+void TestMainWindow::startsWithBannerAndDefaultsWhenConfigIsMissing()
+{
+    TempWorkDir dir;
+    LogTail log;
+    {
+        Window w = makeWindow();
+        QCOMPARE(w.window->GetConfig().m_WebServerAddress, QString::fromLatin1(ProgramConfig::DefaultServerHost));
+        QCOMPARE(w.window->GetConfig().m_Schemes.size(), 1);
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(QString(40, QLatin1Char('/')) + QStringLiteral("\n new session: ")));
+    QVERIFY(text.contains(QStringLiteral("Инициализация приложения (чат)...\n")));
+    QVERIFY(text.contains(QStringLiteral("Ошибка чтения конфига.\n")));
+    QVERIFY(text.contains(QStringLiteral("Использование режима отладки: нет\n")));
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Устройство ЭЭГ не создано!\n")));
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Список голосов для TTS пуст!\n")));
+}
+
+void TestMainWindow::readsConfigFile()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_Login = QStringLiteral("patient");
+    config.m_ClassificatorPort = 0;
+    config.m_ChatPort = 0;
+    config.m_EegDeviceType = 2;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow();
+        QCOMPARE(w.window->GetConfig().m_Login, QStringLiteral("patient"));
+        QCOMPARE(w.window->GetConfig().m_EegDeviceType, 2);
+        QCOMPARE(w.window->m_ChannelMap, (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+    }
+    const QString text = log.text();
+    QVERIFY(!text.contains(QStringLiteral("Ошибка чтения конфига")));
+    QVERIFY(text.contains(QStringLiteral("Номер устройства: 2\n")));
+}
+
+void TestMainWindow::emulationFlagsNeedDebugFlag_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("no flags") << QStringList() << false;
+    QTest::newRow("other flags") << QStringList{"-maximized", "-custom"} << false;
+    QTest::newRow("-debugtab") << QStringList{"-debugtab"} << true;
+    QTest::newRow("capitals and blanks") << QStringList{"  -DebugTab "} << true;
+}
+
+void TestMainWindow::emulationFlagsNeedDebugFlag()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(bool, kept);
+
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_EegEmulator = 1;
+    config.m_WebEmulator = 1;
+    config.m_ClassificationEmulator = 1;
+    config.m_IgnoreElectrodeLoss = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow(flags);
+        const ProgramConfig& c = w.window->GetConfig();
+        QCOMPARE(c.m_EegEmulator, kept ? 1 : 0);
+        QCOMPARE(c.m_WebEmulator, kept ? 1 : 0);
+        QCOMPARE(c.m_ClassificationEmulator, kept ? 1 : 0);
+        QCOMPARE(c.m_IgnoreElectrodeLoss, kept ? 1 : 0);
+        // Web emulation is what fills the test contacts.
+        QCOMPARE(w.window->m_Contacts.size(), kept ? 30 : 0);
+        QCOMPARE(w.window->m_EegCreated, kept);
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(kept ? QStringLiteral("Использование режима отладки: да\n")
+                               : QStringLiteral("Использование режима отладки: нет\n")));
+    const int k = kept ? 1 : 0;
+    QVERIFY(text.contains(QString::asprintf("Эмуляции:\n\tЭЭГ: %i\n\tВеб-сервис: %i\n\tКлассификатор: %i, "
+                                            "использование HTTP: 1\n\tИгнорирование отвала электродов: %i\n",
+                                            k, k, k, k)));
+    if (kept)
+        QVERIFY(text.contains(QStringLiteral("Версия с флагом -debugtab\n")));
+}
+
+void TestMainWindow::languageChoosesTranslationAndSpeech_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QLocale>("speech");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("0 Russian") << 0 << "sennovara_ru" << QLocale(QLocale::Russian, QLocale::Russia);
+    QTest::newRow("4 German, English voice") << 4 << "sennovara_de" << english;
+    QTest::newRow("1") << 1 << "sennovara_en" << english;
+    QTest::newRow("2") << 2 << "sennovara_en" << english;
+    QTest::newRow("5") << 5 << "sennovara_en" << english;
+}
+
+void TestMainWindow::languageChoosesTranslationAndSpeech()
+{
+    QFETCH(int, language);
+    QFETCH(QString, file);
+    QFETCH(QLocale, speech);
+
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_Language = language;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow();
+        QCOMPARE(w.speech->m_Locale, speech);
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(QStringLiteral("Загрузка файла перевода:'") + file + QStringLiteral("'\n")));
+    // No translation files in this folder.
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Ошибка загрузки файла перевода\n")));
+}
+
+void TestMainWindow::translationIsInstalled()
+{
+    TempWorkDir dir;
+    const QString built = QFileInfo(QStringLiteral(SENNOVARA_CLIENT_EXE)).absolutePath();
+    QVERIFY(QFile::copy(built + QStringLiteral("/sennovara_de.qm"), dir.filePath(QStringLiteral("sennovara_de.qm"))));
+    ProgramConfig config = baseConfig();
+    config.m_Language = 4;
+    QVERIFY(writeConfig(config));
+    {
+        Window w = makeWindow();
+        QCOMPARE(g_EegUnavailableText, QStringLiteral("EEG nicht verfügbar!"));
+        QCOMPARE(g_NotCalibratedText, QStringLiteral("Kalibrierung nicht durchgeführt!"));
+    }
+    // The translator leaves with its window.
+    QCOMPARE(QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!"), QStringLiteral("ЭЭГ недоступно!"));
+}
+
+void TestMainWindow::speechGetsFullVolumeAndFirstVoice()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow(QStringList(), QStringList{"anna", "boris"});
+    QCOMPARE(w.speech->m_Volume, 1.0);
+    QCOMPARE(w.speech->m_Voice, 0);
+    QCOMPARE(w.window->speech(), w.speech);
+}
+
+void TestMainWindow::epochLengthFollowsDeviceType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("epoch");
+    QTest::addColumn<QVector<int>>("channels");
+
+    QTest::newRow("2") << 2 << 2000 << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    QTest::newRow("3") << 3 << 2000 << QVector<int>{36, 37, 38, 39, 40, 26, 27, 28, 53, 54};
+    QTest::newRow("4") << 4 << 1000 << QVector<int>{2, 3, 5, 1, 4, 8, 6, 7, 9, 10};
+    QTest::newRow("7") << 7 << 2000 << QVector<int>();
+}
+
+void TestMainWindow::epochLengthFollowsDeviceType()
+{
+    QFETCH(int, type);
+    QFETCH(int, epoch);
+    QFETCH(QVector<int>, channels);
+
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_EegDeviceType = type;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow();
+    QCOMPARE(w.window->epochLength(), epoch);
+    QCOMPARE(w.window->m_ChannelMap, channels);
+    QVERIFY(w.window->samples().isEmpty());
+}
+
+void TestMainWindow::emptySchemeListGetsOneDefault()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_Schemes.clear();
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow();
+    QCOMPARE(w.window->GetConfig().m_Schemes.size(), 1);
+}
+
+void TestMainWindow::webEmulationFillsTestContactsAndFeeds()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    const MainWindow& win = *w.window;
+    QCOMPARE(win.m_Contacts.size(), 30);
+    QCOMPARE(win.m_Contacts.at(0).m_FirstName, QStringLiteral("notepad"));
+    QCOMPARE(win.m_Contacts.at(0).m_Id, Q_INT64_C(-69411525509393));
+    QCOMPARE(win.m_Contacts.at(1).m_Id, 1);
+    QCOMPARE(win.m_Contacts.at(1).m_FirstName, QStringLiteral("test 2"));
+    QCOMPARE(win.m_Contacts.at(29).m_FirstName, QStringLiteral("test 30"));
+    QCOMPARE(win.m_NewsFeeds.size(), 30);
+    QCOMPARE(win.m_NewsFeeds.at(0).m_FeedName, QStringLiteral("news feed 1"));
+    QCOMPARE(win.m_NewsFeeds.at(29).m_FeedName, QStringLiteral("news feed 30"));
+    QCOMPARE(win.m_NewsFeeds.at(7).m_NewsCount, 7);
+    QCOMPARE(win.m_NewsFeeds.at(7).m_UpToDate, 7);
+}
+
+void TestMainWindow::imageProvidersAreRegistered()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow();
+    QQmlEngine* engine = host(*w.window)->engine();
+    QCOMPARE(engine->imageProvider(QStringLiteral("contactsimageprovider")),
+             static_cast<QQmlImageProviderBase*>(w.window->contactsImageProvider()));
+    QCOMPARE(engine->imageProvider(QStringLiteral("newsfeedimageprovider")),
+             static_cast<QQmlImageProviderBase*>(w.window->newsFeedImageProvider()));
+    QCOMPARE(engine->imageProvider(QStringLiteral("memoryshortimageprovider")),
+             static_cast<QQmlImageProviderBase*>(w.window->memoryShortImageProvider()));
+    QCOMPARE(w.window->contactsImageProvider()->count(), 1);
+    QCOMPARE(w.window->newsFeedImageProvider()->count(), 1);
+    QVERIFY(!w.window->newsFeedImageProvider()->requestImage(QStringLiteral("0"), nullptr, QSize()).isNull());
+}
+
+void TestMainWindow::memoryShortImageNeedsFile()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    {
+        Window w = makeWindow();
+        QVERIFY(!w.window->hasMemoryShortImage());
+    }
+    QImage card(8, 8, QImage::Format_RGB32);
+    card.fill(Qt::yellow);
+    QVERIFY(card.save(dir.filePath(QStringLiteral("short.png"))));
+    Window w = makeWindow();
+    QVERIFY(w.window->hasMemoryShortImage());
+    const QImage served = w.window->memoryShortImageProvider()->requestImage(QStringLiteral("0"), nullptr, QSize());
+    QCOMPARE(served.pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestMainWindow::firstScreenAppearsAfterTheDelay()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    QElapsedTimer clock;
+    clock.start();
+    Window w = makeWindow({"-debugtab"});
+    const qint64 built = clock.elapsed();
+    QCOMPARE(w.window->m_RequestedWindow, int(WINDOW_START));
+    QVERIFY(!w.window->rootObject());
+    QTRY_VERIFY(w.window->rootObject());
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() - built >= 190, qPrintable(QString::number(clock.elapsed() - built)));
+    QCOMPARE(w.window->rootObject()->objectName(), QStringLiteral("startwindow"));
+    QVERIFY(w.window->currentScreen());
+    QCOMPARE(w.window->currentScreen()->windowId, int(WINDOW_START));
+    QCOMPARE(w.window->m_RequestedWindow, -1);
+    // The main tick runs from the first change of screen on.
+    QTRY_VERIFY(w.window->tickMs() > 0);
+}
+
+void TestMainWindow::twoRequestsWithinTheDelayChangeTheScreenOnce()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow({"-debugtab"});
+        QSignalSpy loads(host(*w.window), &QQuickWidget::statusChanged);
+        QTRY_VERIFY(w.window->currentScreen());
+        QCOMPARE(countLoads(loads), 1);
+        // The main menu is asked for, then the start screen again, within 200 ms.
+        w.window->showWindow(WINDOW_MAIN);
+        QTest::qWait(50);
+        w.window->showWindow(WINDOW_START);
+        QTRY_COMPARE(countLoads(loads), 2);
+        QTest::qWait(400);
+        QCOMPARE(countLoads(loads), 2);
+        QCOMPARE(w.window->currentScreen()->windowId, int(WINDOW_START));
+        QVERIFY(!w.window->findWindow(WINDOW_MAIN));
+    }
+    const QString text = log.text();
+    QCOMPARE(text.count(QStringLiteral("Отображение нового окна #")), 2);
+    QCOMPARE(text.count(QStringLiteral("Отображение нового окна #1\n")), 2);
+    QVERIFY(!text.contains(QStringLiteral("Отображение нового окна #2\n")));
+}
+
+void TestMainWindow::windowWithoutScreenChangesNothing()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->currentScreen());
+        MainWindowProceedAbstract* start = w.window->currentScreen();
+        QObject* root = w.window->rootObject();
+        QSignalSpy loads(host(*w.window), &QQuickWidget::statusChanged);
+        for (int id : {6, 13, 99, -1}) {
+            w.window->showWindow(id);
+            QTRY_COMPARE(w.window->m_RequestedWindow, -1);
+        }
+        QCOMPARE(w.window->currentScreen(), start);
+        QCOMPARE(w.window->rootObject(), root);
+        QCOMPARE(countLoads(loads), 0);
+    }
+    QVERIFY(log.text().contains(QStringLiteral("Отображение нового окна #13\n")));
+}
+
+void TestMainWindow::shownAgainReusesController()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY(w.window->currentScreen());
+    MainWindowProceedAbstract* start = w.window->currentScreen();
+    QObject* firstRoot = w.window->rootObject();
+    QSignalSpy loads(host(*w.window), &QQuickWidget::statusChanged);
+    w.window->showWindow(WINDOW_START);
+    QTRY_COMPARE(countLoads(loads), 1);
+    QCOMPARE(w.window->currentScreen(), start);
+    QCOMPARE(w.window->findWindow(WINDOW_START), start);
+    QVERIFY(w.window->rootObject() != firstRoot);
+    // The screen shown again is told the client is connected.
+    QCOMPARE(w.window->m_ConnectionState, 2);
+}
+
+void TestMainWindow::mainMenuOffersCustomScreenOnlyWithItsFile_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::newRow("with CustomScreens/CustomScreen.xml") << true;
+    QTest::newRow("without") << false;
+}
+
+void TestMainWindow::mainMenuOffersCustomScreenOnlyWithItsFile()
+{
+    QFETCH(bool, file);
+
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    if (file) {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("CustomScreens")));
+        QVERIFY(dir.write(QStringLiteral("CustomScreens/CustomScreen.xml"), "<screen/>"));
+    }
+    g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
+    g_CurrentCustomScreen = QStringLiteral("other.xml");
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY(w.window->currentScreen());
+    w.window->showWindow(WINDOW_MAIN);
+    QTRY_COMPARE(w.window->currentScreen()->windowId, int(WINDOW_MAIN));
+    QCOMPARE(w.window->rootObject()->objectName(), QStringLiteral("mainwindow"));
+    QCOMPARE(w.window->currentScreen()->buttonCount, file ? 8 : 7);
+    QCOMPARE(g_CurrentCustomScreen, QStringLiteral("CustomScreen.xml"));
+    QCOMPARE(w.window->buttonIsEnabled(7), file);
+    QVERIFY(w.window->buttonIsEnabled(0));
+    // The start screen stays cached while the menu is shown.
+    QVERIFY(w.window->findWindow(WINDOW_START));
+}
+
+void TestMainWindow::qmlSignalsReachTheWindow()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->rootObject());
+        QObject* root = w.window->rootObject();
+        QVERIFY(QMetaObject::invokeMethod(root, "buttonClicked", Q_ARG(int, 1)));
+        QVERIFY(QMetaObject::invokeMethod(root, "keyReleaseClicked", Q_ARG(int, int(Qt::Key_A))));
+        QVERIFY(QMetaObject::invokeMethod(root, "keyClicked", Q_ARG(int, int(Qt::Key_Pause))));
+        // Pause on a screen other than the pause screen asks for it.
+        QCOMPARE(w.window->m_RequestedWindow, int(WINDOW_BLOCKED));
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(QStringLiteral("Ручное нажатие кнопки #1 в окне #1\n")));
+    QVERIFY(text.contains(QStringLiteral("Ручной ввод в окне #1\n")));
+    QVERIFY(text.contains(QStringLiteral("Ручное нажатие паузы в окне #1\n")));
+}
+
+void TestMainWindow::missingEegTurnsScreenToError()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        // Web emulated but EEG not: no device class of this type is in this build.
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->currentScreen());
+        MainWindowProceedAbstract* screen = w.window->currentScreen();
+        QCOMPARE(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR, true);
+        QCOMPARE(screen->errorText, g_EegUnavailableText);
+        QVERIFY(w.window->dialogIsDisplayed());
+    }
+    QVERIFY(log.text().contains(QStringLiteral("При отображении нового окна #1 замечен отвал гарнитуры!\n")));
+}
+
+void TestMainWindow::loginSequenceWithServer()
+{
+    TempWorkDir dir;
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = peer.url();
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
+    QVERIFY(writeConfig(config));
+    // The console writes the classifier's address with a line end.
+    QVERIFY(dir.write(QStringLiteral("used_classificator.txt"), "http://10.1.2.3:8095/classify\r\n"));
+    LogTail log;
+    {
+        Window w = makeWindow();
+        QTRY_VERIFY(w.window->currentScreen());
+        QTRY_COMPARE(peer.count("/api/login/"), 1);
+        const HttpPeerRequest login = peer.requests("/api/login/").first();
+        QCOMPARE(login.formValue("username"), QByteArray("patient"));
+        QCOMPARE(login.formValue("password"), QByteArray("secret"));
+        QCOMPARE(w.window->m_ConnectionState, 2);
+        QVERIFY(w.window->webService().m_Initialized);
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(QStringLiteral("Используемый классификатор: http://10.1.2.3:8095/classify\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("Загрузили используемый классификатор из файла, classificatorHost=http://10.1.2.3:8095/classify\n")));
+}
+
+void TestMainWindow::refusedLoginShowsError()
+{
+    TempWorkDir dir;
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/login/", "{\"status\":\"ERROR\"}");
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = peer.url();
+    // With EEG the screen keeps the log-in's own error.
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY(w.window->currentScreen());
+    MainWindowProceedAbstract* screen = w.window->currentScreen();
+    QCOMPARE(peer.count("/api/login/"), 1);
+    QCOMPARE(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR, true);
+    QCOMPARE(screen->errorText, QStringLiteral("Неверный логин/пароль для связи с сервером"));
+    QCOMPARE(w.window->m_ConnectionState, 0);
+}
+
+void TestMainWindow::unreachableServerShowsError()
+{
+    TempWorkDir dir;
+    // A port that refuses connections.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    // With EEG the screen keeps the log-in's own error.
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY(w.window->currentScreen());
+    QCOMPARE(w.window->currentScreen()->errorText, QStringLiteral("Отсутствует связь с сервером"));
+    // The server client did initialise; only its online check failed.
+    QVERIFY(w.window->webService().m_Initialized);
+}
+
+void TestMainWindow::webEmulationSkipsLogin()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY(w.window->currentScreen());
+    QVERIFY(w.window->m_Online);
+    QCOMPARE(w.window->m_ConnectionState, 2);
+    QVERIFY(!w.window->webService().m_Initialized);
+    MainWindowProceedAbstract* screen = w.window->currentScreen();
+    QVERIFY(screen->requestedState == STATE_CONNECT_EEG || screen->currentState == STATE_CONNECT_EEG);
+}
+
+void TestMainWindow::chatStores()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow();
+    MainWindow& win = *w.window;
+    QCOMPARE(win.chatInputText(5), QString());
+    win.setChatInputText(5, QStringLiteral("при"));
+    win.setChatInputText(5, QStringLiteral("привет"));
+    win.setChatInputText(6, QString());
+    QCOMPARE(win.chatInputText(5), QStringLiteral("привет"));
+    QCOMPARE(win.chatInputText(6), QString());
+    QCOMPARE(win.editedNote(5), QString());
+    win.setEditedNote(5, QStringLiteral("заметка"));
+    QCOMPARE(win.editedNote(5), QStringLiteral("заметка"));
+    QCOMPARE(win.chatInputText(5), QStringLiteral("привет"));
+}
+
+void TestMainWindow::selectChat_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("contactName");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("both") << "Анна" << "Петрова" << "Анна Петрова";
+    QTest::newRow("first only") << "Анна" << "" << "Анна";
+    QTest::newRow("no first name") << "" << "Петрова" << " Петрова";
+}
+
+void TestMainWindow::selectChat()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, contactName);
+    QFETCH(QString, title);
+
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow();
+    MainWindow& win = *w.window;
+    win.webService().setAutoTick(false);
+    ContactInfo chat;
+    chat.m_Id = Q_INT64_C(0x100000005);
+    chat.m_Kind = WebService::KindChat;
+    chat.m_FirstName = firstName;
+    chat.m_ContactName = contactName;
+    win.selectChat(chat);
+    QCOMPARE(win.m_CurrentChatId, 5);
+    QCOMPARE(win.m_CurrentChatKind, int(WebService::KindChat));
+    QCOMPARE(win.m_CurrentChatTitle, title);
+    QCOMPARE(win.webService().queuedJobs(),
+             (QList<WebService::RequestType>{WebService::JobMessages, WebService::JobUnreadMessages}));
+
+    // The chat already shown asks for nothing.
+    ContactInfo same;
+    same.m_Id = 5;
+    same.m_Kind = WebService::KindChat;
+    same.m_FirstName = QStringLiteral("other");
+    const int queued = win.webService().queuedJobs().size();
+    win.selectChat(same);
+    QCOMPARE(win.webService().queuedJobs().size(), queued);
+    QCOMPARE(win.m_CurrentChatTitle, title);
+}
+
+void TestMainWindow::swapVsyncWithoutOpenGlDoesNothing()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow();
+    w.window->show();
+    w.window->swapVsync();
+    w.window->close();
+}
+
+void TestMainWindow::closeKeepsEveryLogLine()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow({"-debugtab"});
+        w.window->show();
+        QTRY_VERIFY(w.window->currentScreen());
+        for (int i = 0; i < 500; ++i)
+            CLogger::Info(w.window->logger(), "строка %i\n", i);
+        QVERIFY(w.window->close());
+    }
+    const QString text = log.text();
+    for (int i = 0; i < 500; ++i)
+        QVERIFY2(text.contains(QStringLiteral("строка %1\n").arg(i)), qPrintable(QString::number(i)));
+    QVERIFY(text.contains(QStringLiteral("Закрытие формы чата\n")));
+    QVERIFY(text.indexOf(QStringLiteral("строка 499\n")) < text.indexOf(QStringLiteral("Закрытие формы чата\n")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
