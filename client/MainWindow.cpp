@@ -352,6 +352,13 @@ void MainWindow::registerWindowFactories()
 
 void MainWindow::showWindow(int id)
 {
+    if (!m_Config.m_WebEmulator && m_WebService.m_Initialized) {
+        QList<QPair<QString, QVariant>> params;
+        if (m_CurrentScreen)
+            params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
+        params.append({QStringLiteral("to_window"), id});
+        sendEvent(3002, params);
+    }
     m_RequestedWindow = id;
     m_ShowWindowTimer.start();
 }
@@ -503,12 +510,16 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
     }
     if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
         m_LoggedIn = true;
+        sendEvent(1, {});
         onConnectionStateChanged(2);
         screen->requestedState = STATE_CONTACTS_READ;
         return;
     }
     screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
     screen->requestedState = STATE_SHOW_ERROR;
+    // The failed attempt names the login only: a password, even a mistyped one, is not
+    // written to the server's event log.
+    sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
     onConnectionStateChanged(m_LoggedIn ? 2 : 0);
 }
 
@@ -920,9 +931,13 @@ void MainWindow::updateUnreadNotification()
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
 {
-    Q_UNUSED(params);
-    // The server client of this build has no event queue; the event is only noted.
-    CLogger::Info(&m_Logger, "Событие %i для сервера не отправлено\n", code);
+    // The server client of this build has no event queue; the event is only noted, with the
+    // names of its parameters.
+    QStringList names;
+    for (const auto& param : params)
+        names << param.first;
+    CLogger::Info(&m_Logger, "Событие %i (%s) для сервера не отправлено\n", code,
+                  names.join(QStringLiteral(", ")).toUtf8().constData());
 }
 
 void MainWindow::requestQuickAction(int action)
@@ -935,6 +950,12 @@ void MainWindow::requestQuickAction(int action)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     CLogger::Info(&m_Logger, "Закрытие формы чата\n");
+    if (!m_Config.m_WebEmulator) {
+        QList<QPair<QString, QVariant>> params;
+        if (m_CurrentScreen)
+            params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
+        sendEvent(2, params);
+    }
     m_StimulusLog.flush();
     m_Eeg.Stop();
     event->accept();

@@ -1,5 +1,6 @@
 #include "client/ContactsImageProvider.h"
 #include "client/MainWindow.h"
+#include "client/OpenGLVsyncWidget.h"
 #include "resources/client/ClientResources.h"
 #include "support/HttpPeer.h"
 #include "support/RecordingSpeechEngine.h"
@@ -583,8 +584,14 @@ void TestMainWindow::loginSequenceWithServer()
         QCOMPARE(login.formValue("password"), QByteArray("secret"));
         QCOMPARE(w.window->m_ConnectionState, 2);
         QVERIFY(w.window->webService().m_Initialized);
+        // Once the server client is up, every request of a screen is reported, even one that
+        // a later request overrides.
+        w.window->showWindow(WINDOW_MAIN);
+        w.window->showWindow(WINDOW_START);
     }
     const QString text = log.text();
+    QCOMPARE(text.count(QStringLiteral("Событие 3002 (window, to_window) ")), 2);
+    QCOMPARE(text.count(QStringLiteral("Событие 1 () ")), 1);
     QVERIFY(text.contains(QStringLiteral("Используемый классификатор: http://10.1.2.3:8095/classify\n")));
     QVERIFY(text.contains(
         QStringLiteral("Загрузили используемый классификатор из файла, classificatorHost=http://10.1.2.3:8095/classify\n")));
@@ -602,6 +609,7 @@ void TestMainWindow::refusedLoginShowsError()
     // With EEG the screen keeps the log-in's own error.
     config.m_EegEmulator = 1;
     QVERIFY(writeConfig(config));
+    LogTail log;
     Window w = makeWindow({"-debugtab"});
     QTRY_VERIFY(w.window->currentScreen());
     MainWindowProceedAbstract* screen = w.window->currentScreen();
@@ -609,6 +617,9 @@ void TestMainWindow::refusedLoginShowsError()
     QCOMPARE(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR, true);
     QCOMPARE(screen->errorText, QStringLiteral("Неверный логин/пароль для связи с сервером"));
     QCOMPARE(w.window->m_ConnectionState, 0);
+    w.window.reset();
+    // The failed attempt is reported with the login but not the password.
+    QVERIFY(log.text().contains(QStringLiteral("Событие 10001 (login) ")));
 }
 
 void TestMainWindow::unreachableServerShowsError()
@@ -715,7 +726,19 @@ void TestMainWindow::swapVsyncWithoutOpenGlDoesNothing()
     TempWorkDir dir;
     QVERIFY(writeConfig(baseConfig()));
     Window w = makeWindow();
+    auto* vsync = w.window->findChild<OpenGLVsyncWidget*>(QStringLiteral("openGLWidgetVsync"));
+    QVERIFY(vsync);
+    // Not set up before the window is shown: the swap is skipped and the flash goes on at once.
+    QVERIFY(!vsync->isInitialized());
+    w.window->swapVsync();
     w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        // Under a display with OpenGL (Xvfb with Mesa) the surface is set up and really swaps.
+        QTRY_VERIFY(vsync->isInitialized());
+        for (int i = 0; i < 3; ++i)
+            w.window->swapVsync();
+    }
     w.window->swapVsync();
     w.window->close();
 }
