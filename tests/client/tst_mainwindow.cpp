@@ -1,6 +1,7 @@
 #include "client/ContactsImageProvider.h"
 #include "client/MainWindow.h"
 #include "client/OpenGLVsyncWidget.h"
+#include "common/eeg/EegDeviceFactory.h"
 #include "resources/client/ClientResources.h"
 #include "support/HttpPeer.h"
 #include "support/RecordingSpeechEngine.h"
@@ -147,6 +148,8 @@ void TestMainWindow::initTestCase()
 {
     qRegisterMetaType<QQuickWidget::Status>();
     ClientResources::load();
+    // These windows meet no headset: the configured type makes no device.
+    EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [](VexoEegDevice*) -> BaseEegDevice* { return nullptr; });
 }
 
 void TestMainWindow::startsWithBannerAndDefaultsWhenConfigIsMissing()
