@@ -8,6 +8,7 @@
 #include "support/RecordingScreen.h"
 #include "support/ScriptedEegDevice.h"
 #include "support/ServerFixture.h"
+#include "support/TarnDeviceHarness.h"
 #include "support/TempWorkDir.h"
 
 #include <QtTest>
@@ -32,6 +33,7 @@ private slots:
     void readyToFlash_data();
     void readyToFlash();
     void closingSendsEventFlushesLogAndStops();
+    void stoppedHeadsetIsLostAndReconnectedIntoANewRecording();
 
 private:
     ScriptedEegDevice* m_Device = nullptr;
@@ -422,6 +424,71 @@ void TestEegMonitor::closingSendsEventFlushesLogAndStops()
     QCOMPARE(rig.host.stimulusLog().count(), 0);
     QVERIFY(QFileInfo::exists(rig.monitor->recording().paths().stimulusLog));
     QVERIFY(m_Device->Calls().contains(QStringLiteral("Stop")));
+}
+
+void TestEegMonitor::stoppedHeadsetIsLostAndReconnectedIntoANewRecording()
+{
+    TarnDeviceHarness tarn(DeviceType);
+    TempWorkDir dir;
+    ServerFixture::LogCapture log;
+    MonitorHost host;
+    RecordingScreen screen(&host, WINDOW_MAIN, 2, 2, 4);
+    host.m_Screen = &screen;
+    ProgramConfig config;
+    config.m_EegDeviceType = DeviceType;
+    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    config.m_Login = QStringLiteral("patient");
+    EegClock clock;
+    EegMonitor monitor(host, tarn.facade, config, host.stimulusLog(), clock, log.logger());
+    monitor.setWorkDir(dir.path());
+    QVERIFY(monitor.connectEegDevice());
+    monitor.timer().stop();
+    QVERIFY(tarn.awaitHeader());
+
+    // Polled by hand, as the 10 ms tick would, until the first blocks have become rows.
+    const auto pollUntil = [&monitor](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            QTest::qWait(5);
+            monitor.onTimerEeg();
+        }
+        return done();
+    };
+    tarn.peer.sendBlocks(3);
+    QVERIFY(pollUntil([&] { return !monitor.samples().isEmpty(); }));
+    const RecordingPaths first = monitor.recording().paths();
+    QVERIFY(QFileInfo::exists(first.recording));
+    StimulusLogRecord flash;
+    flash.type = StimulusLogRecord::Flash;
+    flash.time = 4321;
+    host.stimulusLog().append(flash);
+
+    // The headset goes quiet: after 351 silent ticks the device is stopped and the loss shown.
+    for (int i = 0; i < 351 && monitor.isConnected(); ++i)
+        monitor.onTimerEeg();
+    QVERIFY(!monitor.isConnected());
+    QCOMPARE(host.m_DialogText, QStringLiteral("ЭЭГ недоступно!"));
+    QVERIFY(tarn.stopped.count() >= 1);
+
+    // The reconnection comes at the end of the countdown; the new recording has a later second.
+    QTest::qWait(1100);
+    for (int i = 0; i < EegLinkWatch::FirstReconnectTicks && !monitor.isConnected(); ++i)
+        monitor.onTimerEeg();
+    QVERIFY(monitor.isConnected());
+    QCOMPARE(monitor.link().reconnectCountdown(), EegLinkWatch::ReconnectEveryTicks);
+    QVERIFY(tarn.awaitHeader());
+    const int rowsBefore = monitor.samples().size();
+    tarn.peer.sendBlocks(3);
+    QVERIFY(pollUntil([&] { return monitor.recording().paths().recording != first.recording; }));
+    QVERIFY(monitor.samples().size() > rowsBefore);
+    QVERIFY(QFileInfo::exists(monitor.recording().paths().recording));
+    QCOMPARE(tarn.peer.connections(), 2);
+
+    // The first recording's stimulus log holds its flash, and its recording is still there.
+    QFile firstLog(first.stimulusLog);
+    QVERIFY(firstLog.open(QIODevice::ReadOnly));
+    QVERIFY(firstLog.readAll().contains(StimulusLog::formatRecord(flash)));
+    QVERIFY(QFileInfo(first.recording).size() > 0);
+    tarn.facade.Stop();
 }
 
 QTEST_GUILESS_MAIN(TestEegMonitor)
