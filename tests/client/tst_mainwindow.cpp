@@ -79,6 +79,7 @@ Window makeWindow(const QStringList& flags = QStringList(), const QStringList& v
     MainWindowSetup setup;
     setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
     setup.speech = w.speech;
+    setup.muteSounds = true;
     w.window = std::make_unique<MainWindow>(setup);
     return w;
 }
@@ -142,6 +143,11 @@ private slots:
     void selectChat();
     void swapVsyncWithoutOpenGlDoesNothing();
     void closeKeepsEveryLogLine();
+
+    void loginLoadsServerDataConnectsEegAndRecords();
+    void newMessageNoticeSoundsOnlyForChatsNotShown();
+    void phrasesAreSpokenInTurn();
+    void unreadCountersFollowTheServer();
 };
 
 void TestMainWindow::initTestCase()
@@ -770,3 +776,91 @@ void TestMainWindow::closeKeepsEveryLogLine()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::loginLoadsServerDataConnectsEegAndRecords()
+{
+    TempWorkDir dir;
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    peer.replyJson("GET", "/api/contact/", "{\"status\":\"OK\",\"contacts\":{\"a\":{\"contact_user\":11}}}");
+    peer.replyJson("GET", "/core/api/chat/",
+                   "{\"count\":1,\"results\":[{\"id\":20,\"name\":\"Family\",\"picture\":\"\",\"opened\":false}]}");
+    peer.replyJson("GET", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"name\":\"Anna\"}}");
+    peer.replyJson("GET", "/core/api/unread_messages_inchats/",
+                   "{\"status\":\"OK\",\"all_unreaded_in_chats\":{\"20\":{\"unreaded\":4}}}");
+    peer.replyJson("GET", "/api/news/channels", "{\"status\":\"OK\",\"data\":{\"5\":{\"name\":\"Sport\"}}}");
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = peer.url();
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY_WITH_TIMEOUT(w.window->m_Online, 10000);
+    QCOMPARE(w.window->m_Contacts.size(), 3);
+    QCOMPARE(w.window->m_Contacts.first().m_Kind, 0);
+    QCOMPARE(w.window->m_Contacts.at(1).m_Id, qint64(20));
+    QCOMPARE(w.window->m_Contacts.at(1).m_UnreadCount, 4);
+    QCOMPARE(w.window->m_NewsFeeds.size(), 1);
+    // The emulated EEG fills the samples and opens the session's folder.
+    QTRY_VERIFY(!w.window->samples().isEmpty());
+    QVERIFY(w.window->samples().size() <= 3 * w.window->epochLength());
+    const QString folder = dir.filePath(QStringLiteral("Saved/patient/"));
+    QTRY_VERIFY(QFileInfo(folder).isDir());
+    MainWindowProceedAbstract* screen = w.window->currentScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_WAIT_DIALOG || screen->currentState == STATE_BLINK, 5000);
+}
+
+void TestMainWindow::newMessageNoticeSoundsOnlyForChatsNotShown()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    ContactInfo chat;
+    chat.m_Id = 40;
+    chat.m_Kind = WebService::KindChat;
+    ContactInfo contact;
+    contact.m_Id = 41;
+    contact.m_Kind = WebService::KindContact;
+    w.window->m_Contacts = {chat, contact};
+    emit w.window->webService().longPollingNewMessage(41);
+    QCOMPARE(w.window->sounds().playCount(), 0);
+    emit w.window->webService().longPollingNewMessage(40);
+    QCOMPARE(w.window->sounds().playCount(), 1);
+    QCOMPARE(w.window->sounds().lastSource(), QUrl(QStringLiteral("qrc:/SOUNDS/newmessage.wav")));
+    emit w.window->webService().longPollingNewMessage(99);
+    QCOMPARE(w.window->sounds().playCount(), 2);
+}
+
+void TestMainWindow::phrasesAreSpokenInTurn()
+{
+    TempWorkDir dir;
+    Window w = makeWindow();
+    w.window->say(SpeechData(QStringLiteral("больно")));
+    QCOMPARE(w.speech->m_Said, QStringList{QStringLiteral("больно")});
+    w.window->say(SpeechData(QStringLiteral("пить")));
+    QCOMPARE(w.speech->m_Said.size(), 1);
+    w.speech->finish();
+    QCOMPARE(w.speech->m_Said.size(), 2);
+}
+
+void TestMainWindow::unreadCountersFollowTheServer()
+{
+    TempWorkDir dir;
+    Window w = makeWindow();
+    ContactInfo chat;
+    chat.m_Id = 40;
+    chat.m_Kind = WebService::KindChat;
+    ContactInfo contact;
+    contact.m_Id = 41;
+    contact.m_Kind = WebService::KindContact;
+    w.window->m_Contacts = {chat, contact};
+    emit w.window->webService().onUnreadMessages({{40, 6}, {41, 9}});
+    QCOMPARE(w.window->m_Contacts.at(0).m_UnreadCount, 6);
+    QCOMPARE(w.window->m_Contacts.at(1).m_UnreadCount, 0);
+}
