@@ -221,11 +221,14 @@ MainWindow::~MainWindow()
 {
     m_ShowWindowTimer.stop();
     m_MainTimer.stop();
-    m_EegMonitor->timer().stop();
     m_ServerCheckTimer.stop();
     qDeleteAll(m_Screens);
     m_Screens.clear();
     m_CurrentScreen = nullptr;
+    // The EEG watch holds references to the device, the log and the clock, members that go
+    // before the Qt children would.
+    delete m_EegMonitor;
+    m_EegMonitor = nullptr;
     m_WebService.Deinit(true);
     // The classifier link and the QML engine log through m_Logger: they go now rather than
     // with the Qt children, which the base class deletes after every member, the logger too.
