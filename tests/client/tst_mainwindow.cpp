@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QTcpServer>
 #include <QtTest>
@@ -148,6 +149,7 @@ private slots:
     void newMessageNoticeSoundsOnlyForChatsNotShown();
     void phrasesAreSpokenInTurn();
     void unreadCountersFollowTheServer();
+    void unreadNotificationShowsTheSum();
 };
 
 void TestMainWindow::initTestCase()
@@ -863,4 +865,52 @@ void TestMainWindow::unreadCountersFollowTheServer()
     emit w.window->webService().onUnreadMessages({{40, 6}, {41, 9}});
     QCOMPARE(w.window->m_Contacts.at(0).m_UnreadCount, 6);
     QCOMPARE(w.window->m_Contacts.at(1).m_UnreadCount, 0);
+}
+
+namespace {
+
+// The notice's text, or empty while it is hidden.
+QString shownNotice(MainWindow& window)
+{
+    QObject* root = window.rootObject();
+    QQuickItem* notice = root ? root->findChild<QQuickItem*>(QStringLiteral("unreadnotification")) : nullptr;
+    if (!notice || !notice->isVisible())
+        return QString();
+    for (QQuickItem* child : notice->childItems()) {
+        if (child->property("text").isValid())
+            return child->property("text").toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestMainWindow::unreadNotificationShowsTheSum()
+{
+    TempWorkDir dir;
+    {
+        ProgramConfig config = baseConfig();
+        config.m_WebEmulator = 1;
+        config.m_EegEmulator = 1;
+        QVERIFY(writeConfig(config));
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->currentScreen());
+        w.window->updateUnreadNotification();
+        QCOMPARE(shownNotice(*w.window), QStringLiteral("Количество непрочитанных сообщений: 17"));
+    }
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow();
+    QTRY_VERIFY(w.window->currentScreen());
+    ContactInfo a;
+    a.m_UnreadCount = 3;
+    ContactInfo b;
+    b.m_UnreadCount = -1;
+    ContactInfo c;
+    c.m_UnreadCount = 4;
+    w.window->m_Contacts = {a, b, c};
+    w.window->updateUnreadNotification();
+    QCOMPARE(shownNotice(*w.window), QStringLiteral("Количество непрочитанных сообщений: 7"));
+    w.window->m_Contacts = {b};
+    w.window->updateUnreadNotification();
+    QVERIFY(shownNotice(*w.window).isEmpty());
 }
