@@ -357,7 +357,7 @@ void MainWindow::registerWindowFactories()
     menu.qml = QStringLiteral("mainwindow");
     menu.lookupId = WINDOW_MAIN;
     menu.create = [this]() -> MainWindowProceedAbstract* { return new MainWindowProceed(this, this); };
-    menu.beforeInit = [this](MainWindowProceedAbstract* screen) {
+    menu.beforeInit = [this](MainWindowProceedAbstract* screen, int) {
         g_CurrentCustomScreen = g_StartupCustomScreen;
         const QString path = QDir::currentPath() + QDir::separator() + QStringLiteral("CustomScreens")
                              + QDir::separator() + g_CurrentCustomScreen;
@@ -437,7 +437,7 @@ void MainWindow::onTimerShowNewWindow()
     } else if (factory->startScreen) {
         runStartScreen(shownId, *factory);
     } else {
-        runFactory(shownId, *factory, previousWindow);
+        runFactory(*factory, previousWindow);
     }
     m_RequestedWindow = -1;
     m_WindowMutex.unlock();
@@ -445,10 +445,8 @@ void MainWindow::onTimerShowNewWindow()
     checkNewScreen(shownId);
 }
 
-void MainWindow::runFactory(int id, const WindowFactory& factory, int previousWindow)
+void MainWindow::runFactory(const WindowFactory& factory, int previousWindow)
 {
-    Q_UNUSED(id);
-    Q_UNUSED(previousWindow);
     m_CurrentScreen = loadQml(qmlUrl(factory.qml), factory.lookupId);
     if (!m_CurrentScreen) {
         m_CurrentScreen = factory.create();
@@ -456,7 +454,7 @@ void MainWindow::runFactory(int id, const WindowFactory& factory, int previousWi
         onConnectionStateChanged(m_ConnectionState);
     }
     if (factory.beforeInit)
-        factory.beforeInit(m_CurrentScreen);
+        factory.beforeInit(m_CurrentScreen, previousWindow);
     m_CurrentScreen->init();
     m_CurrentScreen->requestedState = factory.state;
 }
@@ -771,7 +769,9 @@ void MainWindow::setMemoryResultTables(QObject* attemptsModel, QObject* timesMod
 void MainWindow::showEvent(QShowEvent* event)
 {
     event->accept();
-    callQml("update");
+    // A C++ slot of the root item, not a QML function: it returns nothing to take.
+    if (QObject* root = rootObject())
+        QMetaObject::invokeMethod(root, "update");
 }
 
 // ---- Slots of the QML signals ----

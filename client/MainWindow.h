@@ -222,13 +222,14 @@ private slots:
 
 private:
     // One window id's way to its screen: the QML file, the id its controller is cached under,
-    // how to make the controller, what to prepare before its init, and the state it starts in.
+    // how to make the controller, what to prepare before its init (given the id of the screen
+    // that was shown before, -1 for none), and the state it starts in.
     struct WindowFactory
     {
         QString qml;
         int lookupId = -1;
         std::function<MainWindowProceedAbstract*()> create;
-        std::function<void(MainWindowProceedAbstract*)> beforeInit;
+        std::function<void(MainWindowProceedAbstract*, int)> beforeInit;
         int state = STATE_WAIT_DIALOG;
         bool startScreen = false;
     };
@@ -239,7 +240,7 @@ private:
     void registerImageProviders();
     void fillEmulatedServerData();
     void registerWindowFactories();
-    void runFactory(int id, const WindowFactory& factory, int previousWindow);
+    void runFactory(const WindowFactory& factory, int previousWindow);
     void runStartScreen(int id, const WindowFactory& factory);
     void runLogin(MainWindowProceedAbstract* screen);
     void checkNewScreen(int shownId);

@@ -1,6 +1,7 @@
 #include "ScreenStyling.h"
 
 #include "ColorHelpers.h"
+#include "client/MainWindowProceedAbstract.h"
 #include "common/config/WorkScheme.h"
 
 #include <QColor>
@@ -213,50 +214,50 @@ void applyWorkSchemeToScreen(int windowId, WorkScheme scheme, QObject* root, int
     if (!root)
         return;
     switch (windowId) {
-    case 0:  // chat keyboard
-    case 20: // notebook keyboard
+    case WINDOW_CHAT:
+    case WINDOW_CHAT_NOTES:
         styleChatScreen(scheme, root, keyboardPage);
         break;
-    case 1:  // start
-    case 18: // pause
+    case WINDOW_START:
+    case WINDOW_BLOCKED:
         styleStartScreen(scheme, root);
         break;
-    case 2:  // main menu
-    case 13: // the game's start screen
+    case WINDOW_MAIN:
+    case WINDOW_GAME_MAIN:
         styleMainMenuScreen(scheme, root);
         break;
-    case 3:  // contact list
-    case 10: // news-feed list
+    case WINDOW_CONTACTS:
+    case WINDOW_NEWS:
         styleContactsScreen(scheme, root);
         break;
-    case 4:  // message history
-    case 11: // news of a feed
-    case 19: // notes
-    case 22: // memory-game records
+    case WINDOW_VIEW_MESSAGES:
+    case WINDOW_NEWS_FEED:
+    case WINDOW_NOTES:
+    case WINDOW_MEMORY_GAME_RESULT:
         styleListScreen(scheme, root);
         break;
-    case 5:
+    case WINDOW_THREE_KEYBOARD_CHAT:
         styleThreeKeyboardScreen(scheme, root);
         break;
-    case 6:
+    case WINDOW_CHAT_PREVIEW:
         styleChatScreenPreview(scheme, root);
         break;
-    case 7:  // sector keyboard
-    case 16: // body scheme
+    case WINDOW_CHAT_PIE:
+    case WINDOW_BODY_SCHEME:
         styleChatPieScreen(scheme, root);
         break;
-    case 8:
+    case WINDOW_CHAT_PIE_PREVIEW:
         styleChatPieScreenPreview(scheme, root);
         break;
-    case 12: // custom screen
-    case 14: // the game's level screen
-    case 17: // detailed body scheme
+    case WINDOW_CUSTOM:
+    case WINDOW_GAME_LEVEL:
+    case WINDOW_BODY_SCHEME_PARTED:
         stylePictureScreen(scheme, root);
         break;
-    case 21:
+    case WINDOW_MEMORY_GAME:
         styleMemoryGameScreen(scheme, root);
         break;
-    default: // 9 (sector keyboard shown again), 15 (browser) and anything else
+    default: // the sector keyboard shown again, the browser and any other id
         break;
     }
 }

@@ -109,6 +109,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void startsWithBannerAndDefaultsWhenConfigIsMissing();
     void readsConfigFile();
@@ -125,6 +126,8 @@ private slots:
     void imageProvidersAreRegistered();
     void memoryShortImageNeedsFile();
 
+    void firstScreenFollowsFlags_data();
+    void firstScreenFollowsFlags();
     void firstScreenAppearsAfterTheDelay();
     void twoRequestsWithinTheDelayChangeTheScreenOnce();
     void windowWithoutScreenChangesNothing();
@@ -142,7 +145,7 @@ private slots:
     void chatStores();
     void selectChat_data();
     void selectChat();
-    void swapVsyncWithoutOpenGlDoesNothing();
+    void swapVsyncWaitsOnlyOnceOpenGlIsSetUp();
     void closeKeepsEveryLogLine();
 
     void loginLoadsServerDataConnectsEegAndRecords();
@@ -158,6 +161,13 @@ void TestMainWindow::initTestCase()
     ClientResources::load();
     // These windows meet no headset: the configured type makes no device.
     EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [](VexoEegDevice*) -> BaseEegDevice* { return nullptr; });
+}
+
+void TestMainWindow::cleanup()
+{
+    // What a destroyed window handed to deleteLater goes now, not with the process.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void TestMainWindow::startsWithBannerAndDefaultsWhenConfigIsMissing()
@@ -398,6 +408,31 @@ void TestMainWindow::memoryShortImageNeedsFile()
     QVERIFY(w.window->hasMemoryShortImage());
     const QImage served = w.window->memoryShortImageProvider()->requestImage(QStringLiteral("0"), nullptr, QSize());
     QCOMPARE(served.pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestMainWindow::firstScreenFollowsFlags_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("memory");
+
+    QTest::newRow("none") << QStringList() << int(WINDOW_START) << false;
+    QTest::newRow("-memory") << QStringList{"-memory"} << int(WINDOW_MEMORY_GAME_START) << true;
+    QTest::newRow("-custom") << QStringList{"-custom"} << int(WINDOW_CUSTOM) << false;
+    QTest::newRow("-custom and -memory") << QStringList{"-MEMORY", "-custom"} << int(WINDOW_CUSTOM) << true;
+}
+
+void TestMainWindow::firstScreenFollowsFlags()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(int, window);
+    QFETCH(bool, memory);
+
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow(flags);
+    QCOMPARE(w.window->m_RequestedWindow, window);
+    QCOMPARE(w.window->memoryMode(), memory);
 }
 
 void TestMainWindow::firstScreenAppearsAfterTheDelay()
@@ -732,7 +767,7 @@ void TestMainWindow::selectChat()
     QCOMPARE(win.m_CurrentChatTitle, title);
 }
 
-void TestMainWindow::swapVsyncWithoutOpenGlDoesNothing()
+void TestMainWindow::swapVsyncWaitsOnlyOnceOpenGlIsSetUp()
 {
     TempWorkDir dir;
     QVERIFY(writeConfig(baseConfig()));
@@ -742,9 +777,11 @@ void TestMainWindow::swapVsyncWithoutOpenGlDoesNothing()
     // Not set up before the window is shown: the swap is skipped and the flash goes on at once.
     QVERIFY(!vsync->isInitialized());
     w.window->swapVsync();
-    w.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    // Qt's offscreen platform has no OpenGL and leaks the raster fallback of a shown OpenGL
+    // widget, so the window is shown only on a real display.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         // Under a display with OpenGL (Xvfb with Mesa) the surface is set up and really swaps.
         QTRY_VERIFY(vsync->isInitialized());
         for (int i = 0; i < 3; ++i)
@@ -763,7 +800,6 @@ void TestMainWindow::closeKeepsEveryLogLine()
     LogTail log;
     {
         Window w = makeWindow({"-debugtab"});
-        w.window->show();
         QTRY_VERIFY(w.window->currentScreen());
         for (int i = 0; i < 500; ++i)
             CLogger::Info(w.window->logger(), "строка %i\n", i);

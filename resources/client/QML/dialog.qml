@@ -16,15 +16,24 @@ Rectangle {
     radius: 20 * kx
     border.color: "white"
     border.width: Math.max(1, 4 * kx)
-    width: Math.min(parent ? parent.width * 0.9 : 1700, label.implicitWidth + 120 * kx)
-    height: label.implicitHeight + 80 * ky
+    width: label.width + 120 * kx
+    height: label.height + 80 * ky
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
 
+    readonly property real maxTextWidth: (parent ? parent.width * 0.9 : 1700) - 120 * kx
+
+    // Measures the text on one line, so that short texts stay on one line and long ones wrap.
+    Text {
+        id: measure
+        visible: false
+        text: label.text
+        font: label.font
+    }
     Text {
         id: label
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, (dialog.parent ? dialog.parent.width * 0.9 : 1700) - 120 * dialog.kx)
+        width: Math.min(measure.implicitWidth, dialog.maxTextWidth)
         color: "#FF0000"
         font.pointSize: Math.max(1, 32 * Math.min(dialog.kx, dialog.ky))
         font.bold: true
