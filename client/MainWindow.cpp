@@ -1,16 +1,22 @@
 #include "MainWindow.h"
 
+#include "ContactList.h"
 #include "ContactsImageProvider.h"
 #include "MainTimerStateBase.h"
 #include "OpenGLVsyncWidget.h"
 #include "QtSpeechEngine.h"
+#include "SmileyPictures.h"
+#include "SpeechQueue.h"
+#include "WlanInfoSender.h"
 #include "Ui_MainWindow.h"
+#include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "screens/MainWindowProceed.h"
 #include "screens/StartWindowProceed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -71,15 +77,21 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     , m_ClassifierLink(nullptr)
     , m_WebService(QStringLiteral("chat"), &m_Logger)
     , m_Tts(setup.speech ? setup.speech : new QtSpeechEngine)
+    , m_WlanReport(setup.wlan)
 {
     m_Tts->setParent(this);
+    if (!m_WlanReport) {
+        auto* wlan = new LinuxWlanReport;
+        wlan->setQuery(QStringLiteral("iw"), {QStringLiteral("dev")});
+        m_WlanReport.reset(wlan);
+    }
+    m_Sounds = new ClientSounds(this);
+    m_Sounds->setMuted(setup.muteSounds);
     m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
     m_ShowWindowTimer.setSingleShot(true);
     m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
     m_MainTimer.setTimerType(Qt::PreciseTimer);
     m_MainTimer.setInterval(MainTickMs);
-    m_EegTimer.setTimerType(Qt::PreciseTimer);
-    m_EegTimer.setInterval(MainTickMs);
     m_SteadyClock.start();
 
     ui->setupUi(this);
@@ -122,7 +134,12 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
                   m_Config.m_ClassificationEmulator ? 1 : 0, m_Config.m_UseHTTP ? 1 : 0,
                   m_Config.m_IgnoreElectrodeLoss ? 1 : 0);
 
-    m_Samples.reserve(4 * m_EpochLength);
+    m_Sounds->setSoundsOff(m_Config.m_OffSounds != 0);
+    m_Speech = new SpeechQueue(m_Tts, this);
+    m_Speech->setSoundsOff(m_Config.m_OffSounds != 0);
+    m_EegMonitor = new EegMonitor(*this, m_Eeg, m_Config, m_StimulusLog, m_EegClock, &m_Logger, this);
+    m_EegMonitor->setEpochLength(m_EpochLength);
+    m_EegMonitor->loadElectrodeReplaces();
     m_ClassifierLink = new DataNetworkWorker(this);
     m_ClassifierLink->SetLogger(&m_Logger);
 
@@ -166,10 +183,9 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
         break;
     }
 
-    connect(&m_EegTimer, &QTimer::timeout, this, &MainWindow::onTimerEeg);
     if (m_Config.m_EegEmulator) {
         m_EegCreated = true;
-        m_EegTimer.start();
+        m_EegMonitor->start();
     } else {
         CLogger::Info(&m_Logger, "Создание ЭЭГ...\n");
         const int type = m_Config.m_EegDeviceType;
@@ -188,7 +204,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     if (m_Config.m_WebEmulator)
         fillEmulatedServerData();
 
-    m_ImpedanceTimer.start();
+    connectServerData();
+    prepareSmilePictures();
     registerWindowFactories();
 
     if (custom) {
@@ -204,11 +221,14 @@ MainWindow::~MainWindow()
 {
     m_ShowWindowTimer.stop();
     m_MainTimer.stop();
-    m_EegTimer.stop();
     m_ServerCheckTimer.stop();
     qDeleteAll(m_Screens);
     m_Screens.clear();
     m_CurrentScreen = nullptr;
+    // The EEG watch holds references to the device, the log and the clock, members that go
+    // before the Qt children would.
+    delete m_EegMonitor;
+    m_EegMonitor = nullptr;
     m_WebService.Deinit(true);
     // The classifier link and the QML engine log through m_Logger: they go now rather than
     // with the Qt children, which the base class deletes after every member, the logger too.
@@ -532,9 +552,10 @@ void MainWindow::checkNewScreen(int shownId)
         m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
         return;
     }
-    if (!m_DetachedElectrodes.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
+    const QList<int>& detached = m_EegMonitor->detachedElectrodes();
+    if (!detached.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
         QString text = tr("Следующие контакты отошли: ");
-        for (int index : qAsConst(m_DetachedElectrodes)) {
+        for (int index : detached) {
             if (index >= 0 && index < 8)
                 text += QString::asprintf(" %s ", ELECTRODE_NAMES[index]);
         }
@@ -566,7 +587,7 @@ void MainWindow::onTimerCheckServeirConnections()
 
 void MainWindow::onTimerEeg()
 {
-    m_Eeg.UpdateData();
+    m_EegMonitor->onTimerEeg();
 }
 
 void MainWindow::OnUpdateBatteryState(int charge)
@@ -872,52 +893,12 @@ bool MainWindow::checkReadyToFlash()
 {
     if (!m_CurrentScreen)
         return false;
-    if (m_CurrentScreen->currentState == STATE_SHOW_ERROR)
-        return true;
-    QString message;
-    if (m_EegConnected || m_Config.m_EegEmulator) {
-        if (m_Config.m_WebEmulator || !m_Online || m_WebService.m_ClassifierAuthorized)
-            return true;
-        message = g_NotCalibratedText;
-    } else {
-        message = g_EegUnavailableText;
-    }
-    unFlashAllBtns();
-    showDialog(message);
-    m_CurrentScreen->setErrorText(message);
-    m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
-    return false;
+    return m_EegMonitor->checkReadyToFlash();
 }
 
 bool MainWindow::connectEegDevice()
 {
-    if (m_Config.m_EegEmulator)
-        return true;
-    if (!m_EegTimer.isActive())
-        m_EegTimer.start();
-    const QString address = m_Config.m_EegDeviceType == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
-    CLogger::Info(&m_Logger, "Подключение к устройству...\n");
-    if (!m_Eeg.Start(address)) {
-        qDebug() << "Не могу подключиться к ЭЭГ устройству!";
-        m_EegConnected = false;
-        CLogger::Error(&m_Logger, "Не удалось установить связь с устройством\n");
-        return false;
-    }
-    if (m_Config.m_EegDeviceType == 3)
-        QThread::msleep(200);
-    if (!m_Eeg.IsStarted()) {
-        qDebug() << "Не могу стартонуть ЭЭГ устройство!";
-        CLogger::Error(&m_Logger, "Не удалось запустить устройство\n");
-        m_EegConnected = false;
-        return false;
-    }
-    if (m_Config.m_EegDeviceType == 3) {
-        QThread::msleep(200);
-        m_Eeg.SetSampleRate(1000);
-    }
-    m_EegConnected = true;
-    m_ImpedanceTimer.restart();
-    return true;
+    return m_EegMonitor->connectEegDevice();
 }
 
 void MainWindow::swapVsync()
@@ -927,6 +908,15 @@ void MainWindow::swapVsync()
 
 void MainWindow::updateUnreadNotification()
 {
+    int count = 17;
+    if (!m_Config.m_WebEmulator) {
+        count = ContactList::unreadSum(m_Contacts);
+        if (m_Contacts.isEmpty() || count == 0) {
+            hideUnreadnotification();
+            return;
+        }
+    }
+    showUnreadnotification(tr("Количество непрочитанных сообщений: ") + QString::number(count));
 }
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
@@ -950,14 +940,136 @@ void MainWindow::requestQuickAction(int action)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     CLogger::Info(&m_Logger, "Закрытие формы чата\n");
-    if (!m_Config.m_WebEmulator) {
-        QList<QPair<QString, QVariant>> params;
-        if (m_CurrentScreen)
-            params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
-        sendEvent(2, params);
-    }
-    m_StimulusLog.flush();
-    m_Eeg.Stop();
+    m_EegMonitor->closing();
     event->accept();
     qDebug() << "close";
+}
+
+// ---- Speech, sounds, smileys, the wireless report ----
+
+void MainWindow::say(const SpeechData& item)
+{
+    m_Speech->say(item);
+}
+
+void MainWindow::prepareSmilePictures()
+{
+    SmileyPictures::prepare(QDir::currentPath(), QColor::fromRgba(currentScheme().m_TextColorInChatWindow), &m_Logger);
+}
+
+void MainWindow::sendWlanInfo()
+{
+    WlanInfoSender::send(m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, *m_WlanReport, &m_Logger,
+                         [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
+}
+
+// ---- Server data ----
+
+void MainWindow::connectServerData()
+{
+    connect(&m_WebService, &WebService::longPollingNewMessage, this, &MainWindow::onLongPollingNewMessage);
+    connect(&m_WebService, &WebService::longPollingNewNews, this, &MainWindow::onLongPollingNewNews);
+    connect(&m_WebService, &WebService::onMessageSent, this, &MainWindow::onMessageSent);
+    connect(&m_WebService, &WebService::messageSentToChat, this, &MainWindow::onMessageSentToChat);
+    connect(&m_WebService, &WebService::onNewMessages, this, &MainWindow::onNewMessages);
+    connect(&m_WebService, &WebService::onNewsFeedMessages, this, &MainWindow::onNewsFeedMessages);
+    connect(&m_WebService, &WebService::onPredictsReceived, this, &MainWindow::onPredictsReceived);
+    connect(&m_WebService, &WebService::onUnreadMessages, this, &MainWindow::onUnreadMessages);
+    connect(&m_WebService, &WebService::onUnreadNewsMessages, this, &MainWindow::onUnreadNewsMessages);
+}
+
+void MainWindow::sortContacts(QList<ContactInfo>& list)
+{
+    ContactList::sortContacts(list);
+}
+
+void MainWindow::onLongPollingNewMessage(qlonglong userid)
+{
+    const int window = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
+    const ContactList::NewMessageRoute route =
+        ContactList::routeNewMessage(m_Contacts, userid, window, m_CurrentChatId);
+    if (route.playSound)
+        playNewMessageSound();
+    // The chat, message and contacts screens take their part once they exist in this build.
+    if (route.reloadChatHistory || route.reloadMessageHistory)
+        return;
+    m_WebService.RequestUnreadMessages(userid);
+}
+
+void MainWindow::onLongPollingNewNews(qlonglong feedId)
+{
+    if (feedId == qint64(m_CurrentNewsFeedId) && m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED)
+        return;
+    if (!m_Config.m_WebEmulator)
+        m_WebService.RequestUnreadNews();
+}
+
+void MainWindow::onMessageSent()
+{
+    if (!m_Config.m_WebEmulator)
+        sendEvent(3004, {});
+    if (m_CurrentScreen)
+        m_CurrentScreen->refreshView();
+}
+
+void MainWindow::onMessageSentToChat(qlonglong chatId)
+{
+    if (m_Config.m_WebEmulator)
+        return;
+    for (const ContactInfo& c : qAsConst(m_Contacts)) {
+        if (c.m_Id == chatId && (c.m_Kind == WebService::KindChat || c.m_Kind == WebService::KindOpenChat)) {
+            selectChat(c);
+            return;
+        }
+    }
+    QList<ContactInfo> fetched;
+    if (!m_WebService.GetChats(&fetched, chatId) || fetched.isEmpty())
+        return;
+    m_Contacts.append(fetched);
+    ContactList::sortContacts(m_Contacts);
+    selectChat(fetched.first());
+}
+
+void MainWindow::onNewMessages(QList<ContactMessage> messages)
+{
+    if (m_CurrentScreen)
+        m_CurrentScreen->onMessages(messages);
+}
+
+void MainWindow::onNewsFeedMessages(QList<NewsMessage> messages)
+{
+    if (!m_CurrentScreen)
+        return;
+    m_CurrentScreen->onNewsMessages(messages);
+    if (m_CurrentScreen->windowId != WINDOW_NEWS_FEED)
+        return;
+    for (NewsFeedInfo& feed : m_NewsFeeds) {
+        if (feed.m_Id == qint64(m_CurrentNewsFeedId))
+            feed.m_NewsCount = messages.size();
+    }
+}
+
+void MainWindow::onPredictsReceived(QStringList predicts, bool endOfWord, QString lastWord)
+{
+    if (m_CurrentScreen)
+        m_CurrentScreen->onPredictions(predicts, endOfWord, lastWord);
+}
+
+void MainWindow::onUnreadMessages(QMap<quint64, qint64> unread)
+{
+    ContactList::applyUnread(m_Contacts, unread, true);
+    updateUnreadNotification();
+}
+
+void MainWindow::onUnreadNewsMessages(QMap<quint64, quint64> unread)
+{
+    for (NewsFeedInfo& feed : m_NewsFeeds) {
+        const auto it = unread.constFind(quint64(feed.m_Id));
+        if (it == unread.constEnd())
+            continue;
+        if (feed.m_UpToDate != qint64(it.value()))
+            feed.m_UpToDate = qint64(it.value());
+        if (m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED && qint64(m_CurrentNewsFeedId) == feed.m_Id)
+            m_WebService.RequestNews(int(feed.m_Id));
+    }
 }

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "ClientSounds.h"
 #include "EegClock.h"
+#include "EegMonitor.h"
+#include "EegMonitorHost.h"
 #include "MainWindowProceedAbstract.h"
 #include "ScreenHost.h"
+#include "ServerDataHost.h"
+#include "SpeechData.h"
 #include "SpeechEngine.h"
 #include "StimulusLog.h"
 #include "common/config/ProgramConfig.h"
+#include "common/platform/WlanReport.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactInfo.h"
+#include "common/services/ContactMessage.h"
+#include "common/services/NewsMessage.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/WebService.h"
 #include "screens/ClientScreenServices.h"
@@ -24,10 +32,12 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class ContactsImageProvider;
 class DataNetworkWorker;
 class QStringListModel;
+class SpeechQueue;
 class Ui_MainWindow;
 
 // Texts of the chat client that screens and states show; set by the main window once its
@@ -48,12 +58,20 @@ struct MainWindowSetup
     QStringList arguments;
     // Text to speech; null makes Qt's engine. The window takes ownership.
     SpeechEngine* speech = nullptr;
+    // The wireless report; null reads this machine's. The window takes ownership.
+    WlanReport* wlan = nullptr;
+    // Sounds are chosen but not played (tests).
+    bool muteSounds = false;
 };
 
 // The chat client's one window: owns the settings, log, server client, classifier link, EEG
 // facade and speech for the life of the process, hosts one QML screen at a time and drives it
 // with its timers. Created by main().
-class MainWindow : public QMainWindow, public ScreenHost, public ClientScreenServices
+class MainWindow : public QMainWindow,
+                   public ScreenHost,
+                   public ClientScreenServices,
+                   public EegMonitorHost,
+                   public ServerDataHost
 {
     Q_OBJECT
 
@@ -70,7 +88,7 @@ public:
     void showWindow(int id) override;
     MainWindowProceedAbstract* findWindow(int id) const;
     MainWindowProceedAbstract* loadQml(const QUrl& url, int id);
-    MainWindowProceedAbstract* currentScreen() const { return m_CurrentScreen; }
+    MainWindowProceedAbstract* currentScreen() const override { return m_CurrentScreen; }
 
     // The current screen's QML functions.
     void flashBtn(const QList<int>& ids) override;
@@ -118,7 +136,7 @@ public:
     bool memoryMode() override { return m_MemoryMode; }
     void sendEegBlock(StimulusEpoch* epoch) override;
     void sendResetPacket() override;
-    const QList<SampleRow>& samples() override { return m_Samples; }
+    const QList<SampleRow>& samples() override { return m_EegMonitor->samples(); }
     int epochLength() override { return m_EpochLength; }
     bool checkReadyToFlash() override;
     bool connectEegDevice() override;
@@ -127,7 +145,7 @@ public:
 
     // What the client's own screens need besides.
     bool isOnline() override { return m_Online; }
-    bool isEegConnected() override { return m_EegConnected; }
+    bool isEegConnected() override { return m_EegMonitor->isConnected(); }
     bool isClassifierAuthorised() override { return m_WebService.m_ClassifierAuthorized; }
     void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) override;
     void requestQuickAction(int action) override;
@@ -135,6 +153,25 @@ public:
     int newsFeedCount() override { return m_NewsFeeds.size(); }
     QString defaultCustomScreenFile() override { return g_StartupCustomScreen; }
     void setCurrentCustomScreenFile(const QString& name) override { g_CurrentCustomScreen = name; }
+
+    // The EEG watch's needs.
+    void playErrorSound() override { m_Sounds->playErrorSound(); }
+    void sendWlanInfo() override;
+    QString respondentName() override { return m_WebService.respondentName(); }
+    EegMonitor& eegMonitor() { return *m_EegMonitor; }
+
+    // Speech and sounds.
+    void say(const SpeechData& item);
+    void playNewMessageSound() { m_Sounds->playNewMessageSound(); }
+    void prepareSmilePictures();
+    ClientSounds& sounds() { return *m_Sounds; }
+
+    // The shared lists of the server data.
+    WebService* serverClient() override { return &m_WebService; }
+    void setContacts(const QList<ContactInfo>& contacts) override { m_Contacts = contacts; }
+    void setNewsFeeds(const QList<NewsFeedInfo>& feeds) override { m_NewsFeeds = feeds; }
+    void setOnline(bool online) override { m_Online = online; }
+    static void sortContacts(QList<ContactInfo>& list);
 
     // Read and written directly by the chat screens.
     QList<ContactInfo> m_Contacts;
@@ -146,7 +183,6 @@ public:
     int m_LastMemorySeconds = 0;
     int m_LastMemoryMoves = 0;
     bool m_Online = false;
-    bool m_EegConnected = false;
     bool m_EegCreated = false;
     int m_TickMs = 0;
     bool m_MemoryMode = false;
@@ -174,6 +210,15 @@ private slots:
     void onClassificatorError();
     void onConnectionStateChanged(int state);
     void OnTextToSpeechStateChanged(SpeechEngine::State state);
+    void onLongPollingNewMessage(qlonglong userid);
+    void onLongPollingNewNews(qlonglong feedId);
+    void onMessageSent();
+    void onMessageSentToChat(qlonglong chatId);
+    void onNewMessages(QList<ContactMessage> messages);
+    void onNewsFeedMessages(QList<NewsMessage> messages);
+    void onPredictsReceived(QStringList predicts, bool endOfWord, QString lastWord);
+    void onUnreadMessages(QMap<quint64, qint64> unread);
+    void onUnreadNewsMessages(QMap<quint64, quint64> unread);
 
 private:
     // One window id's way to its screen: the QML file, the id its controller is cached under,
@@ -203,6 +248,7 @@ private:
                      const QVariant& c = QVariant(), const QVariant& d = QVariant(), const QVariant& e = QVariant(),
                      const QVariant& f = QVariant(), bool* called = nullptr);
     void connectRoot(QObject* root);
+    void connectServerData();
     void disconnectRoot(QObject* root);
 
     // Declared first so that it is destroyed last: everything below may log through it.
@@ -217,7 +263,6 @@ private:
     ContactsImageProvider* m_NewsFeedImageProvider = nullptr;
     ContactsImageProvider* m_MemoryShortImageProvider = nullptr;
     QTimer m_MainTimer;
-    QTimer m_EegTimer;
     QMutex m_WindowMutex;
     QTimer m_ServerCheckTimer;
     DataNetworkWorker* m_ClassifierLink = nullptr;
@@ -227,22 +272,20 @@ private:
     WebService m_WebService;
     QMap<int, QString> m_ChatInputTexts;
     QMap<int, QString> m_EditedNotes;
-    QList<SampleRow> m_Samples;
-    QMutex m_SamplesMutex;
     QTranslator m_Translator;
     QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
     int m_BrowserShowTime = 10;
     int m_BatteryCharge = 0;
     SpeechEngine* m_Tts = nullptr;
-    QStringList m_SpeechQueue;
+    SpeechQueue* m_Speech = nullptr;
+    ClientSounds* m_Sounds = nullptr;
+    std::unique_ptr<WlanReport> m_WlanReport;
+    EegMonitor* m_EegMonitor = nullptr;
     QElapsedTimer m_TickClock;
     QElapsedTimer m_SteadyClock;
     QString m_LastDialogText;
     bool m_DialogHidden = true;
-    int m_ElectrodeReplaces[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     bool m_CustomStartup = false;
-    QElapsedTimer m_ImpedanceTimer;
-    QList<int> m_DetachedElectrodes;
     // The server accepted our login in this process; a start screen shown again does not
     // log in a second time.
     bool m_LoggedIn = false;

@@ -3,6 +3,7 @@
 #include "MainTimerStateBeforeBlink.h"
 #include "MainTimerStateBlink.h"
 #include "MainTimerStateConnectEeg.h"
+#include "MainTimerStateContactsRead.h"
 #include "MainTimerStateFreeze.h"
 #include "MainTimerStateShowError.h"
 #include "MainTimerStateShowInfoMessage.h"
@@ -73,12 +74,14 @@ MainTimerStateBase* MainWindowProceedAbstract::createState(int state)
         return new MainTimerStateBeforeBlink(this);
     case STATE_CONNECT_EEG:
         return new MainTimerStateConnectEeg(this);
+    case STATE_CONTACTS_READ:
+        return new MainTimerStateContactsRead(this);
     case STATE_SHOW_INFO_MESSAGE:
         return new MainTimerStateShowInfoMessage(this, infoText);
     case STATE_SHOW_WRONG_MEMORY_CARDS:
         return new MainTimerStateShowWrongMemoryCards(this, selectedId);
     default:
-        // The loading of the server data has no state object here; the screen waits frozen.
+        // A state without an object leaves the screen waiting frozen.
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "client/ContactsImageProvider.h"
 #include "client/MainWindow.h"
 #include "client/OpenGLVsyncWidget.h"
+#include "common/eeg/EegDeviceFactory.h"
 #include "resources/client/ClientResources.h"
 #include "support/HttpPeer.h"
 #include "support/RecordingSpeechEngine.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QTcpServer>
 #include <QtTest>
@@ -84,6 +86,7 @@ Window makeWindow(const QStringList& flags = QStringList(), const QStringList& v
     MainWindowSetup setup;
     setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
     setup.speech = w.speech;
+    setup.muteSounds = true;
     w.window = std::make_unique<MainWindow>(setup);
     return w;
 }
@@ -150,12 +153,20 @@ private slots:
     void selectChat();
     void swapVsyncWaitsOnlyOnceOpenGlIsSetUp();
     void closeKeepsEveryLogLine();
+
+    void loginLoadsServerDataConnectsEegAndRecords();
+    void newMessageNoticeSoundsOnlyForChatsNotShown();
+    void phrasesAreSpokenInTurn();
+    void unreadCountersFollowTheServer();
+    void unreadNotificationShowsTheSum();
 };
 
 void TestMainWindow::initTestCase()
 {
     qRegisterMetaType<QQuickWidget::Status>();
     ClientResources::load();
+    // These windows meet no headset: the configured type makes no device.
+    EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [](VexoEegDevice*) -> BaseEegDevice* { return nullptr; });
 }
 
 void TestMainWindow::cleanup()
@@ -173,13 +184,13 @@ void TestMainWindow::startsWithBannerAndDefaultsWhenConfigIsMissing()
         Window w = makeWindow();
         QCOMPARE(w.window->GetConfig().m_WebServerAddress, QString::fromLatin1(ProgramConfig::DefaultServerHost));
         QCOMPARE(w.window->GetConfig().m_Schemes.size(), 1);
-        QVERIFY(w.window->m_EegCreated); // the default headset is created, not yet connected
     }
     const QString text = log.text();
     QVERIFY(text.contains(QString(40, QLatin1Char('/')) + QStringLiteral("\n new session: ")));
     QVERIFY(text.contains(QStringLiteral("Инициализация приложения (чат)...\n")));
     QVERIFY(text.contains(QStringLiteral("Ошибка чтения конфига.\n")));
     QVERIFY(text.contains(QStringLiteral("Использование режима отладки: нет\n")));
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Устройство ЭЭГ не создано!\n")));
     QVERIFY(text.contains(QStringLiteral("***WARNING!!! Список голосов для TTS пуст!\n")));
 }
 
@@ -810,3 +821,139 @@ void TestMainWindow::closeKeepsEveryLogLine()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::loginLoadsServerDataConnectsEegAndRecords()
+{
+    TempWorkDir dir;
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    peer.replyJson("GET", "/api/contact/", "{\"status\":\"OK\",\"contacts\":{\"a\":{\"contact_user\":11}}}");
+    peer.replyJson("GET", "/core/api/chat/",
+                   "{\"count\":1,\"results\":[{\"id\":20,\"name\":\"Family\",\"picture\":\"\",\"opened\":false}]}");
+    peer.replyJson("GET", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"name\":\"Anna\"}}");
+    peer.replyJson("GET", "/core/api/unread_messages_inchats/",
+                   "{\"status\":\"OK\",\"all_unreaded_in_chats\":{\"20\":{\"unreaded\":4}}}");
+    peer.replyJson("GET", "/api/news/channels", "{\"status\":\"OK\",\"data\":{\"5\":{\"name\":\"Sport\"}}}");
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = peer.url();
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    QTRY_VERIFY_WITH_TIMEOUT(w.window->m_Online, 10000);
+    QCOMPARE(w.window->m_Contacts.size(), 3);
+    QCOMPARE(w.window->m_Contacts.first().m_Kind, 0);
+    QCOMPARE(w.window->m_Contacts.at(1).m_Id, qint64(20));
+    QCOMPARE(w.window->m_Contacts.at(1).m_UnreadCount, 4);
+    QCOMPARE(w.window->m_NewsFeeds.size(), 1);
+    // The emulated EEG fills the samples and opens the session's folder.
+    QTRY_VERIFY(!w.window->samples().isEmpty());
+    QVERIFY(w.window->samples().size() <= 3 * w.window->epochLength());
+    const QString folder = dir.filePath(QStringLiteral("Saved/patient/"));
+    QTRY_VERIFY(QFileInfo(folder).isDir());
+    MainWindowProceedAbstract* screen = w.window->currentScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_WAIT_DIALOG || screen->currentState == STATE_BLINK, 5000);
+}
+
+void TestMainWindow::newMessageNoticeSoundsOnlyForChatsNotShown()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    Window w = makeWindow({"-debugtab"});
+    ContactInfo chat;
+    chat.m_Id = 40;
+    chat.m_Kind = WebService::KindChat;
+    ContactInfo contact;
+    contact.m_Id = 41;
+    contact.m_Kind = WebService::KindContact;
+    w.window->m_Contacts = {chat, contact};
+    emit w.window->webService().longPollingNewMessage(41);
+    QCOMPARE(w.window->sounds().playCount(), 0);
+    emit w.window->webService().longPollingNewMessage(40);
+    QCOMPARE(w.window->sounds().playCount(), 1);
+    QCOMPARE(w.window->sounds().lastSource(), QUrl(QStringLiteral("qrc:/SOUNDS/newmessage.wav")));
+    emit w.window->webService().longPollingNewMessage(99);
+    QCOMPARE(w.window->sounds().playCount(), 2);
+}
+
+void TestMainWindow::phrasesAreSpokenInTurn()
+{
+    TempWorkDir dir;
+    Window w = makeWindow();
+    w.window->say(SpeechData(QStringLiteral("больно")));
+    QCOMPARE(w.speech->m_Said, QStringList{QStringLiteral("больно")});
+    w.window->say(SpeechData(QStringLiteral("пить")));
+    QCOMPARE(w.speech->m_Said.size(), 1);
+    w.speech->finish();
+    QCOMPARE(w.speech->m_Said.size(), 2);
+}
+
+void TestMainWindow::unreadCountersFollowTheServer()
+{
+    TempWorkDir dir;
+    Window w = makeWindow();
+    ContactInfo chat;
+    chat.m_Id = 40;
+    chat.m_Kind = WebService::KindChat;
+    ContactInfo contact;
+    contact.m_Id = 41;
+    contact.m_Kind = WebService::KindContact;
+    w.window->m_Contacts = {chat, contact};
+    emit w.window->webService().onUnreadMessages({{40, 6}, {41, 9}});
+    QCOMPARE(w.window->m_Contacts.at(0).m_UnreadCount, 6);
+    QCOMPARE(w.window->m_Contacts.at(1).m_UnreadCount, 0);
+}
+
+namespace {
+
+// The notice's text, or empty while it is hidden.
+QString shownNotice(MainWindow& window)
+{
+    QObject* root = window.rootObject();
+    QQuickItem* notice = root ? root->findChild<QQuickItem*>(QStringLiteral("unreadnotification")) : nullptr;
+    if (!notice || !notice->isVisible())
+        return QString();
+    for (QQuickItem* child : notice->childItems()) {
+        if (child->property("text").isValid())
+            return child->property("text").toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestMainWindow::unreadNotificationShowsTheSum()
+{
+    TempWorkDir dir;
+    {
+        ProgramConfig config = baseConfig();
+        config.m_WebEmulator = 1;
+        config.m_EegEmulator = 1;
+        QVERIFY(writeConfig(config));
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->currentScreen());
+        w.window->updateUnreadNotification();
+        QCOMPARE(shownNotice(*w.window), QStringLiteral("Количество непрочитанных сообщений: 17"));
+    }
+    QVERIFY(writeConfig(baseConfig()));
+    Window w = makeWindow();
+    QTRY_VERIFY(w.window->currentScreen());
+    ContactInfo a;
+    a.m_UnreadCount = 3;
+    ContactInfo b;
+    b.m_UnreadCount = -1;
+    ContactInfo c;
+    c.m_UnreadCount = 4;
+    w.window->m_Contacts = {a, b, c};
+    w.window->updateUnreadNotification();
+    QCOMPARE(shownNotice(*w.window), QStringLiteral("Количество непрочитанных сообщений: 7"));
+    w.window->m_Contacts = {b};
+    w.window->updateUnreadNotification();
+    QVERIFY(shownNotice(*w.window).isEmpty());
+}
