@@ -921,18 +921,36 @@ void MainWindow::updateUnreadNotification()
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
 {
-    // The server client of this build has no event queue; the event is only noted, with the
-    // names of its parameters.
-    QStringList names;
-    for (const auto& param : params)
-        names << param.first;
-    CLogger::Info(&m_Logger, "Событие %i (%s) для сервера не отправлено\n", code,
-                  names.join(QStringLiteral(", ")).toUtf8().constData());
+    // With the server emulated there is no event log to write to.
+    if (m_Config.m_WebEmulator)
+        return;
+    QList<WebServiceEventParam> event;
+    for (const auto& param : params) {
+        switch (param.second.userType()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            event.append(WebServiceEventParam(param.first, param.second.toInt()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            event.append(WebServiceEventParam(param.first, param.second.toDouble()));
+            break;
+        case QMetaType::QByteArray:
+            event.append(WebServiceEventParam(param.first, param.second.toByteArray()));
+            break;
+        default:
+            event.append(WebServiceEventParam(param.first, param.second.toString()));
+            break;
+        }
+    }
+    m_WebService.SendEvent(code, event);
 }
 
 void MainWindow::requestQuickAction(int action)
 {
-    CLogger::Info(&m_Logger, "Быстрое действие %i для сервера не отправлено\n", action);
+    if (!m_Config.m_WebEmulator)
+        m_WebService.RequestQuickAction(action);
 }
 
 // ---- Closing ----

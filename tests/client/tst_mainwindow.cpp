@@ -57,6 +57,14 @@ private:
 // A type code no device class of the factory takes.
 constexpr int NoDeviceType = 99;
 
+int eventCount(const HttpPeer& peer, const QByteArray& code)
+{
+    int count = 0;
+    for (const HttpPeerRequest& request : peer.requests("/api/event/"))
+        count += request.formValue("event") == code ? 1 : 0;
+    return count;
+}
+
 ProgramConfig baseConfig()
 {
     ProgramConfig config;
@@ -620,13 +628,14 @@ void TestMainWindow::loginSequenceWithServer()
     QVERIFY(peer.start());
     peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
     peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
     ProgramConfig config = baseConfig();
     config.m_WebServerAddress = peer.url();
     config.m_Login = QStringLiteral("patient");
     config.m_Password = QStringLiteral("secret");
     QVERIFY(writeConfig(config));
     // The console writes the classifier's address with a line end.
-    QVERIFY(dir.write(QStringLiteral("used_classificator.txt"), "http://10.1.2.3:8095/classify\r\n"));
+    QVERIFY(dir.write(QStringLiteral("used_classificator.txt"), "http://127.0.0.1:9/classify\r\n"));
     LogTail log;
     {
         Window w = makeWindow();
@@ -641,13 +650,15 @@ void TestMainWindow::loginSequenceWithServer()
         // a later request overrides.
         w.window->showWindow(WINDOW_MAIN);
         w.window->showWindow(WINDOW_START);
+        QTRY_COMPARE(eventCount(peer, "3002"), 2);
+        QTRY_COMPARE(eventCount(peer, "1"), 1);
+        const QByteArray change = peer.requests("/api/event/").last().formValue("extra_data");
+        QVERIFY2(change.contains("\"to_window\"") && change.contains("\"window\""), change.constData());
     }
     const QString text = log.text();
-    QCOMPARE(text.count(QStringLiteral("Событие 3002 (window, to_window) ")), 2);
-    QCOMPARE(text.count(QStringLiteral("Событие 1 () ")), 1);
-    QVERIFY(text.contains(QStringLiteral("Используемый классификатор: http://10.1.2.3:8095/classify\n")));
+    QVERIFY(text.contains(QStringLiteral("Используемый классификатор: http://127.0.0.1:9/classify\n")));
     QVERIFY(text.contains(
-        QStringLiteral("Загрузили используемый классификатор из файла, classificatorHost=http://10.1.2.3:8095/classify\n")));
+        QStringLiteral("Загрузили используемый классификатор из файла, classificatorHost=http://127.0.0.1:9/classify\n")));
 }
 
 void TestMainWindow::refusedLoginShowsError()
@@ -657,8 +668,11 @@ void TestMainWindow::refusedLoginShowsError()
     QVERIFY(peer.start());
     peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
     peer.replyJson("POST", "/api/login/", "{\"status\":\"ERROR\"}");
+    peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
     ProgramConfig config = baseConfig();
     config.m_WebServerAddress = peer.url();
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
     // With EEG the screen keeps the log-in's own error.
     config.m_EegEmulator = 1;
     QVERIFY(writeConfig(config));
@@ -670,9 +684,11 @@ void TestMainWindow::refusedLoginShowsError()
     QCOMPARE(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR, true);
     QCOMPARE(screen->errorText, QStringLiteral("Неверный логин/пароль для связи с сервером"));
     QCOMPARE(w.window->m_ConnectionState, 0);
-    w.window.reset();
     // The failed attempt is reported with the login but not the password.
-    QVERIFY(log.text().contains(QStringLiteral("Событие 10001 (login) ")));
+    QTRY_COMPARE(eventCount(peer, "10001"), 1);
+    const QByteArray extra = peer.requests("/api/event/").first().formValue("extra_data");
+    QVERIFY2(extra.contains("\"login\"") && !extra.contains("secret") && !extra.contains("c2VjcmV0"), extra.constData());
+    w.window.reset();
 }
 
 void TestMainWindow::unreachableServerShowsError()
