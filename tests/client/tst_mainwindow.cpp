@@ -124,6 +124,7 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void classifierAnswersChooseAndPause();
 
     void startsWithBannerAndDefaultsWhenConfigIsMissing();
     void readsConfigFile();
@@ -599,6 +600,40 @@ void TestMainWindow::qmlSignalsReachTheWindow()
     QVERIFY(text.contains(QStringLiteral("Ручное нажатие кнопки #1 в окне #1\n")));
     QVERIFY(text.contains(QStringLiteral("Ручной ввод в окне #1\n")));
     QVERIFY(text.contains(QStringLiteral("Ручное нажатие паузы в окне #1\n")));
+}
+
+void TestMainWindow::classifierAnswersChooseAndPause()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_EegEmulator = 1;
+    config.m_WebEmulator = 1;
+    config.m_ClassificationEmulator = 1;
+    WorkScheme scheme;
+    scheme.m_HideDialogDelay = 1;
+    config.m_Schemes = {scheme};
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->currentScreen());
+        MainWindowProceedAbstract* start = w.window->currentScreen();
+        QCOMPARE(start->windowId, int(WINDOW_START));
+        QTRY_COMPARE_WITH_TIMEOUT(start->currentState, int(STATE_BLINK), 5000);
+
+        // The classifier names the start cell: it is shown, then the main menu opens.
+        const auto answer = [&w](int cell) {
+            const QMap<int, int> result{{0, cell}};
+            return QMetaObject::invokeMethod(w.window.get(), "onNewClassificationData",
+                                             QGenericArgument("QMap<int,int>", &result));
+        };
+        QVERIFY(answer(0));
+        QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_MAIN), 6000);
+
+        // 1000 asks for the pause screen.
+        QVERIFY(answer(1000));
+        QTRY_VERIFY(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")));
+    }
 }
 
 void TestMainWindow::missingEegTurnsScreenToError()
