@@ -5,6 +5,17 @@
 
 namespace ServerJson {
 
+void Parse(rapidjson::Document& document, const char* data, size_t size)
+{
+    for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+        if (size > 0 && static_cast<unsigned char>(*data) == mark) {
+            ++data;
+            --size;
+        }
+    }
+    document.Parse(data, size);
+}
+
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* name)
 {
     if (!object.IsObject())

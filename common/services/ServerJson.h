@@ -8,6 +8,9 @@
 // checks the type first and falls back to the given default instead of asserting.
 namespace ServerJson {
 
+// Parses a reply into document, past a leading UTF-8 byte-order mark that some servers send.
+void Parse(rapidjson::Document& document, const char* data, size_t size);
+
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* name);
 bool IsText(const rapidjson::Value* value);
 QString Text(const rapidjson::Value* value, const QString& fallback = QString());

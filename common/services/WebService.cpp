@@ -290,15 +290,7 @@ int WebService::Perform(rapidjson::Document& document)
         NoteTransportFailure(true);
         result = ResultNoReply;
     } else {
-        const char* text = m_Reply.m_Data;
-        size_t length = m_Reply.m_Size;
-        for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
-            if (length > 0 && static_cast<unsigned char>(*text) == mark) {
-                ++text;
-                --length;
-            }
-        }
-        document.Parse(text, length);
+        ServerJson::Parse(document, m_Reply.m_Data, m_Reply.m_Size);
         const rapidjson::Value* status = document.HasParseError() ? nullptr : ServerJson::Member(document, "status");
         if (ServerJson::IsText(status)) {
             QString statusText = ServerJson::Text(status);

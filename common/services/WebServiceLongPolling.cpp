@@ -158,16 +158,8 @@ void WebService::LongPollLoop(bool ownChannel)
         // and odd replies pause it, so that a server that is down is not hammered.
         bool answered = false;
         if (code == CURLE_OK && reply.m_Size > 0) {
-            const char* text = reply.m_Data;
-            size_t length = reply.m_Size;
-            for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
-                if (length > 0 && static_cast<unsigned char>(*text) == mark) {
-                    ++text;
-                    --length;
-                }
-            }
             rapidjson::Document document;
-            document.Parse(text, length);
+            ServerJson::Parse(document, reply.m_Data, reply.m_Size);
             if (ownChannel)
                 WS_INFO("[%08X] WebService.Лонг поллинг: ответ от сервера (за время: %i) (длина %i):\n'%s'\n",
                         requestId, int(elapsed), int(reply.m_Size), QByteArray(reply.m_Data, int(reply.m_Size)).constData());
