@@ -16,15 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-// The main window's texts, under its translation context.
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
-
-} // namespace
 
 EegMonitor::EegMonitor(EegMonitorHost& host, VexoEegDevice& eeg, ProgramConfig& config, StimulusLog& log,
                        EegClock& clock, CLogger* logger, QObject* parent)
@@ -125,7 +116,8 @@ void EegMonitor::reportDetached(const QList<int>& electrodes)
 {
     if (!m_Config.m_OffSounds)
         m_Host.playErrorSound();
-    const QString text = ElectrodeWatch::offListText(tr("Следующие контакты отошли: "), electrodes);
+    const QString text = ElectrodeWatch::offListText(
+        QCoreApplication::translate("MainWindow", "Следующие контакты отошли: "), electrodes);
     if (!m_Config.m_WebEmulator)
         m_Host.sendEvent(2001, ElectrodeWatch::detachedEventParams(currentWindow(), m_BatteryCharge, electrodes));
     if (m_Logger)
@@ -178,7 +170,7 @@ void EegMonitor::onTimerEeg()
         m_Connected = false;
         m_Eeg.Stop();
         m_Host.unFlashAllBtns();
-        m_Host.showDialog(tr("ЭЭГ недоступно!"));
+        m_Host.showDialog(QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!"));
     }
 }
 
@@ -256,9 +248,9 @@ bool EegMonitor::checkReadyToFlash()
     if (m_Connected || m_Config.m_EegEmulator) {
         if (m_Config.m_WebEmulator || !m_Host.isOnline() || m_Host.isClassifierAuthorised())
             return true;
-        message = tr("Не пройдена калибровка!");
+        message = QCoreApplication::translate("MainWindow", "Не пройдена калибровка!");
     } else {
-        message = tr("ЭЭГ недоступно!");
+        message = QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!");
     }
     m_Host.unFlashAllBtns();
     m_Host.showDialog(message);

@@ -9,9 +9,26 @@
 
 namespace {
 
-QString tr(const char* text)
+// The texts are marked here under this state's own context: inside its members a bare tr()
+// would look them up under the base class's.
+const char* const Context = "MainTimerStateContactsRead";
+const char* const LoadingText = QT_TRANSLATE_NOOP("MainTimerStateContactsRead", "Загрузка информации с сервера...");
+const char* const NotebookText = QT_TRANSLATE_NOOP("MainTimerStateContactsRead", "Блокнот");
+const char* const ConnectingText = QT_TRANSLATE_NOOP("MainTimerStateContactsRead", "Идет подключение к ЭЭГ");
+const char* const NoContactsText = QT_TRANSLATE_NOOP(
+    "MainTimerStateContactsRead", "Не могу получить список контактов.\nПроверьте соединение и перезапустите программу.");
+const char* const NoChatsText = QT_TRANSLATE_NOOP(
+    "MainTimerStateContactsRead", "Не могу получить список чатов.\nПроверьте соединение и перезапустите программу.");
+const char* const NoUnreadText = QT_TRANSLATE_NOOP(
+    "MainTimerStateContactsRead",
+    "Не могу получить информацию о сообщениях.\nПроверьте соединение и перезапустите программу.");
+const char* const NoFeedsText = QT_TRANSLATE_NOOP(
+    "MainTimerStateContactsRead",
+    "Не могу получить информацию о новостных каналах.\nПроверьте соединение и перезапустите программу.");
+
+QString text(const char* source)
 {
-    return QCoreApplication::translate("MainTimerStateContactsRead", text);
+    return QCoreApplication::translate(Context, source);
 }
 
 } // namespace
@@ -21,9 +38,9 @@ MainTimerStateContactsRead::MainTimerStateContactsRead(MainWindowProceedAbstract
 {
 }
 
-void MainTimerStateContactsRead::fail(const char* text)
+void MainTimerStateContactsRead::fail(const char* message)
 {
-    owner->setErrorText(tr(text));
+    owner->setErrorText(text(message));
     owner->requestedState = STATE_SHOW_ERROR;
 }
 
@@ -33,7 +50,7 @@ void MainTimerStateContactsRead::tick()
     if (!h)
         return;
     if (!dialogShown) {
-        h->showDialog(tr("Загрузка информации с сервера..."));
+        h->showDialog(text(LoadingText));
         dialogShown = true;
     }
     if (delayTicks > 1) {
@@ -47,33 +64,33 @@ void MainTimerStateContactsRead::tick()
 
     QList<ContactInfo> contacts;
     if (!service->GetContacts(&contacts)) {
-        fail("Не могу получить список контактов.\nПроверьте соединение и перезапустите программу.");
+        fail(NoContactsText);
         return;
     }
     QList<ContactInfo> chats;
     if (!service->GetChats(&chats, 0)) {
-        fail("Не могу получить список чатов.\nПроверьте соединение и перезапустите программу.");
+        fail(NoChatsText);
         return;
     }
     contacts.append(chats);
     service->GetUserInfo();
     QMap<quint64, qint64> unread;
     if (!service->GetUnreadMessages(&unread)) {
-        fail("Не могу получить информацию о сообщениях.\nПроверьте соединение и перезапустите программу.");
+        fail(NoUnreadText);
         return;
     }
     ContactList::applyUnread(contacts, unread, false);
-    contacts.prepend(ContactList::notebook(tr("Блокнот")));
+    contacts.prepend(ContactList::notebook(text(NotebookText)));
     ContactList::sortContacts(contacts);
     data->setContacts(contacts);
 
     QList<NewsFeedInfo> feeds;
     if (!service->GetNewsFeeds(&feeds)) {
-        fail("Не могу получить информацию о новостных каналах.\nПроверьте соединение и перезапустите программу.");
+        fail(NoFeedsText);
         return;
     }
     data->setNewsFeeds(feeds);
-    h->showDialog(tr("Идет подключение к ЭЭГ"));
+    h->showDialog(text(ConnectingText));
     owner->requestedState = STATE_CONNECT_EEG;
     data->setOnline(true);
 }

@@ -207,6 +207,14 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     connectServerData();
     prepareSmilePictures();
     registerWindowFactories();
+    for (auto it = setup.screens.cbegin(); it != setup.screens.cend(); ++it) {
+        WindowFactory extra;
+        extra.qml = it->qml;
+        extra.lookupId = it.key();
+        const auto create = it->create;
+        extra.create = [this, create]() { return create(this); };
+        m_Factories.insert(it.key(), extra);
+    }
 
     if (custom) {
         g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
@@ -573,7 +581,7 @@ void MainWindow::checkNewScreen(int shownId)
 
 void MainWindow::onTimerMain()
 {
-    m_TickMs = int(m_TickClock.restart());
+    m_TickMs = m_TickClock.tick();
     QMutexLocker lock(&m_WindowMutex);
     if (m_CurrentScreen)
         m_CurrentScreen->tick();
@@ -1008,9 +1016,10 @@ void MainWindow::onLongPollingNewMessage(qlonglong userid)
         ContactList::routeNewMessage(m_Contacts, userid, window, m_CurrentChatId);
     if (route.playSound)
         playNewMessageSound();
-    // The chat, message and contacts screens take their part once they exist in this build.
-    if (route.reloadChatHistory || route.reloadMessageHistory)
+    if (route.reloadChatHistory || route.reloadMessageHistory) {
+        m_CurrentScreen->requestHistory();
         return;
+    }
     m_WebService.RequestUnreadMessages(userid);
 }
 

@@ -10,6 +10,7 @@
 #include "SpeechData.h"
 #include "SpeechEngine.h"
 #include "StimulusLog.h"
+#include "TickMeter.h"
 #include "common/config/ProgramConfig.h"
 #include "common/platform/WlanReport.h"
 #include "common/eeg/VexoEegDevice.h"
@@ -36,6 +37,7 @@
 
 class ContactsImageProvider;
 class DataNetworkWorker;
+class MainWindow;
 class QStringListModel;
 class SpeechQueue;
 class Ui_MainWindow;
@@ -62,6 +64,14 @@ struct MainWindowSetup
     WlanReport* wlan = nullptr;
     // Sounds are chosen but not played (tests).
     bool muteSounds = false;
+    // Screens beyond this build's own: window id -> the QML file's name and the controller's
+    // maker. A test stands in this way for screens it needs the window to drive.
+    struct Screen
+    {
+        QString qml;
+        std::function<MainWindowProceedAbstract*(MainWindow*)> create;
+    };
+    QMap<int, Screen> screens;
 };
 
 // The chat client's one window: owns the settings, log, server client, classifier link, EEG
@@ -281,7 +291,7 @@ private:
     ClientSounds* m_Sounds = nullptr;
     std::unique_ptr<WlanReport> m_WlanReport;
     EegMonitor* m_EegMonitor = nullptr;
-    QElapsedTimer m_TickClock;
+    TickMeter m_TickClock;
     QElapsedTimer m_SteadyClock;
     QString m_LastDialogText;
     bool m_DialogHidden = true;

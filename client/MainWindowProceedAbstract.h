@@ -77,6 +77,8 @@ public:
     virtual void onMessages(const QList<ContactMessage>&) {}
     virtual void onNewsMessages(const QList<NewsMessage>&) {}
     virtual void refreshView() {}
+    // Reloads the shown chat's history; the chat and message screens supply it.
+    virtual void requestHistory() {}
     virtual void onPredictions(QStringList, bool, QString) {}
     virtual void onClassification(QMap<int, int> result);
     virtual void resume();

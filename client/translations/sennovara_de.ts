@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
 <context>
+    <name>MainTimerStateConnectEeg</name>
+    <message>
+        <source>Идет подключение к ЭЭГ</source>
+        <translation>Verbindung zum EEG wird hergestellt</translation>
+    </message>
+    <message>
+        <source>ЭЭГ недоступно!</source>
+        <translation>EEG nicht verfügbar!</translation>
+    </message>
+</context>
+<context>
+    <name>MainTimerStateContactsRead</name>
+    <message>
+        <source>Загрузка информации с сервера...</source>
+        <translation>Daten werden vom Server geladen...</translation>
+    </message>
+    <message>
+        <source>Блокнот</source>
+        <translation>Notizbuch</translation>
+    </message>
+    <message>
+        <source>Идет подключение к ЭЭГ</source>
+        <translation>Verbindung zum EEG wird hergestellt</translation>
+    </message>
+    <message>
+        <source>Не могу получить список контактов.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Die Kontaktliste kann nicht geladen werden.
+Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <source>Не могу получить список чатов.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Die Chatliste kann nicht geladen werden.
+Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <source>Не могу получить информацию о сообщениях.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Die Nachrichteninformationen können nicht geladen werden.
+Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <source>Не могу получить информацию о новостных каналах.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Die Newskanäle können nicht geladen werden.
+Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
+    </message>
+</context>
+<context>
+    <name>MainTimerStateWaitDialog</name>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %i</source>
+        <translation>START IN %i</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Сенновара</source>
@@ -16,8 +73,8 @@
         <translation>Keine Verbindung zum Webdienst!</translation>
     </message>
     <message>
-        <source>&lt;font color="green"&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</source>
-        <translation>&lt;font color="green"&gt;Verbindung zum Webdienst wiederhergestellt!&lt;/font&gt;</translation>
+        <source>&lt;font color=&quot;green&quot;&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;green&quot;&gt;Verbindung zum Webdienst wiederhergestellt!&lt;/font&gt;</translation>
     </message>
     <message>
         <source>Не пройдена калибровка!</source>
@@ -51,6 +108,37 @@
         <source>РЕКОРДЫ ПО ВРЕМЕНИ</source>
         <translation>REKORDE NACH ZEIT</translation>
     </message>
+    <message>
+        <source>Количество непрочитанных сообщений: </source>
+        <translation>Ungelesene Nachrichten: </translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowProceed</name>
+    <message>
+        <source>Пользовательский экран не найден</source>
+        <translation>Eigener Bildschirm nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Список контактов пуст</source>
+        <translation>Die Kontaktliste ist leer</translation>
+    </message>
+    <message>
+        <source>Хочу пить</source>
+        <translation>Ich habe Durst</translation>
+    </message>
+    <message>
+        <source>Хочу есть</source>
+        <translation>Ich habe Hunger</translation>
+    </message>
+    <message>
+        <source>Хочу в туалет</source>
+        <translation>Ich muss auf die Toilette</translation>
+    </message>
+    <message>
+        <source>Список новостных лент пуст</source>
+        <translation>Die Liste der Newsfeeds ist leer</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceedAbstract</name>
@@ -60,7 +148,7 @@
     </message>
     <message>
         <source>КАК ДЕЛА?</source>
-        <translation>WIE GEHT'S?</translation>
+        <translation>WIE GEHT&apos;S?</translation>
     </message>
     <message>
         <source>ОТЛИЧНО</source>
@@ -69,6 +157,13 @@
     <message>
         <source>ПОКА</source>
         <translation>TSCHÜSS</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindowProceed</name>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>MainTimerStateConnectEeg</name>
+    <message>
+        <source>Идет подключение к ЭЭГ</source>
+        <translation>Connecting to the EEG</translation>
+    </message>
+    <message>
+        <source>ЭЭГ недоступно!</source>
+        <translation>EEG unavailable!</translation>
+    </message>
+</context>
+<context>
+    <name>MainTimerStateContactsRead</name>
+    <message>
+        <source>Загрузка информации с сервера...</source>
+        <translation>Loading data from the server...</translation>
+    </message>
+    <message>
+        <source>Блокнот</source>
+        <translation>Notebook</translation>
+    </message>
+    <message>
+        <source>Идет подключение к ЭЭГ</source>
+        <translation>Connecting to the EEG</translation>
+    </message>
+    <message>
+        <source>Не могу получить список контактов.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Cannot get the contact list.
+Check the connection and restart the program.</translation>
+    </message>
+    <message>
+        <source>Не могу получить список чатов.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Cannot get the chat list.
+Check the connection and restart the program.</translation>
+    </message>
+    <message>
+        <source>Не могу получить информацию о сообщениях.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Cannot get the message information.
+Check the connection and restart the program.</translation>
+    </message>
+    <message>
+        <source>Не могу получить информацию о новостных каналах.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Cannot get the news channel information.
+Check the connection and restart the program.</translation>
+    </message>
+</context>
+<context>
+    <name>MainTimerStateWaitDialog</name>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %i</source>
+        <translation>START IN %i</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Сенновара</source>
@@ -16,8 +73,8 @@
         <translation>No connection to the web service!</translation>
     </message>
     <message>
-        <source>&lt;font color="green"&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</source>
-        <translation>&lt;font color="green"&gt;Connection to the web service restored!&lt;/font&gt;</translation>
+        <source>&lt;font color=&quot;green&quot;&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;green&quot;&gt;Connection to the web service restored!&lt;/font&gt;</translation>
     </message>
     <message>
         <source>Не пройдена калибровка!</source>
@@ -51,6 +108,37 @@
         <source>РЕКОРДЫ ПО ВРЕМЕНИ</source>
         <translation>RECORDS BY TIME</translation>
     </message>
+    <message>
+        <source>Количество непрочитанных сообщений: </source>
+        <translation>Unread messages: </translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowProceed</name>
+    <message>
+        <source>Пользовательский экран не найден</source>
+        <translation>Custom screen not found</translation>
+    </message>
+    <message>
+        <source>Список контактов пуст</source>
+        <translation>The contact list is empty</translation>
+    </message>
+    <message>
+        <source>Хочу пить</source>
+        <translation>I am thirsty</translation>
+    </message>
+    <message>
+        <source>Хочу есть</source>
+        <translation>I am hungry</translation>
+    </message>
+    <message>
+        <source>Хочу в туалет</source>
+        <translation>I need the toilet</translation>
+    </message>
+    <message>
+        <source>Список новостных лент пуст</source>
+        <translation>The news feed list is empty</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceedAbstract</name>
@@ -69,6 +157,13 @@
     <message>
         <source>ПОКА</source>
         <translation>BYE</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindowProceed</name>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="ru_RU">
 <context>
+    <name>MainTimerStateConnectEeg</name>
+    <message>
+        <source>Идет подключение к ЭЭГ</source>
+        <translation>Идет подключение к ЭЭГ</translation>
+    </message>
+    <message>
+        <source>ЭЭГ недоступно!</source>
+        <translation>ЭЭГ недоступно!</translation>
+    </message>
+</context>
+<context>
+    <name>MainTimerStateContactsRead</name>
+    <message>
+        <source>Загрузка информации с сервера...</source>
+        <translation>Загрузка информации с сервера...</translation>
+    </message>
+    <message>
+        <source>Блокнот</source>
+        <translation>Блокнот</translation>
+    </message>
+    <message>
+        <source>Идет подключение к ЭЭГ</source>
+        <translation>Идет подключение к ЭЭГ</translation>
+    </message>
+    <message>
+        <source>Не могу получить список контактов.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Не могу получить список контактов.
+Проверьте соединение и перезапустите программу.</translation>
+    </message>
+    <message>
+        <source>Не могу получить список чатов.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Не могу получить список чатов.
+Проверьте соединение и перезапустите программу.</translation>
+    </message>
+    <message>
+        <source>Не могу получить информацию о сообщениях.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Не могу получить информацию о сообщениях.
+Проверьте соединение и перезапустите программу.</translation>
+    </message>
+    <message>
+        <source>Не могу получить информацию о новостных каналах.
+Проверьте соединение и перезапустите программу.</source>
+        <translation>Не могу получить информацию о новостных каналах.
+Проверьте соединение и перезапустите программу.</translation>
+    </message>
+</context>
+<context>
+    <name>MainTimerStateWaitDialog</name>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %i</source>
+        <translation>СТАРТ ЧЕРЕЗ %i</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Сенновара</source>
@@ -16,8 +73,8 @@
         <translation>Отсутствует соединение с веб-сервисом!</translation>
     </message>
     <message>
-        <source>&lt;font color="green"&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</source>
-        <translation>&lt;font color="green"&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</translation>
+        <source>&lt;font color=&quot;green&quot;&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;green&quot;&gt;Соединение с веб-сервисом восстановлено!&lt;/font&gt;</translation>
     </message>
     <message>
         <source>Не пройдена калибровка!</source>
@@ -51,6 +108,37 @@
         <source>РЕКОРДЫ ПО ВРЕМЕНИ</source>
         <translation>РЕКОРДЫ ПО ВРЕМЕНИ</translation>
     </message>
+    <message>
+        <source>Количество непрочитанных сообщений: </source>
+        <translation>Количество непрочитанных сообщений: </translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowProceed</name>
+    <message>
+        <source>Пользовательский экран не найден</source>
+        <translation>Пользовательский экран не найден</translation>
+    </message>
+    <message>
+        <source>Список контактов пуст</source>
+        <translation>Список контактов пуст</translation>
+    </message>
+    <message>
+        <source>Хочу пить</source>
+        <translation>Хочу пить</translation>
+    </message>
+    <message>
+        <source>Хочу есть</source>
+        <translation>Хочу есть</translation>
+    </message>
+    <message>
+        <source>Хочу в туалет</source>
+        <translation>Хочу в туалет</translation>
+    </message>
+    <message>
+        <source>Список новостных лент пуст</source>
+        <translation>Список новостных лент пуст</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceedAbstract</name>
@@ -69,6 +157,13 @@
     <message>
         <source>ПОКА</source>
         <translation>ПОКА</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindowProceed</name>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Тревога!!!</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,16 @@
 #include "client/ContactsImageProvider.h"
 #include "client/MainWindow.h"
 #include "client/OpenGLVsyncWidget.h"
+#include "client/SampleRowMapper.h"
 #include "common/eeg/EegDeviceFactory.h"
 #include "resources/client/ClientResources.h"
+#include "common/eeg/devices/TarnDevice.h"
+#include "common/services/DataNetworkWorker.h"
+#include "support/ClassifierPeer.h"
 #include "support/HttpPeer.h"
+#include "support/IndependentEdfReader.h"
+#include "support/RecordingScreen.h"
+#include "support/TarnHeadsetPeer.h"
 #include "support/RecordingSpeechEngine.h"
 #include "support/TempWorkDir.h"
 
@@ -87,7 +94,8 @@ struct Window
     std::unique_ptr<MainWindow> window;
 };
 
-Window makeWindow(const QStringList& flags = QStringList(), const QStringList& voices = QStringList())
+Window makeWindow(const QStringList& flags = QStringList(), const QStringList& voices = QStringList(),
+                  const QMap<int, MainWindowSetup::Screen>& screens = {})
 {
     Window w;
     w.speech = new RecordingSpeechEngine(voices);
@@ -95,6 +103,7 @@ Window makeWindow(const QStringList& flags = QStringList(), const QStringList& v
     setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
     setup.speech = w.speech;
     setup.muteSounds = true;
+    setup.screens = screens;
     w.window = std::make_unique<MainWindow>(setup);
     return w;
 }
@@ -168,6 +177,10 @@ private slots:
     void phrasesAreSpokenInTurn();
     void unreadCountersFollowTheServer();
     void unreadNotificationShowsTheSum();
+    void newMessageForTheOpenChatReloadsItsHistory();
+
+    void epochsTravelToTheClassifierAndItsAnswersChoose();
+    void headsetSessionFromRecordingToReconnection();
 };
 
 void TestMainWindow::initTestCase()
@@ -180,6 +193,7 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::cleanup()
 {
+    EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [](VexoEegDevice*) -> BaseEegDevice* { return nullptr; });
     // What a destroyed window handed to deleteLater goes now, not with the process.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -317,6 +331,10 @@ void TestMainWindow::translationIsInstalled()
         Window w = makeWindow();
         QCOMPARE(g_EegUnavailableText, QStringLiteral("EEG nicht verfügbar!"));
         QCOMPARE(g_NotCalibratedText, QStringLiteral("Kalibrierung nicht durchgeführt!"));
+        // The EEG watch speaks through the window's translation too.
+        QTRY_VERIFY(w.window->currentScreen());
+        QVERIFY(!w.window->checkReadyToFlash());
+        QCOMPARE(w.window->currentScreen()->errorText, QStringLiteral("EEG nicht verfügbar!"));
     }
     // The translator leaves with its window.
     QCOMPARE(QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!"), QStringLiteral("ЭЭГ недоступно!"));
@@ -1007,4 +1025,307 @@ void TestMainWindow::unreadNotificationShowsTheSum()
     w.window->m_Contacts = {b};
     w.window->updateUnreadNotification();
     QVERIFY(shownNotice(*w.window).isEmpty());
+}
+
+void TestMainWindow::newMessageForTheOpenChatReloadsItsHistory()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    config.m_EegEmulator = 1;
+    QVERIFY(writeConfig(config));
+    // Stand-ins for the chat keyboard (0) and the message history (4).
+    RecordingScreen* chatScreen = nullptr;
+    RecordingScreen* historyScreen = nullptr;
+    QMap<int, MainWindowSetup::Screen> screens;
+    screens.insert(0, {QStringLiteral("mainwindow"), [&chatScreen](MainWindow* window) {
+                           return chatScreen = new RecordingScreen(window, 0, 5, 9);
+                       }});
+    screens.insert(4, {QStringLiteral("mainwindow"), [&historyScreen](MainWindow* window) {
+                           return historyScreen = new RecordingScreen(window, 4, 2, 4);
+                       }});
+    Window w = makeWindow({"-debugtab"}, {}, screens);
+    ContactInfo open;
+    open.m_Id = 40;
+    open.m_Kind = WebService::KindChat;
+    ContactInfo other;
+    other.m_Id = 50;
+    other.m_Kind = WebService::KindChat;
+    w.window->m_Contacts = {open, other};
+    w.window->m_CurrentChatId = 40;
+
+    w.window->showWindow(0);
+    QTRY_VERIFY(w.window->currentScreen() && w.window->currentScreen()->windowId == 0);
+    emit w.window->webService().longPollingNewMessage(40);
+    QCOMPARE(chatScreen->m_HistoryRequests, 1);
+    QCOMPARE(w.window->sounds().playCount(), 0);
+    emit w.window->webService().longPollingNewMessage(50);
+    QCOMPARE(chatScreen->m_HistoryRequests, 1);
+    QCOMPARE(w.window->sounds().playCount(), 1);
+
+    // The message history reloads too; it is no chat keyboard, so the chime sounds as well.
+    w.window->showWindow(4);
+    QTRY_VERIFY(w.window->currentScreen() && w.window->currentScreen()->windowId == 4);
+    emit w.window->webService().longPollingNewMessage(40);
+    QCOMPARE(historyScreen->m_HistoryRequests, 1);
+    QCOMPARE(chatScreen->m_HistoryRequests, 1);
+}
+
+namespace {
+
+// The epochs among the classifier's requests, each once, in the order sent.
+QList<ClassifierRequest> epochRequests(const ClassifierPeer& peer)
+{
+    QList<ClassifierRequest> epochs;
+    QSet<quint32> seen;
+    for (const ClassifierRequest& request : peer.requests()) {
+        if (request.typeWord == 0 && !seen.contains(request.packetNumber)) {
+            seen.insert(request.packetNumber);
+            epochs.append(request);
+        }
+    }
+    return epochs;
+}
+
+QString onlyFile(const QString& folder, const QString& pattern)
+{
+    const QStringList found = QDir(folder).entryList({pattern}, QDir::Files);
+    return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
+}
+
+} // namespace
+
+void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
+{
+    TempWorkDir dir;
+    ClassifierPeer classifier;
+    QVERIFY(classifier.listen());
+    // Heard, nothing chosen: the start screen keeps flashing.
+    classifier.answerCell(QList<int>{}, 0);
+    ProgramConfig config = baseConfig();
+    config.m_EegEmulator = 1;
+    config.m_WebEmulator = 1;
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    config.m_ClassificatorPort = classifier.port();
+    WorkScheme scheme;
+    scheme.m_HideDialogDelay = 1;
+    config.m_Schemes = {scheme};
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    QList<StimulusLogRecord> records;
+    {
+        Window w = makeWindow({"-debugtab"});
+        QTRY_VERIFY(w.window->currentScreen());
+        QCOMPARE(w.window->currentScreen()->windowId, int(WINDOW_START));
+        QTRY_VERIFY_WITH_TIMEOUT(epochRequests(classifier).size() >= 3, 15000);
+
+        // The flashing cycle opens with the reset packet: the epoch length in empty rows.
+        const ClassifierRequest reset = classifier.requests().first();
+        QCOMPARE(reset.typeWord, quint16(DataNetworkWorker::ChatResetType));
+        QCOMPARE(reset.rows.size(), w.window->epochLength());
+
+        // Each epoch is one epoch length of rows; the emulation gives all channels of a sample
+        // one value, so a row whose channels differ was mapped or cut wrongly.
+        QCOMPARE(w.window->epochLength(), 1000);
+        for (const ClassifierRequest& epoch : epochRequests(classifier)) {
+            QVERIFY(epoch.wellFormed);
+            QCOMPARE(epoch.rows.size(), 1000);
+            for (const auto& row : epoch.rows)
+                QVERIFY(std::all_of(row.begin(), row.end(), [&row](qint32 v) { return v == row.front(); }));
+            QVERIFY(epoch.rows.first() != epoch.rows.last() || epoch.rows.at(1) != epoch.rows.at(500));
+        }
+
+        // The classifier names the start cell: the main menu opens.
+        classifier.answerCell(QList<int>{0}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_MAIN), 15000);
+        // 1000 asks for the pause screen.
+        classifier.answerCell(QList<int>{0}, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")), 15000);
+
+        // Every epoch carries the cells of a flash, in the order of the flashes.
+        records = w.window->stimulusLog().records();
+        QList<QList<int>> flashes;
+        for (const StimulusLogRecord& record : records) {
+            if (record.type == StimulusLogRecord::Flash)
+                flashes.append(record.values.mid(1));
+        }
+        int next = 0;
+        for (const ClassifierRequest& epoch : epochRequests(classifier)) {
+            while (next < flashes.size() && flashes.at(next) != epoch.stimulusIds())
+                ++next;
+            QVERIFY2(next < flashes.size(), qPrintable(QString::number(epoch.packetNumber)));
+            ++next;
+        }
+        records = w.window->stimulusLog().records();
+        QVERIFY(w.window->close());
+    }
+
+    // The session's stimulus log is on disk beside where its recording belongs, whole.
+    const QString folder = dir.filePath(QStringLiteral("Saved/unknown/unknown/")
+                                        + QDate::currentDate().toString(QStringLiteral("MM_dd_yyyy")));
+    const QString logFile = onlyFile(folder, QStringLiteral("unknown_*_info.csv"));
+    QVERIFY2(!logFile.isEmpty(), qPrintable(folder));
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray expected = QByteArray(StimulusLog::Header) + "\n";
+    for (const StimulusLogRecord& record : records)
+        expected += StimulusLog::formatRecord(record);
+    QCOMPARE(file.readAll(), expected);
+    QVERIFY(std::any_of(records.begin(), records.end(), [](const StimulusLogRecord& r) {
+        return r.type == StimulusLogRecord::Selection && r.values == QList<int>{0, 0} && r.windowId == WINDOW_START;
+    }));
+}
+
+void TestMainWindow::headsetSessionFromRecordingToReconnection()
+{
+    TempWorkDir dir;
+    HttpPeer server;
+    QVERIFY(server.start());
+    server.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    server.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    server.replyJson("GET", "/api/contact/", "{\"status\":\"OK\",\"contacts\":{}}");
+    server.replyJson("GET", "/core/api/chat/", "{\"count\":0,\"results\":[]}");
+    server.replyJson("POST", "/api/get_user_info/",
+                     "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
+    server.replyJson("GET", "/core/api/unread_messages_inchats/", "{\"status\":\"OK\",\"all_unreaded_in_chats\":{}}");
+    server.replyJson("GET", "/api/news/channels", "{\"status\":\"OK\",\"data\":{}}");
+    server.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
+    TarnHeadsetPeer headset;
+    const std::array<qint32, 10> good{100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+    headset.setResistances(good);
+    const quint16 headsetPort = headset.port();
+    EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [headsetPort](VexoEegDevice* owner) -> BaseEegDevice* {
+        return new TarnDevice(owner, headsetPort);
+    });
+    ClassifierPeer classifier;
+    QVERIFY(classifier.listen());
+    classifier.answerCell(QList<int>{}, 0);
+
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = server.url();
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    config.m_ClassificatorPort = classifier.port();
+    // Over UDP: with a real server the epochs would otherwise go to its HTTP classifier.
+    config.m_UseHTTP = 0;
+    WorkScheme scheme;
+    scheme.m_HideDialogDelay = 1;
+    config.m_Schemes = {scheme};
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    Window w = makeWindow();
+    EegMonitor& monitor = w.window->eegMonitor();
+
+    // Logged in, connected, recording under the respondent's folder, flashing into epochs.
+    QTRY_VERIFY_WITH_TIMEOUT(monitor.isConnected(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(monitor.recording().paths().recording), 5000);
+    const RecordingPaths first = monitor.recording().paths();
+    const QString folder = dir.filePath(QStringLiteral("Saved/patient/Anna/")
+                                        + QDate::currentDate().toString(QStringLiteral("MM_dd_yyyy")));
+    QCOMPARE(QFileInfo(first.recording).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    QVERIFY(QFileInfo(first.recording).fileName().startsWith(QStringLiteral("Anna_")));
+    QTRY_VERIFY_WITH_TIMEOUT(!epochRequests(classifier).isEmpty(), 20000);
+    const ClassifierRequest epoch = epochRequests(classifier).first();
+    QCOMPARE(epoch.rows.size(), 1000);
+    // The headset's channel c carries (c + 1) * 100000 plus less than 50000, negative on odd
+    // channels, so each row shows which channel fed each position. Position 5 (channel 7)
+    // also carries the range's extremes and is left out.
+    const QVector<int> channelMap = SampleRowMapper::channelMapFor(EegDeviceType::Tarn);
+    for (int r = 0; r < epoch.rows.size(); ++r) {
+        const auto& row = epoch.rows.at(r);
+        QMap<int, qint64> byChannel;
+        for (int position = 0; position < 8; ++position) {
+            if (position == 5)
+                continue;
+            const int channel = channelMap.at(position) - 1;
+            QVERIFY2((row[size_t(position)] < 0) == (channel % 2 == 1), qPrintable(QString::number(r)));
+            byChannel.insert(channel, qAbs(qint64(row[size_t(position)])));
+        }
+        const QList<qint64> magnitudes = byChannel.values();
+        QVERIFY2(std::is_sorted(magnitudes.begin(), magnitudes.end()) && magnitudes.first() > 0,
+                 qPrintable(QString::number(r)));
+    }
+
+    // From here the EEG tick is driven by hand, one headset block per tick.
+    monitor.timer().stop();
+    headset.setInterval(0);
+    QTest::qWait(300);
+    monitor.onTimerEeg();
+    const auto oneBatch = [&]() {
+        headset.sendBlocks(1);
+        for (int i = 0; i < 300; ++i) {
+            QTest::qWait(2);
+            monitor.onTimerEeg();
+            if (monitor.link().ticksWithoutSamples() == 1)
+                return true;
+        }
+        return false;
+    };
+
+    // P3 comes off: reported on the 101st batch, then back.
+    std::array<qint32, 10> p3Off = good;
+    p3Off[0] = 100000;
+    headset.setResistances(p3Off);
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(oneBatch());
+    QVERIFY(monitor.detachedElectrodes().isEmpty());
+    QVERIFY(oneBatch());
+    QCOMPARE(monitor.detachedElectrodes(), QList<int>{0});
+    QCOMPARE(w.window->currentScreen()->errorText, QStringLiteral("Следующие контакты отошли:  P3 "));
+    QTRY_COMPARE(eventCount(server, "2001"), 1);
+    const QByteArray offlist =
+        server.requests("/api/event/").last().formValue("extra_data");
+    QVERIFY2(offlist.contains("=_P3_"), offlist.constData());
+    headset.setResistances(good);
+    QVERIFY(oneBatch());
+    QVERIFY(monitor.detachedElectrodes().isEmpty());
+    QTRY_COMPARE(eventCount(server, "2002"), 1);
+
+    // The headset goes quiet: lost after 350 silent ticks, its recording closed.
+    StimulusLogRecord flash;
+    flash.type = StimulusLogRecord::Flash;
+    flash.time = 4321;
+    flash.values = {0, 1};
+    w.window->stimulusLog().append(flash);
+    for (int i = 0; i < 351 && monitor.isConnected(); ++i)
+        monitor.onTimerEeg();
+    QVERIFY(!monitor.isConnected());
+    QVERIFY(w.window->dialogIsDisplayed());
+    IndependentEdfReader reader;
+    QVERIFY2(reader.Read(first.recording), qPrintable(reader.Error()));
+    QVERIFY(reader.IsBdf());
+    QVERIFY(reader.RecordCount() > 100);
+    // Channel 1 of every block, whole and in order: each block steps by 17 from its first
+    // sample, and each block's base is the one after its predecessor's.
+    const QVector<int>& channel1 = reader.Signals().first().digital;
+    const int perBlock = reader.Signals().first().samplesPerRecord;
+    QCOMPARE(channel1.size(), int(reader.RecordCount()) * perBlock);
+    for (int b = 0; b < int(reader.RecordCount()); ++b) {
+        const int base = channel1.at(b * perBlock);
+        for (int i = 1; i < perBlock; ++i)
+            QCOMPARE(channel1.at(b * perBlock + i) - base, 17 * i);
+        if (b > 0)
+            QCOMPARE((base - channel1.at((b - 1) * perBlock) + 50000) % 50000, 1000);
+    }
+
+    // Reconnected at the end of the countdown into a new recording; the first log is whole.
+    QTest::qWait(1100);
+    for (int i = 0; i < EegLinkWatch::FirstReconnectTicks && !monitor.isConnected(); ++i)
+        monitor.onTimerEeg();
+    QVERIFY(monitor.isConnected());
+    // The headset answers the new start command with its header; then a block flows.
+    QTRY_COMPARE(headset.connections(), 2);
+    QTRY_COMPARE(headset.commands().filter(QStringLiteral("start -protect")).size(), 2);
+    QVERIFY(oneBatch());
+    QVERIFY(monitor.recording().paths().recording != first.recording);
+    QTRY_VERIFY(QFileInfo::exists(monitor.recording().paths().recording));
+    QFile firstLog(first.stimulusLog);
+    QVERIFY(firstLog.open(QIODevice::ReadOnly));
+    const QByteArray firstLogText = firstLog.readAll();
+    QVERIFY(firstLogText.startsWith(QByteArray(StimulusLog::Header) + "\n"));
+    QVERIFY(firstLogText.contains(StimulusLog::formatRecord(flash)));
+    w.window.reset();
 }

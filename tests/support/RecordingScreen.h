@@ -14,8 +14,10 @@ public:
     bool acceptPrediction(int id) override { return standardAcceptPrediction(id); }
     void onSelected(int id) override;
     void onFlashingStarted() override { ++m_FlashingStarts; }
+    void requestHistory() override { ++m_HistoryRequests; }
 
     QList<int> m_Selected;
     int m_NextState = STATE_WAIT_DIALOG;
     int m_FlashingStarts = 0;
+    int m_HistoryRequests = 0;
 };

@@ -109,7 +109,7 @@ public:
             m_Client->write(TarnHeadsetPeer::Frame(1, ++m_Counter, header()));
     }
 
-    QByteArray header() const { return TarnHeadsetPeer::MakeHeader(m_Model.headerSignals); }
+    QByteArray header() const { return TarnHeadsetPeer::MakeHeader(m_Model.headerSignals, m_Rate); }
 
     QByteArray block(int index) const
     {
@@ -310,10 +310,12 @@ void TarnHeadsetPeer::dropConnection()
 
 QByteArray TarnHeadsetPeer::header() const
 {
-    return MakeHeader(m_Model.headerSignals);
+    QByteArray out;
+    run([&] { out = m_Worker->header(); });
+    return out;
 }
 
-QByteArray TarnHeadsetPeer::MakeHeader(int signalCount)
+QByteArray TarnHeadsetPeer::MakeHeader(int signalCount, int rate)
 {
     const int n = signalCount;
     QByteArray header(256 + 256 * n, ' ');
@@ -331,9 +333,28 @@ QByteArray TarnHeadsetPeer::MakeHeader(int signalCount)
     for (int i = 0; i < n; ++i) {
         putField(header, 256 + 16 * i, 16, "SIG" + QByteArray::number(i + 1));
         putField(header, 256 + 16 * n + 80 * i, 80, "headset transducer");
-        putField(header, 256 + 216 * n + 8 * i, 8, QByteArray::number(i < 8 ? 50 : 1));
+        putField(header, 256 + 96 * n + 8 * i, 8, i < 8 ? "uV" : "");
+        putField(header, 256 + 104 * n + 8 * i, 8, "-375000");
+        putField(header, 256 + 112 * n + 8 * i, 8, "375000");
+        putField(header, 256 + 120 * n + 8 * i, 8, "-8388608");
+        putField(header, 256 + 128 * n + 8 * i, 8, "8388607");
+        putField(header, 256 + 216 * n + 8 * i, 8, QByteArray::number(SamplesPerRecord(i, rate)));
     }
     return header;
+}
+
+int TarnHeadsetPeer::SamplesPerRecord(int signal, int rate)
+{
+    // One record is one block: the eight channels, three accelerometer axes of five samples,
+    // ten resistances, the 90-byte trailer as 30 samples, then the second model's two
+    // 25-sample cardio signals.
+    if (signal < 8)
+        return rate / 10;
+    if (signal < 11)
+        return 5;
+    if (signal < 21)
+        return 1;
+    return signal == 21 ? 30 : 25;
 }
 
 QByteArray TarnHeadsetPeer::MakeBlock(const Model& model, int rate, int index,

@@ -66,7 +66,9 @@ public:
 
     // The header payload the peer sends, and the values it puts in block `block`.
     QByteArray header() const;
-    static QByteArray MakeHeader(int signalCount);
+    // A BDF header whose data record is exactly one block at `rate`.
+    static QByteArray MakeHeader(int signalCount, int rate = 500);
+    static int SamplesPerRecord(int signal, int rate);
     // Data block `index` at `rate`; an empty trailer stands for DefaultTrailer(index).
     static QByteArray MakeBlock(const Model& model, int rate, int index,
                                 const std::array<qint32, 10>& resistances = DefaultResistances(),
