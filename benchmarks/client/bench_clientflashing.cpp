@@ -28,6 +28,13 @@
 #include <memory>
 #include <vector>
 
+// Qt's offscreen platform never releases its screen, nor the connections that the window
+// makes to that screen; a sanitized run leaves out these leaks, which are not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
+}
+
 namespace {
 
 constexpr int DefaultSeconds = 60;
@@ -314,7 +321,7 @@ bool waitFor(const std::function<bool()>& done, int limitMs)
 // within the same tick) to the moment the peer's thread has the datagram. Epochs are sent
 // only from EEG ticks, one per completed flash, so the epoch datagrams in packet-number order
 // belong, in turn, to the ticks that made the link's pending list grow, by as many as it grew.
-// The peer stamps a datagram after parsing it (tens of microseconds for 1000 rows).
+// The peer stamps a datagram once it has decoded its rows, so that decoding is counted too.
 struct Latency
 {
     std::vector<double> ms;
