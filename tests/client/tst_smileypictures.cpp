@@ -1,17 +1,34 @@
 #include "client/SmileyPictures.h"
+#include "resources/client/ClientResources.h"
 #include "support/TempWorkDir.h"
 
 #include <QtTest>
+
+// Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
 
 class TestSmileyPictures : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void transparentPixelsKeepTheirValueOthersTakeTheColour();
     void fourPicturesSavedInTemp();
     void missingPictureIsReported();
+    void bundledPictureIsBlackOnTransparent_data();
+    void bundledPictureIsBlackOnTransparent();
+    void bundledPicturesAreFourDifferentSmileys();
+    void bundledPicturesPreparedInTextColour();
 };
+
+void TestSmileyPictures::initTestCase()
+{
+    QVERIFY(ClientResources::load());
+}
 
 void TestSmileyPictures::transparentPixelsKeepTheirValueOthersTakeTheColour()
 {
@@ -52,5 +69,77 @@ void TestSmileyPictures::missingPictureIsReported()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp/smile1.png"))));
 }
 
-QTEST_GUILESS_MAIN(TestSmileyPictures)
+void TestSmileyPictures::bundledPictureIsBlackOnTransparent_data()
+{
+    QTest::addColumn<int>("number");
+    for (int i = 1; i <= SmileyPictures::Count; ++i)
+        QTest::addRow("smile %d", i) << i;
+}
+
+void TestSmileyPictures::bundledPictureIsBlackOnTransparent()
+{
+    QFETCH(int, number);
+    const QImage picture(QStringLiteral(":/PICTURES/smile_%1_black.png").arg(number));
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.hasAlphaChannel());
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    // The corners lie outside the round face, so they show the background.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(argb.width() - 1, 0), QPoint(0, argb.height() - 1),
+                                QPoint(argb.width() - 1, argb.height() - 1)})
+        QCOMPARE(qAlpha(argb.pixel(corner)), 0);
+    int opaque = 0;
+    int transparent = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb pixel = argb.pixel(x, y);
+            if (qAlpha(pixel) == 0) {
+                ++transparent;
+            } else {
+                QCOMPARE(qAlpha(pixel), 255);
+                QCOMPARE(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)), qRgb(0, 0, 0));
+                ++opaque;
+            }
+        }
+    }
+    QVERIFY(opaque > 0);
+    QVERIFY(transparent > opaque);
+}
+
+void TestSmileyPictures::bundledPicturesAreFourDifferentSmileys()
+{
+    QList<QImage> pictures;
+    for (int i = 1; i <= SmileyPictures::Count; ++i)
+        pictures << QImage(QStringLiteral(":/PICTURES/smile_%1_black.png").arg(i)).convertToFormat(QImage::Format_ARGB32);
+    for (int a = 0; a < pictures.size(); ++a)
+        for (int b = a + 1; b < pictures.size(); ++b)
+            QVERIFY2(pictures[a] != pictures[b], qPrintable(QStringLiteral("smile %1 == smile %2").arg(a + 1).arg(b + 1)));
+}
+
+void TestSmileyPictures::bundledPicturesPreparedInTextColour()
+{
+    TempWorkDir dir;
+    // A half-transparent scheme colour: the smileys still come out opaque.
+    const QColor colour(200, 30, 90, 128);
+    QVERIFY(SmileyPictures::prepare(dir.path(), colour, nullptr));
+    for (int i = 1; i <= SmileyPictures::Count; ++i) {
+        const QImage source = QImage(QStringLiteral(":/PICTURES/smile_%1_black.png").arg(i)).convertToFormat(QImage::Format_ARGB32);
+        const QImage out = QImage(dir.filePath(QStringLiteral("temp/smile%1.png").arg(i))).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!out.isNull(), qPrintable(QStringLiteral("temp/smile%1.png").arg(i)));
+        QCOMPARE(out.size(), source.size());
+        int coloured = 0;
+        for (int y = 0; y < out.height(); ++y) {
+            for (int x = 0; x < out.width(); ++x) {
+                if (qAlpha(source.pixel(x, y)) == 0) {
+                    QCOMPARE(qAlpha(out.pixel(x, y)), 0);
+                } else {
+                    QCOMPARE(out.pixel(x, y), qRgba(200, 30, 90, 255));
+                    ++coloured;
+                }
+            }
+        }
+        QVERIFY(coloured > 0);
+    }
+}
+
+QTEST_MAIN(TestSmileyPictures)
 #include "tst_smileypictures.moc"
