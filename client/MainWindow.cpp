@@ -966,6 +966,8 @@ void MainWindow::requestQuickAction(int action)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     CLogger::Info(&m_Logger, "Закрытие формы чата\n");
+    CLogger::Info(&m_Logger, "Сохранение заметок...\n");
+    m_Notes.save();
     m_EegMonitor->closing();
     event->accept();
     qDebug() << "close";

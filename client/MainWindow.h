@@ -21,6 +21,7 @@
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/WebService.h"
 #include "screens/ClientScreenServices.h"
+#include "screens/NotesStorage.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -176,6 +177,9 @@ public:
     void prepareSmilePictures();
     ClientSounds& sounds() { return *m_Sounds; }
 
+    // The respondent's notes, saved when the window closes.
+    NotesStorage& notes() { return m_Notes; }
+
     // The shared lists of the server data.
     WebService* serverClient() override { return &m_WebService; }
     void setContacts(const QList<ContactInfo>& contacts) override { m_Contacts = contacts; }
@@ -282,6 +286,7 @@ private:
     WebService m_WebService;
     QMap<int, QString> m_ChatInputTexts;
     QMap<int, QString> m_EditedNotes;
+    NotesStorage m_Notes;
     QTranslator m_Translator;
     QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
     int m_BrowserShowTime = 10;

@@ -879,12 +879,19 @@ void TestMainWindow::closeKeepsEveryLogLine()
         QTRY_VERIFY(w.window->currentScreen());
         for (int i = 0; i < 500; ++i)
             CLogger::Info(w.window->logger(), "строка %i\n", i);
+        // The notes typed in this session are kept at close.
+        w.window->notes().load(7);
+        w.window->notes().replace(QString(), QStringLiteral("купить хлеб"));
         QVERIFY(w.window->close());
     }
+    NotesStorage saved;
+    saved.load(7);
+    QCOMPARE(saved.notes(), QStringList{QStringLiteral("купить хлеб")});
     const QString text = log.text();
     for (int i = 0; i < 500; ++i)
         QVERIFY2(text.contains(QStringLiteral("строка %1\n").arg(i)), qPrintable(QString::number(i)));
     QVERIFY(text.contains(QStringLiteral("Закрытие формы чата\n")));
+    QVERIFY(text.contains(QStringLiteral("Сохранение заметок...\n")));
     QVERIFY(text.indexOf(QStringLiteral("строка 499\n")) < text.indexOf(QStringLiteral("Закрытие формы чата\n")));
 }
 
