@@ -72,6 +72,28 @@ int eventCount(const HttpPeer& peer, const QByteArray& code)
     return count;
 }
 
+// What the server answers to the log-in and to the lists that the start screen loads; the
+// respondent is user 7, "Anna".
+struct ServerLists
+{
+    const char* contacts = "{\"status\":\"OK\",\"contacts\":{}}";
+    const char* chats = "{\"count\":0,\"results\":[]}";
+    const char* unread = "{\"status\":\"OK\",\"all_unreaded_in_chats\":{}}";
+    const char* feeds = "{\"status\":\"OK\",\"data\":{}}";
+};
+
+void serveSession(HttpPeer& peer, const ServerLists& lists = ServerLists())
+{
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    peer.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
+    peer.replyJson("GET", "/api/contact/", lists.contacts);
+    peer.replyJson("GET", "/core/api/chat/", lists.chats);
+    peer.replyJson("GET", "/core/api/unread_messages_inchats/", lists.unread);
+    peer.replyJson("GET", "/api/news/channels", lists.feeds);
+    peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
+}
+
 ProgramConfig baseConfig()
 {
     ProgramConfig config;
@@ -333,6 +355,8 @@ void TestMainWindow::translationIsInstalled()
         QCOMPARE(g_NotCalibratedText, QStringLiteral("Kalibrierung nicht durchgeführt!"));
         // The EEG watch speaks through the window's translation too.
         QTRY_VERIFY(w.window->currentScreen());
+        // As if the screen were about to flash (it may already show the error).
+        w.window->currentScreen()->currentState = STATE_FREEZE;
         QVERIFY(!w.window->checkReadyToFlash());
         QCOMPARE(w.window->currentScreen()->errorText, QStringLiteral("EEG nicht verfügbar!"));
     }
@@ -903,15 +927,12 @@ void TestMainWindow::loginLoadsServerDataConnectsEegAndRecords()
     TempWorkDir dir;
     HttpPeer peer;
     QVERIFY(peer.start());
-    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
-    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
-    peer.replyJson("GET", "/api/contact/", "{\"status\":\"OK\",\"contacts\":{\"a\":{\"contact_user\":11}}}");
-    peer.replyJson("GET", "/core/api/chat/",
-                   "{\"count\":1,\"results\":[{\"id\":20,\"name\":\"Family\",\"picture\":\"\",\"opened\":false}]}");
-    peer.replyJson("GET", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"name\":\"Anna\"}}");
-    peer.replyJson("GET", "/core/api/unread_messages_inchats/",
-                   "{\"status\":\"OK\",\"all_unreaded_in_chats\":{\"20\":{\"unreaded\":4}}}");
-    peer.replyJson("GET", "/api/news/channels", "{\"status\":\"OK\",\"data\":{\"5\":{\"name\":\"Sport\"}}}");
+    ServerLists lists;
+    lists.contacts = "{\"status\":\"OK\",\"contacts\":{\"a\":{\"contact_user\":11}}}";
+    lists.chats = "{\"count\":1,\"results\":[{\"id\":20,\"name\":\"Family\",\"picture\":\"\",\"opened\":false}]}";
+    lists.unread = "{\"status\":\"OK\",\"all_unreaded_in_chats\":{\"20\":{\"unreaded\":4}}}";
+    lists.feeds = "{\"status\":\"OK\",\"data\":{\"5\":{\"name\":\"Sport\"}}}";
+    serveSession(peer, lists);
     ProgramConfig config = baseConfig();
     config.m_WebServerAddress = peer.url();
     config.m_Login = QStringLiteral("patient");
@@ -1189,15 +1210,7 @@ void TestMainWindow::headsetSessionFromRecordingToReconnection()
     TempWorkDir dir;
     HttpPeer server;
     QVERIFY(server.start());
-    server.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
-    server.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
-    server.replyJson("GET", "/api/contact/", "{\"status\":\"OK\",\"contacts\":{}}");
-    server.replyJson("GET", "/core/api/chat/", "{\"count\":0,\"results\":[]}");
-    server.replyJson("POST", "/api/get_user_info/",
-                     "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
-    server.replyJson("GET", "/core/api/unread_messages_inchats/", "{\"status\":\"OK\",\"all_unreaded_in_chats\":{}}");
-    server.replyJson("GET", "/api/news/channels", "{\"status\":\"OK\",\"data\":{}}");
-    server.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
+    serveSession(server);
     TarnHeadsetPeer headset;
     const std::array<qint32, 10> good{100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
     headset.setResistances(good);
