@@ -1147,6 +1147,7 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
         QTRY_VERIFY(w.window->currentScreen());
         QCOMPARE(w.window->currentScreen()->windowId, int(WINDOW_START));
         QTRY_VERIFY_WITH_TIMEOUT(epochRequests(classifier).size() >= 3, 15000);
+        QVERIFY(log.text().contains(QStringLiteral("Отображение диалога с текстом: 'СТАРТ ЧЕРЕЗ 1'\n")));
 
         // The flashing cycle opens with the reset packet: the epoch length in empty rows.
         const ClassifierRequest reset = classifier.requests().first();
