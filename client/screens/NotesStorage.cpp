@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString kNoteElement = QStringLiteral("note");
-const QString kTextAttribute = QStringLiteral("text");
-const QString kDamagedSuffix = QStringLiteral(".damaged");
+const QString NoteElement = QStringLiteral("note");
+const QString TextAttribute = QStringLiteral("text");
+const QString DamagedSuffix = QStringLiteral(".damaged");
 
 } // namespace
 
@@ -54,8 +54,8 @@ bool NotesStorage::save()
     for (const QString& note : qAsConst(m_Notes)) {
         if (note.isEmpty())
             continue;
-        xml.writeStartElement(kNoteElement);
-        xml.writeAttribute(kTextAttribute, note);
+        xml.writeStartElement(NoteElement);
+        xml.writeAttribute(TextAttribute, note);
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -104,9 +104,9 @@ void NotesStorage::read(const QString& path)
 
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != kNoteElement)
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != NoteElement)
             continue;
-        const QString text = xml.attributes().value(kTextAttribute).toString();
+        const QString text = xml.attributes().value(TextAttribute).toString();
         if (!text.isEmpty())
             m_Notes.append(text);
     }
@@ -123,7 +123,7 @@ bool NotesStorage::keepDamagedFile(const QString& path) const
     if (original.error() != QFileDevice::NoError)
         return false;
 
-    QSaveFile copy(path + kDamagedSuffix);
+    QSaveFile copy(path + DamagedSuffix);
     if (!copy.open(QIODevice::WriteOnly))
         return false;
     if (copy.write(bytes) != bytes.size()) {

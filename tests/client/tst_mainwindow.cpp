@@ -105,6 +105,16 @@ ProgramConfig baseConfig()
     return config;
 }
 
+// Logs in as "patient" with the password "secret" at the peer.
+ProgramConfig serverConfig(const HttpPeer& peer)
+{
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = peer.url();
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
+    return config;
+}
+
 bool writeConfig(ProgramConfig config)
 {
     return config.Save(QStringLiteral("config.cfg"));
@@ -706,10 +716,7 @@ void TestMainWindow::loginSequenceWithServer()
     peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
     peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
     peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
-    ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = peer.url();
-    config.m_Login = QStringLiteral("patient");
-    config.m_Password = QStringLiteral("secret");
+    ProgramConfig config = serverConfig(peer);
     QVERIFY(writeConfig(config));
     // The console writes the classifier's address with a line end.
     QVERIFY(dir.write(QStringLiteral("used_classificator.txt"), "http://127.0.0.1:9/classify\r\n"));
@@ -746,10 +753,7 @@ void TestMainWindow::refusedLoginShowsError()
     peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
     peer.replyJson("POST", "/api/login/", "{\"status\":\"ERROR\"}");
     peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
-    ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = peer.url();
-    config.m_Login = QStringLiteral("patient");
-    config.m_Password = QStringLiteral("secret");
+    ProgramConfig config = serverConfig(peer);
     // With EEG the screen keeps the log-in's own error.
     config.m_EegEmulator = 1;
     QVERIFY(writeConfig(config));
@@ -933,10 +937,7 @@ void TestMainWindow::loginLoadsServerDataConnectsEegAndRecords()
     lists.unread = "{\"status\":\"OK\",\"all_unreaded_in_chats\":{\"20\":{\"unreaded\":4}}}";
     lists.feeds = "{\"status\":\"OK\",\"data\":{\"5\":{\"name\":\"Sport\"}}}";
     serveSession(peer, lists);
-    ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = peer.url();
-    config.m_Login = QStringLiteral("patient");
-    config.m_Password = QStringLiteral("secret");
+    ProgramConfig config = serverConfig(peer);
     config.m_EegEmulator = 1;
     QVERIFY(writeConfig(config));
     Window w = makeWindow({"-debugtab"});
@@ -1223,10 +1224,7 @@ void TestMainWindow::headsetSessionFromRecordingToReconnection()
     QVERIFY(classifier.listen());
     classifier.answerCell(QList<int>{}, 0);
 
-    ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = server.url();
-    config.m_Login = QStringLiteral("patient");
-    config.m_Password = QStringLiteral("secret");
+    ProgramConfig config = serverConfig(server);
     config.m_EegDeviceType = EegDeviceType::Tarn;
     config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
     config.m_ClassificatorPort = classifier.port();
