@@ -1,4 +1,4 @@
-#include "ClientSounds.h"
+#include "client/ClientSounds.h"
 
 #include <QMediaPlayer>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ElectrodeReplaces.h"
-#include "ElectrodeWatch.h"
-#include "EegLinkWatch.h"
-#include "ImpedanceRanges.h"
-#include "SampleBuffer.h"
-#include "SampleRowMapper.h"
-#include "SessionRecording.h"
+#include "client/eegpath/ElectrodeReplaces.h"
+#include "client/eegpath/ElectrodeWatch.h"
+#include "client/eegpath/EegLinkWatch.h"
+#include "client/eegpath/ImpedanceRanges.h"
+#include "client/eegpath/SampleBuffer.h"
+#include "client/eegpath/SampleRowMapper.h"
+#include "client/eegpath/SessionRecording.h"
 #include "common/eeg/EegDeviceTypes.h"
 
 #include <QObject>

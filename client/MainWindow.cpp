@@ -1,18 +1,18 @@
-#include "MainWindow.h"
+#include "client/MainWindow.h"
 
-#include "ContactList.h"
-#include "ContactsImageProvider.h"
-#include "MainTimerStateBase.h"
-#include "OpenGLVsyncWidget.h"
-#include "QtSpeechEngine.h"
-#include "SmileyPictures.h"
-#include "SpeechQueue.h"
-#include "WlanInfoSender.h"
-#include "Ui_MainWindow.h"
+#include "client/engine/ContactList.h"
+#include "client/styling/ContactsImageProvider.h"
+#include "client/engine/states/MainTimerStateBase.h"
+#include "client/engine/OpenGLVsyncWidget.h"
+#include "client/QtSpeechEngine.h"
+#include "client/SmileyPictures.h"
+#include "client/SpeechQueue.h"
+#include "client/eegpath/WlanInfoSender.h"
+#include "client/Ui_MainWindow.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
-#include "screens/MainWindowProceed.h"
-#include "screens/StartWindowProceed.h"
+#include "client/screens/MainWindowProceed.h"
+#include "client/screens/StartWindowProceed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -987,7 +987,8 @@ void MainWindow::prepareSmilePictures()
 
 void MainWindow::sendWlanInfo()
 {
-    WlanInfoSender::send(m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, *m_WlanReport, &m_Logger,
+    WlanInfoSender::send(QStringLiteral("sennovara"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0,
+                         *m_WlanReport, &m_Logger,
                          [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "ClientSounds.h"
-#include "EegClock.h"
-#include "EegMonitor.h"
-#include "EegMonitorHost.h"
-#include "MainWindowProceedAbstract.h"
-#include "ScreenHost.h"
-#include "ServerDataHost.h"
-#include "SpeechData.h"
-#include "SpeechEngine.h"
-#include "StimulusLog.h"
-#include "TickMeter.h"
+#include "client/ClientSounds.h"
+#include "client/engine/EegClock.h"
+#include "client/EegMonitor.h"
+#include "client/EegMonitorHost.h"
+#include "client/engine/MainWindowProceedAbstract.h"
+#include "client/engine/ScreenHost.h"
+#include "client/engine/ServerDataHost.h"
+#include "client/SpeechData.h"
+#include "client/SpeechEngine.h"
+#include "client/engine/StimulusLog.h"
+#include "client/engine/TickMeter.h"
 #include "common/config/ProgramConfig.h"
 #include "common/platform/WlanReport.h"
 #include "common/eeg/VexoEegDevice.h"
@@ -20,8 +20,8 @@
 #include "common/services/NewsMessage.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/WebService.h"
-#include "screens/ClientScreenServices.h"
-#include "screens/NotesStorage.h"
+#include "client/screens/ClientScreenServices.h"
+#include "client/screens/NotesStorage.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "QtSpeechEngine.h"
+#include "client/QtSpeechEngine.h"
 
 QtSpeechEngine::QtSpeechEngine(QObject* parent)
     : SpeechEngine(parent)

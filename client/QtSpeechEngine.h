@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpeechEngine.h"
+#include "client/SpeechEngine.h"
 
 #include <QTextToSpeech>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "SmileyPictures.h"
+#include "client/SmileyPictures.h"
 
 #include "common/services/CLogger.h"
 

@@ -1,4 +1,4 @@
-#include "SpeechQueue.h"
+#include "client/SpeechQueue.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SpeechData.h"
-#include "SpeechEngine.h"
+#include "client/SpeechData.h"
+#include "client/SpeechEngine.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "Ui_MainWindow.h"
+#include "client/Ui_MainWindow.h"
 
-#include "OpenGLVsyncWidget.h"
+#include "client/engine/OpenGLVsyncWidget.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

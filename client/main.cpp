@@ -1,5 +1,5 @@
-#include "MainWindow.h"
-#include "SingleInstanceGuard.h"
+#include "client/MainWindow.h"
+#include "client/engine/SingleInstanceGuard.h"
 #include "resources/client/ClientResources.h"
 
 #include <QApplication>

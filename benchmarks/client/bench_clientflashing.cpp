@@ -8,7 +8,7 @@
 #include "common/services/DataNetworkWorker.h"
 #include "resources/client/ClientResources.h"
 #include "support/ClassifierPeer.h"
-#include "support/RecordingSpeechEngine.h"
+#include "support/client/RecordingSpeechEngine.h"
 #include "support/TempWorkDir.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/MainWindowProceedAbstract.h"
+#include "client/engine/MainWindowProceedAbstract.h"
 
 class ClientScreenServices;
 

@@ -1,7 +1,7 @@
-#include "StartWindowProceed.h"
+#include "client/screens/StartWindowProceed.h"
 
-#include "ClientScreenServices.h"
-#include "ScreenStyling.h"
+#include "client/screens/ClientScreenServices.h"
+#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"

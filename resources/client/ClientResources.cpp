@@ -1,31 +1,19 @@
 #include "ClientResources.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
+#include "resources/fonts/ProgramFont.h"
 
-static void initResources()
+static void initClientResources()
 {
     Q_INIT_RESOURCE(client);
-    Q_INIT_RESOURCE(fonts);
 }
 
 bool ClientResources::load()
 {
-    initResources();
-    const int regular = QFontDatabase::addApplicationFont(QStringLiteral(":/FONTS/DejaVuSans.ttf"));
-    const int bold = QFontDatabase::addApplicationFont(QStringLiteral(":/FONTS/DejaVuSans-Bold.ttf"));
-    if (regular < 0 || bold < 0)
-        return false;
-    // Every Text of the screens inherits the application font, so captions in any layout
-    // language render in the same face without naming it in QML.
-    QFont font = QGuiApplication::font();
-    font.setFamily(fontFamily());
-    QGuiApplication::setFont(font);
-    return true;
+    initClientResources();
+    return ProgramFont::load();
 }
 
 QString ClientResources::fontFamily()
 {
-    return QStringLiteral("DejaVu Sans");
+    return ProgramFont::family();
 }

@@ -1,7 +1,7 @@
-#include "client/ContactsImageProvider.h"
+#include "client/styling/ContactsImageProvider.h"
 #include "client/MainWindow.h"
-#include "client/OpenGLVsyncWidget.h"
-#include "client/SampleRowMapper.h"
+#include "client/engine/OpenGLVsyncWidget.h"
+#include "client/eegpath/SampleRowMapper.h"
 #include "common/eeg/EegDeviceFactory.h"
 #include "resources/client/ClientResources.h"
 #include "common/eeg/devices/TarnDevice.h"
@@ -9,9 +9,9 @@
 #include "support/ClassifierPeer.h"
 #include "support/HttpPeer.h"
 #include "support/IndependentEdfReader.h"
-#include "support/RecordingScreen.h"
+#include "support/engine/RecordingScreen.h"
 #include "support/TarnHeadsetPeer.h"
-#include "support/RecordingSpeechEngine.h"
+#include "support/client/RecordingSpeechEngine.h"
 #include "support/TempWorkDir.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "client/SpeechQueue.h"
-#include "support/RecordingSpeechEngine.h"
+#include "support/client/RecordingSpeechEngine.h"
 
 #include <QtTest>
 

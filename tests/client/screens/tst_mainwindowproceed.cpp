@@ -1,8 +1,8 @@
-#include "client/MainTimerStateBase.h"
+#include "client/engine/states/MainTimerStateBase.h"
 #include "client/screens/FakeClientScreenServices.h"
 #include "client/screens/MainWindowProceed.h"
 #include "common/services/CLogger.h"
-#include "support/FakeScreenHost.h"
+#include "support/engine/FakeScreenHost.h"
 #include "support/TempWorkDir.h"
 
 #include <QDir>

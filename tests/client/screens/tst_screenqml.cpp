@@ -1,5 +1,5 @@
-#include "client/screens/ColorHelpers.h"
-#include "client/screens/ScreenStyling.h"
+#include "client/styling/ColorHelpers.h"
+#include "client/styling/ScreenStyling.h"
 #include "common/config/WorkScheme.h"
 #include "resources/client/ClientResources.h"
 

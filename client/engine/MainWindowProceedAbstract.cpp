@@ -1,0 +1,322 @@
+#include "client/engine/MainWindowProceedAbstract.h"
+
+#include "client/engine/states/MainTimerStateBeforeBlink.h"
+#include "client/engine/states/MainTimerStateBlink.h"
+#include "client/engine/states/MainTimerStateConnectEeg.h"
+#include "client/engine/states/MainTimerStateContactsRead.h"
+#include "client/engine/states/MainTimerStateFreeze.h"
+#include "client/engine/states/MainTimerStateShowError.h"
+#include "client/engine/states/MainTimerStateShowInfoMessage.h"
+#include "client/engine/states/MainTimerStateShowSelect.h"
+#include "client/engine/states/MainTimerStateShowWrongMemoryCards.h"
+#include "client/engine/states/MainTimerStateWaitDialog.h"
+#include "client/engine/StimulusLog.h"
+#include "common/config/ProgramConfig.h"
+#include "common/services/CLogger.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A sample's time in whole milliseconds, truncated; a value no clock can hold sorts first.
+qint64 rowTime(const SampleRow& row)
+{
+    const double t = row[9];
+    if (std::isnan(t) || t <= double(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
+    if (t >= double(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    return qint64(t);
+}
+
+} // namespace
+
+MainWindowProceedAbstract::MainWindowProceedAbstract(ScreenHost* owner)
+    : owner(owner)
+{
+    actionTime.start();
+    resetQuickPhrases();
+}
+
+MainWindowProceedAbstract::~MainWindowProceedAbstract()
+{
+    deletePendingEpochs();
+    delete timerState;
+}
+
+void MainWindowProceedAbstract::resetQuickPhrases()
+{
+    quickPhrases = QStringList{QCoreApplication::translate("MainWindowProceedAbstract", "ПРИВЕТ!"),
+                               QCoreApplication::translate("MainWindowProceedAbstract", "КАК ДЕЛА?"),
+                               QCoreApplication::translate("MainWindowProceedAbstract", "ОТЛИЧНО"),
+                               QCoreApplication::translate("MainWindowProceedAbstract", "ПОКА")};
+    lastWord.clear();
+}
+
+MainTimerStateBase* MainWindowProceedAbstract::createState(int state)
+{
+    switch (state) {
+    case STATE_FREEZE:
+        return new MainTimerStateFreeze(this);
+    case STATE_WAIT_DIALOG:
+        return new MainTimerStateWaitDialog(this);
+    case STATE_BLINK:
+        return new MainTimerStateBlink(this, rows, cols);
+    case STATE_SHOW_ERROR:
+        return new MainTimerStateShowError(this, errorText);
+    case STATE_SHOW_SELECT:
+        return new MainTimerStateShowSelect(this, selectedId);
+    case STATE_BEFORE_BLINK:
+        return new MainTimerStateBeforeBlink(this);
+    case STATE_CONNECT_EEG:
+        return new MainTimerStateConnectEeg(this);
+    case STATE_CONTACTS_READ:
+        return new MainTimerStateContactsRead(this);
+    case STATE_SHOW_INFO_MESSAGE:
+        return new MainTimerStateShowInfoMessage(this, infoText);
+    case STATE_SHOW_WRONG_MEMORY_CARDS:
+        return new MainTimerStateShowWrongMemoryCards(this, selectedId);
+    default:
+        // A state without an object leaves the screen waiting frozen.
+        return nullptr;
+    }
+}
+
+void MainWindowProceedAbstract::tick()
+{
+    if (requestedState != currentState) {
+        delete timerState;
+        timerState = nullptr;
+        if (requestedState == STATE_BEFORE_BLINK) {
+            bool unflash = true;
+            switch (windowId) {
+            case WINDOW_CHAT:
+            case WINDOW_CHAT_PIE:
+            case WINDOW_CHAT_PIE_PREVIEW:
+            case WINDOW_CHAT_PIE_SHOW:
+                MainTimerStateBeforeBlink::setLength(700);
+                break;
+            case WINDOW_NEWS_FEED:
+                MainTimerStateBeforeBlink::setLength(3000);
+                break;
+            default:
+                MainTimerStateBeforeBlink::setLength(MainTimerStateBeforeBlink::DefaultLength);
+                unflash = false;
+                break;
+            }
+            if (unflash && owner)
+                owner->unFlashAllBtns();
+        }
+        timerState = createState(requestedState);
+        currentState = requestedState;
+    }
+    if (timerState)
+        timerState->tick();
+}
+
+bool MainWindowProceedAbstract::isChatWindow() const
+{
+    return windowId == WINDOW_CHAT || windowId == WINDOW_THREE_KEYBOARD_CHAT || windowId == WINDOW_CHAT_PIE
+        || windowId == WINDOW_CHAT_PIE_SHOW;
+}
+
+bool MainWindowProceedAbstract::isSelectable(int id)
+{
+    // Only cells of this screen: a negative id from the network is no cell at all.
+    if (id < 0 || id >= buttonCount || !owner)
+        return false;
+    if (owner->dialogIsDisplayed())
+        return false;
+    return owner->buttonIsEnabled(id);
+}
+
+void MainWindowProceedAbstract::onClassification(QMap<int, int> result)
+{
+    if (classificationPending)
+        return;
+
+    bool chosen = false;
+    int choice = 0;
+    for (auto it = result.cbegin(); it != result.cend(); ++it) {
+        if (it.value() == PauseAnswer) {
+            if (windowId == WINDOW_BLOCKED) {
+                classificationPending = true;
+                predictFinished(1);
+            } else if (owner) {
+                owner->showWindow(WINDOW_BLOCKED);
+            }
+            return;
+        }
+        if (it.key() >= 0 && it.key() < buttonCount) {
+            chosen = true;
+            choice = it.value();
+        }
+    }
+
+    // Only a cell of this screen is a choice: an answer naming none (no key in range, or a
+    // value outside the cells, such as -1) leaves the next answer open and flashing goes on.
+    if (!chosen || choice < 0 || choice >= buttonCount) {
+        if (CLogger* logger = owner ? owner->logger() : nullptr)
+            CLogger::Warning(logger, "Ответ классификатора без выбора ячейки в окне #%i (ключей: %i)\n",
+                             windowId, int(result.size()));
+        return;
+    }
+    classificationPending = true;
+    predictFinished(choice);
+}
+
+void MainWindowProceedAbstract::predictFinished(int id)
+{
+    qDebug() << "MainWindowProceedAbstract::predictFinished" << id;
+    if (acceptPrediction(id) && owner)
+        owner->hideDialog();
+}
+
+bool MainWindowProceedAbstract::standardAcceptPrediction(int id)
+{
+    if (isSelectable(id)) {
+        if (owner && currentState != STATE_WAIT_DIALOG) {
+            owner->unFlashAllBtns();
+            owner->showBtn(id);
+            selectedId = id;
+            requestedState = STATE_SHOW_SELECT;
+            return true;
+        }
+        return false;
+    }
+    if (currentState == STATE_BLINK) {
+        requestedState = STATE_BLINK;
+        if (id != -1)
+            resume();
+    }
+    return false;
+}
+
+void MainWindowProceedAbstract::resume()
+{
+    if (owner)
+        owner->updateUnreadNotification();
+    classificationPending = false;
+    if (owner)
+        owner->sendResetPacket();
+}
+
+void MainWindowProceedAbstract::registerStimulus(const QList<int>& ids, int code)
+{
+    if (!owner)
+        return;
+
+    QList<int> kept;
+    kept.reserve(ids.size());
+    for (int id : ids) {
+        if (id < buttonCount)
+            kept.append(id);
+    }
+
+    const qint64 now = owner->currentEegTime();
+    if (code == 2) {
+        auto* epoch = new StimulusEpoch;
+        epoch->flashTime = now;
+        epoch->stimulusIds = kept;
+        epoch->windowId = quint8(windowId);
+        pendingEpochs.append(epoch);
+    }
+
+    StimulusLog& log = owner->stimulusLog();
+    if (log.count() > StimulusLog::MaxHeldRecords)
+        log.flush();
+
+    StimulusLogRecord record;
+    record.windowId = windowId;
+    record.time = now;
+    record.type = code == 2 ? int(StimulusLogRecord::Flash) : code;
+    if (code == 2 || code == 10)
+        record.values.append(0);
+    record.values += kept;
+    log.append(record);
+}
+
+void MainWindowProceedAbstract::collectEpochs(const QList<SampleRow>& newRows)
+{
+    if (!owner)
+        return;
+
+    const QList<SampleRow>& buffer = owner->samples();
+    const int epochLength = qMax(0, owner->epochLength());
+    const bool emulated = owner->GetConfig().m_EegEmulator != 0;
+
+    for (StimulusEpoch* epoch : qAsConst(pendingEpochs)) {
+        if (!epoch)
+            continue;
+
+        if (epoch->needsBackfill) {
+            epoch->rows.reserve(epochLength);
+            int counter = 1;
+            int stop = -1;
+            for (int i = buffer.size() - 1; i >= 0; --i) {
+                if (emulated || rowTime(buffer.at(i)) < epoch->flashTime) {
+                    stop = i;
+                    break;
+                }
+                ++counter;
+            }
+            if (stop >= 0) {
+                const int half = epochLength / 2;
+                const int start = qMax(0, buffer.size() - half - counter);
+                // Never past the newest row before the flash: a short buffer must not put
+                // rows after the flash into the backfill, where the forward fill adds them too.
+                const int end = qMin(start + half, stop);
+                for (int i = start; i < end; ++i)
+                    epoch->rows.append(buffer.at(i));
+                epoch->needsBackfill = 0;
+            }
+        }
+
+        int first = -1;
+        for (int i = 0; i < newRows.size(); ++i) {
+            if (emulated || rowTime(newRows.at(i)) >= epoch->flashTime) {
+                first = i;
+                break;
+            }
+        }
+        if (first >= 0) {
+            const int wanted = qMax(0, epochLength - epoch->rows.size());
+            const int end = qMin(newRows.size(), first + wanted);
+            for (int i = first; i < end; ++i)
+                epoch->rows.append(newRows.at(i));
+        }
+
+        if (epoch->rows.size() >= epochLength) {
+            owner->sendEegBlock(epoch);
+            epoch->done = 1;
+        }
+    }
+
+    for (int i = pendingEpochs.size() - 1; i >= 0; --i) {
+        StimulusEpoch* epoch = pendingEpochs.at(i);
+        if (!epoch || epoch->done) {
+            delete epoch;
+            pendingEpochs.removeAt(i);
+        }
+    }
+}
+
+void MainWindowProceedAbstract::deletePendingEpochs()
+{
+    for (int i = pendingEpochs.size() - 1; i >= 0; --i)
+        delete pendingEpochs.at(i);
+    pendingEpochs.clear();
+}
+
+void MainWindowProceedAbstract::restartFlashing()
+{
+    flashCycleMs = 0;
+    readyToFlash = 1;
+    deletePendingEpochs();
+    errorText.clear();
+    requestedState = STATE_WAIT_DIALOG;
+}

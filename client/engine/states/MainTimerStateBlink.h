@@ -1,0 +1,35 @@
+#pragma once
+
+#include "client/engine/states/MainTimerStateBase.h"
+#include "client/engine/StimulusOrderGenerators.h"
+
+#include <QList>
+
+// The flashing itself: lights a group of cells for the scheme's flash time, keeps them dark
+// for its pause time, and registers every flash as a stimulus, in one of the three orders.
+class MainTimerStateBlink : public MainTimerStateBase
+{
+public:
+    MainTimerStateBlink(MainWindowProceedAbstract* owner, int rows, int cols);
+
+    void tick() override;
+    // Every entry into flashing starts the screen's flashing and unlocks the next answer.
+    void restart() override;
+
+    QList<int> singleQueue;
+    int lastCell = -1;
+    QList<RowColumnPair> rowColQueue;
+    QList<CellFlashRecord> halfA;
+    QList<CellFlashRecord> halfB;
+    int lastRow = -1;
+    int lastCol = -1;
+    int avoidCell = 0;
+    int rows = 0;
+    int cols = 0;
+    // Monotonic milliseconds at construction: the time base of the group mode's flash times.
+    qint64 sinceStart = 0;
+    bool autoExitArmed = true;
+
+private:
+    QList<int> nextCells();
+};
