@@ -79,18 +79,20 @@ void TestContactsImageProvider::readingWhileTheListChangesIsSafe()
     ContactsImageProvider provider;
     provider.append(solid(Qt::red));
     QAtomicInt stop(0);
-    int served = 0;
+    QAtomicInt served(0);
     int damaged = 0;
     QThread* reader = QThread::create([&]() {
         while (!stop.loadAcquire()) {
-            const QImage image = provider.requestImage(QString::number(served % 3), nullptr, QSize());
+            const QImage image = provider.requestImage(QString::number(served.loadRelaxed() % 3), nullptr, QSize());
             if (!image.isNull() && image.size() != QSize(4, 4))
                 ++damaged;
-            ++served;
+            served.fetchAndAddRelease(1);
         }
     });
     reader->start();
-    for (int round = 0; round < 2000; ++round) {
+    // The list keeps changing until the reader has been served during the changes, however
+    // late its thread is scheduled.
+    for (int round = 0; round < 2000 || served.loadAcquire() < 100; ++round) {
         provider.clear();
         provider.append(solid(Qt::red));
         provider.append(solid(Qt::green));
@@ -99,7 +101,7 @@ void TestContactsImageProvider::readingWhileTheListChangesIsSafe()
     stop.storeRelease(1);
     reader->wait();
     delete reader;
-    QVERIFY(served > 0);
+    QVERIFY(served.loadAcquire() >= 100);
     QCOMPARE(damaged, 0);
     QCOMPARE(provider.count(), 3);
 }
