@@ -1,18 +1,14 @@
 #include "client/MainWindow.h"
 
-#include "client/engine/ContactList.h"
-#include "client/styling/ContactsImageProvider.h"
-#include "client/engine/states/MainTimerStateBase.h"
-#include "client/engine/OpenGLVsyncWidget.h"
 #include "client/QtSpeechEngine.h"
 #include "client/SmileyPictures.h"
 #include "client/SpeechQueue.h"
-#include "client/eegpath/WlanInfoSender.h"
 #include "client/Ui_MainWindow.h"
+#include "client/eegpath/WlanInfoSender.h"
+#include "client/engine/OpenGLVsyncWidget.h"
+#include "client/styling/ContactsImageProvider.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
-#include "client/screens/MainWindowProceed.h"
-#include "client/screens/StartWindowProceed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,26 +34,8 @@ QString g_WebServiceRestoredText;
 QString g_NotCalibratedText;
 QString g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
 QString g_CurrentCustomScreen = QStringLiteral("CustomScreen.xml");
-const char* const ELECTRODE_NAMES[8] = {"P3", "Po7", "O1", "Pz", "Oz", "O2", "Po8", "P4"};
 
 namespace {
-
-// Used when the console has not written which classifier to use.
-const char* const DefaultClassifierUrl = "http://127.0.0.1:8095/classify";
-
-const char* const QmlSignals[] = {
-    SIGNAL(buttonClicked(int)),      SIGNAL(keyClicked(int)),    SIGNAL(keyReleaseClicked(int)),
-    SIGNAL(newsListScrolled(int)),   SIGNAL(exitApplication()),
-};
-const char* const WindowSlots[] = {
-    SLOT(onButtonClicked(int)),      SLOT(onKeyClicked(int)),    SLOT(onKeyReleased(int)),
-    SLOT(onNewsListScrolled(int)),   SLOT(exitApplication()),
-};
-
-QUrl qmlUrl(const QString& name)
-{
-    return QUrl(QStringLiteral("qrc:/QML/") + name + QStringLiteral(".qml"));
-}
 
 QByteArray utf8(const QString& text)
 {
@@ -169,20 +147,6 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     if (m_Config.m_Schemes.isEmpty())
         m_Config.m_Schemes.append(WorkScheme());
 
-    switch (m_Config.m_EegDeviceType) {
-    case 2:
-        m_ChannelMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
-        break;
-    case 3:
-        m_ChannelMap = {36, 37, 38, 39, 40, 26, 27, 28, 53, 54};
-        break;
-    case 4:
-        m_ChannelMap = {2, 3, 5, 1, 4, 8, 6, 7, 9, 10};
-        break;
-    default:
-        break;
-    }
-
     if (m_Config.m_EegEmulator) {
         m_EegCreated = true;
         m_EegMonitor->start();
@@ -199,7 +163,6 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
             qDebug() << "Не могу создать ЭЭГ устройство!";
         }
     }
-    connect(&m_Eeg, &VexoEegDevice::OnUpdateBatteryState, this, &MainWindow::OnUpdateBatteryState);
 
     if (m_Config.m_WebEmulator)
         fillEmulatedServerData();
@@ -325,258 +288,6 @@ void MainWindow::registerImageProviders()
     engine->addImageProvider(QStringLiteral("newsfeedimageprovider"), m_NewsFeedImageProvider);
 }
 
-void MainWindow::fillEmulatedServerData()
-{
-    m_Contacts.clear();
-    for (int i = 0; i < 30; ++i) {
-        ContactInfo contact;
-        if (i == 0) {
-            // The notebook pseudo-contact: high half FFFFC0DE, low half DEADBEEF.
-            contact.m_Id = qint64(Q_UINT64_C(0xFFFFC0DEDEADBEEF));
-            contact.m_FirstName = QStringLiteral("notepad");
-        } else {
-            contact.m_Id = i;
-            contact.m_FirstName = QString::asprintf("test %i", i + 1);
-        }
-        m_Contacts.append(contact);
-    }
-    m_NewsFeeds.clear();
-    for (int i = 0; i < 30; ++i) {
-        NewsFeedInfo feed;
-        feed.m_Id = i;
-        feed.m_FeedName = QString::asprintf("news feed %i", i + 1);
-        feed.m_UpToDate = i;
-        feed.m_NewsCount = i;
-        m_NewsFeeds.append(feed);
-    }
-}
-
-void MainWindow::registerWindowFactories()
-{
-    // Screens whose controllers this build has. A window id without an entry changes nothing.
-    WindowFactory start;
-    start.qml = QStringLiteral("startwindow");
-    start.lookupId = WINDOW_START;
-    start.create = [this]() -> MainWindowProceedAbstract* { return new StartWindowProceed(this, this); };
-    start.startScreen = true;
-    m_Factories.insert(WINDOW_START, start);
-
-    WindowFactory menu;
-    menu.qml = QStringLiteral("mainwindow");
-    menu.lookupId = WINDOW_MAIN;
-    menu.create = [this]() -> MainWindowProceedAbstract* { return new MainWindowProceed(this, this); };
-    menu.beforeInit = [this](MainWindowProceedAbstract* screen, int) {
-        g_CurrentCustomScreen = g_StartupCustomScreen;
-        const QString path = QDir::currentPath() + QDir::separator() + QStringLiteral("CustomScreens")
-                             + QDir::separator() + g_CurrentCustomScreen;
-        const bool custom = QFileInfo::exists(path);
-        setButtonVisible(7, custom);
-        screen->buttonCount = custom ? 8 : 7;
-    };
-    m_Factories.insert(WINDOW_MAIN, menu);
-}
-
-// ---- Screen changes ----
-
-void MainWindow::showWindow(int id)
-{
-    if (!m_Config.m_WebEmulator && m_WebService.m_Initialized) {
-        QList<QPair<QString, QVariant>> params;
-        if (m_CurrentScreen)
-            params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
-        params.append({QStringLiteral("to_window"), id});
-        sendEvent(3002, params);
-    }
-    m_RequestedWindow = id;
-    m_ShowWindowTimer.start();
-}
-
-MainWindowProceedAbstract* MainWindow::findWindow(int id) const
-{
-    for (int i = m_Screens.size() - 1; i >= 0; --i) {
-        if (m_Screens.at(i)->windowId == id)
-            return m_Screens.at(i);
-    }
-    return nullptr;
-}
-
-void MainWindow::connectRoot(QObject* root)
-{
-    for (int i = 0; i < 5; ++i)
-        connect(root, QmlSignals[i], this, WindowSlots[i]);
-}
-
-void MainWindow::disconnectRoot(QObject* root)
-{
-    for (int i = 0; i < 5; ++i)
-        disconnect(root, QmlSignals[i], this, WindowSlots[i]);
-}
-
-MainWindowProceedAbstract* MainWindow::loadQml(const QUrl& url, int id)
-{
-    if (QObject* old = rootObject()) {
-        disconnectRoot(old);
-        callQml("destroyDialog");
-        callQml("destroyUnreadnotification");
-    }
-    ui->quickWidget->setSource(url);
-    if (QObject* root = rootObject()) {
-        connectRoot(root);
-        callQml("init");
-    } else {
-        const QList<QQmlError> errors = ui->quickWidget->errors();
-        for (const QQmlError& error : errors)
-            CLogger::Error(&m_Logger, "%s\n", utf8(error.toString()).constData());
-    }
-    return findWindow(id);
-}
-
-void MainWindow::onTimerShowNewWindow()
-{
-    m_MainTimer.stop();
-    m_WindowMutex.lock();
-    const int shownId = m_RequestedWindow;
-    CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
-    const int previousWindow = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
-
-    const auto factory = m_Factories.constFind(shownId);
-    if (factory == m_Factories.constEnd()) {
-        CLogger::Warning(&m_Logger, "Окно #%i в этой сборке отсутствует\n", shownId);
-    } else if (factory->startScreen) {
-        runStartScreen(shownId, *factory);
-    } else {
-        runFactory(*factory, previousWindow);
-    }
-    m_RequestedWindow = -1;
-    m_WindowMutex.unlock();
-    m_MainTimer.start();
-    checkNewScreen(shownId);
-}
-
-void MainWindow::runFactory(const WindowFactory& factory, int previousWindow)
-{
-    m_CurrentScreen = loadQml(qmlUrl(factory.qml), factory.lookupId);
-    if (!m_CurrentScreen) {
-        m_CurrentScreen = factory.create();
-        m_Screens.append(m_CurrentScreen);
-        onConnectionStateChanged(m_ConnectionState);
-    }
-    if (factory.beforeInit)
-        factory.beforeInit(m_CurrentScreen, previousWindow);
-    m_CurrentScreen->init();
-    m_CurrentScreen->requestedState = factory.state;
-}
-
-void MainWindow::runStartScreen(int id, const WindowFactory& factory)
-{
-    MainWindowProceedAbstract* cached = loadQml(qmlUrl(factory.qml), factory.lookupId);
-    if (cached) {
-        m_CurrentScreen = cached;
-        if (id != WINDOW_CUSTOM)
-            callQml("setStartButtonText", tr("СТАРТ"));
-        onConnectionStateChanged(2);
-        m_CurrentScreen->init();
-        m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
-        return;
-    }
-    m_CurrentScreen = factory.create();
-    if (id == WINDOW_CUSTOM) {
-        m_Screens.append(m_CurrentScreen);
-        if (m_CustomStartup) {
-            m_CustomStartup = false;
-            m_CurrentScreen->init();
-            runLogin(m_CurrentScreen);
-        } else {
-            m_CurrentScreen->init();
-            m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
-        }
-        return;
-    }
-    m_CurrentScreen->init();
-    m_Screens.append(m_CurrentScreen);
-    callQml("setStartButtonText", tr("СТАРТ"));
-    runLogin(m_CurrentScreen);
-}
-
-void MainWindow::runLogin(MainWindowProceedAbstract* screen)
-{
-    if (m_Config.m_WebEmulator) {
-        m_Online = true;
-        onConnectionStateChanged(2);
-        showDialog(tr("Идет подключение к ЭЭГ"));
-        screen->requestedState = STATE_CONNECT_EEG;
-        return;
-    }
-    // A start screen created after the start-up screen has logged in would otherwise ask the
-    // server client for a second initialisation, which it refuses, and show a false
-    // "no connection" error while the client is online.
-    if (m_LoggedIn) {
-        onConnectionStateChanged(2);
-        screen->requestedState = STATE_WAIT_DIALOG;
-        return;
-    }
-    onConnectionStateChanged(1);
-
-    QString classifierUrl = QString::fromLatin1(DefaultClassifierUrl);
-    QFile file(QDir::currentPath() + QDir::separator() + QStringLiteral("used_classificator.txt"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // The console writes the address with a line end, which must not become part of the URL.
-        classifierUrl = QString::fromUtf8(file.readAll()).trimmed();
-        CLogger::Info(&m_Logger, "Загрузили используемый классификатор из файла, classificatorHost=%s\n",
-                      utf8(classifierUrl).constData());
-    }
-    CLogger::Info(&m_Logger, "Используемый классификатор: %s\n", utf8(classifierUrl).constData());
-
-    if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
-                           m_Config.m_EegDeviceType, true)) {
-        screen->setErrorText(tr("Отсутствует связь с сервером"));
-        screen->requestedState = STATE_SHOW_ERROR;
-        onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
-        return;
-    }
-    if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
-        m_LoggedIn = true;
-        sendEvent(1, {});
-        onConnectionStateChanged(2);
-        screen->requestedState = STATE_CONTACTS_READ;
-        return;
-    }
-    screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
-    screen->requestedState = STATE_SHOW_ERROR;
-    // The failed attempt names the login only: a password, even a mistyped one, is not
-    // written to the server's event log.
-    sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
-    onConnectionStateChanged(m_LoggedIn ? 2 : 0);
-}
-
-void MainWindow::checkNewScreen(int shownId)
-{
-    if (!m_CurrentScreen)
-        return;
-    if (!m_EegCreated) {
-        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал гарнитуры!\n", shownId);
-        m_CurrentScreen->setErrorText(g_EegUnavailableText);
-        showDialog(g_EegUnavailableText);
-        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
-        return;
-    }
-    const QList<int>& detached = m_EegMonitor->detachedElectrodes();
-    if (!detached.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
-        QString text = tr("Следующие контакты отошли: ");
-        for (int index : detached) {
-            if (index >= 0 && index < 8)
-                text += QString::asprintf(" %s ", ELECTRODE_NAMES[index]);
-        }
-        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал электродов:\n%s", shownId,
-                         utf8(text).constData());
-        m_CurrentScreen->setErrorText(text);
-        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
-        return;
-    }
-    updateUnreadNotification();
-    onConnectionStateChanged(m_ConnectionState);
-}
-
 // ---- Timers ----
 
 void MainWindow::onTimerMain()
@@ -596,11 +307,6 @@ void MainWindow::onTimerCheckServeirConnections()
 void MainWindow::onTimerEeg()
 {
     m_EegMonitor->onTimerEeg();
-}
-
-void MainWindow::OnUpdateBatteryState(int charge)
-{
-    m_BatteryCharge = charge;
 }
 
 void MainWindow::onNewClassificationData(QMap<int, int> mapdata)
@@ -866,23 +572,6 @@ void MainWindow::setBrowserUrl(const QString& url, int seconds)
     m_BrowserShowTime = seconds;
 }
 
-void MainWindow::selectChat(const ContactInfo& chat)
-{
-    if (chat.m_Id == qint64(m_CurrentChatId) && chat.m_Kind == m_CurrentChatKind)
-        return;
-    m_CurrentChatId = int(quint32(quint64(chat.m_Id) & 0xFFFFFFFFu));
-    m_CurrentChatKind = chat.m_Kind;
-    m_CurrentChatTitle = chat.m_FirstName;
-    if (!chat.m_ContactName.isEmpty())
-        m_CurrentChatTitle += QLatin1Char(' ') + chat.m_ContactName;
-    WebServiceMessagesRequest request;
-    request.m_ChatId = chat.m_Id;
-    request.m_Recent = 6;
-    request.m_ChatKind = chat.m_Kind;
-    m_WebService.RequestMessages(request);
-    m_WebService.RequestUnreadMessages(chat.m_Id);
-}
-
 // ---- EEG and classifier ----
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)
@@ -912,19 +601,6 @@ bool MainWindow::connectEegDevice()
 void MainWindow::swapVsync()
 {
     ui->openGLWidgetVsync->swapVsync();
-}
-
-void MainWindow::updateUnreadNotification()
-{
-    int count = 17;
-    if (!m_Config.m_WebEmulator) {
-        count = ContactList::unreadSum(m_Contacts);
-        if (m_Contacts.isEmpty() || count == 0) {
-            hideUnreadnotification();
-            return;
-        }
-    }
-    showUnreadnotification(tr("Количество непрочитанных сообщений: ") + QString::number(count));
 }
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
@@ -992,114 +668,3 @@ void MainWindow::sendWlanInfo()
                          [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
 }
 
-// ---- Server data ----
-
-void MainWindow::connectServerData()
-{
-    connect(&m_WebService, &WebService::longPollingNewMessage, this, &MainWindow::onLongPollingNewMessage);
-    connect(&m_WebService, &WebService::longPollingNewNews, this, &MainWindow::onLongPollingNewNews);
-    connect(&m_WebService, &WebService::onMessageSent, this, &MainWindow::onMessageSent);
-    connect(&m_WebService, &WebService::messageSentToChat, this, &MainWindow::onMessageSentToChat);
-    connect(&m_WebService, &WebService::onNewMessages, this, &MainWindow::onNewMessages);
-    connect(&m_WebService, &WebService::onNewsFeedMessages, this, &MainWindow::onNewsFeedMessages);
-    connect(&m_WebService, &WebService::onPredictsReceived, this, &MainWindow::onPredictsReceived);
-    connect(&m_WebService, &WebService::onUnreadMessages, this, &MainWindow::onUnreadMessages);
-    connect(&m_WebService, &WebService::onUnreadNewsMessages, this, &MainWindow::onUnreadNewsMessages);
-}
-
-void MainWindow::sortContacts(QList<ContactInfo>& list)
-{
-    ContactList::sortContacts(list);
-}
-
-void MainWindow::onLongPollingNewMessage(qlonglong userid)
-{
-    const int window = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
-    const ContactList::NewMessageRoute route =
-        ContactList::routeNewMessage(m_Contacts, userid, window, m_CurrentChatId);
-    if (route.playSound)
-        playNewMessageSound();
-    if (route.reloadChatHistory || route.reloadMessageHistory) {
-        m_CurrentScreen->requestHistory();
-        return;
-    }
-    m_WebService.RequestUnreadMessages(userid);
-}
-
-void MainWindow::onLongPollingNewNews(qlonglong feedId)
-{
-    if (feedId == qint64(m_CurrentNewsFeedId) && m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED)
-        return;
-    if (!m_Config.m_WebEmulator)
-        m_WebService.RequestUnreadNews();
-}
-
-void MainWindow::onMessageSent()
-{
-    if (!m_Config.m_WebEmulator)
-        sendEvent(3004, {});
-    if (m_CurrentScreen)
-        m_CurrentScreen->refreshView();
-}
-
-void MainWindow::onMessageSentToChat(qlonglong chatId)
-{
-    if (m_Config.m_WebEmulator)
-        return;
-    for (const ContactInfo& c : qAsConst(m_Contacts)) {
-        if (c.m_Id == chatId && (c.m_Kind == WebService::KindChat || c.m_Kind == WebService::KindOpenChat)) {
-            selectChat(c);
-            return;
-        }
-    }
-    QList<ContactInfo> fetched;
-    if (!m_WebService.GetChats(&fetched, chatId) || fetched.isEmpty())
-        return;
-    m_Contacts.append(fetched);
-    ContactList::sortContacts(m_Contacts);
-    selectChat(fetched.first());
-}
-
-void MainWindow::onNewMessages(QList<ContactMessage> messages)
-{
-    if (m_CurrentScreen)
-        m_CurrentScreen->onMessages(messages);
-}
-
-void MainWindow::onNewsFeedMessages(QList<NewsMessage> messages)
-{
-    if (!m_CurrentScreen)
-        return;
-    m_CurrentScreen->onNewsMessages(messages);
-    if (m_CurrentScreen->windowId != WINDOW_NEWS_FEED)
-        return;
-    for (NewsFeedInfo& feed : m_NewsFeeds) {
-        if (feed.m_Id == qint64(m_CurrentNewsFeedId))
-            feed.m_NewsCount = messages.size();
-    }
-}
-
-void MainWindow::onPredictsReceived(QStringList predicts, bool endOfWord, QString lastWord)
-{
-    if (m_CurrentScreen)
-        m_CurrentScreen->onPredictions(predicts, endOfWord, lastWord);
-}
-
-void MainWindow::onUnreadMessages(QMap<quint64, qint64> unread)
-{
-    ContactList::applyUnread(m_Contacts, unread, true);
-    updateUnreadNotification();
-}
-
-void MainWindow::onUnreadNewsMessages(QMap<quint64, quint64> unread)
-{
-    for (NewsFeedInfo& feed : m_NewsFeeds) {
-        const auto it = unread.constFind(quint64(feed.m_Id));
-        if (it == unread.constEnd())
-            continue;
-        if (feed.m_UpToDate != qint64(it.value()))
-            feed.m_UpToDate = qint64(it.value());
-        if (m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED && qint64(m_CurrentNewsFeedId) == feed.m_Id)
-            m_WebService.RequestNews(int(feed.m_Id));
-    }
-}

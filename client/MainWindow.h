@@ -52,7 +52,6 @@ extern QString g_NotCalibratedText;
 // The custom screen shown at start-up and the one to show next.
 extern QString g_StartupCustomScreen;
 extern QString g_CurrentCustomScreen;
-extern const char* const ELECTRODE_NAMES[8];
 
 // What a test or an embedding program may hand the main window instead of the process's own.
 struct MainWindowSetup
@@ -203,7 +202,6 @@ public:
     int m_EpochLength = 2000;
     int m_ConnectionState = 0;
     int m_RequestedWindow = -1;
-    QVector<int> m_ChannelMap;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -219,7 +217,6 @@ private slots:
     void onTimerMain();
     void onTimerCheckServeirConnections();
     void onTimerEeg();
-    void OnUpdateBatteryState(int charge);
     void onNewClassificationData(QMap<int, int> mapdata);
     void onClassificatorError();
     void onConnectionStateChanged(int state);
@@ -290,7 +287,6 @@ private:
     QTranslator m_Translator;
     QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
     int m_BrowserShowTime = 10;
-    int m_BatteryCharge = 0;
     SpeechEngine* m_Tts = nullptr;
     SpeechQueue* m_Speech = nullptr;
     ClientSounds* m_Sounds = nullptr;

@@ -263,7 +263,7 @@ void TestMainWindow::readsConfigFile()
         Window w = makeWindow();
         QCOMPARE(w.window->GetConfig().m_Login, QStringLiteral("patient"));
         QCOMPARE(w.window->GetConfig().m_EegDeviceType, 2);
-        QCOMPARE(w.window->m_ChannelMap, (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+        QCOMPARE(w.window->eegMonitor().channelMap(), (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
     }
     const QString text = log.text();
     QVERIFY(!text.contains(QStringLiteral("Ошибка чтения конфига")));
@@ -408,7 +408,7 @@ void TestMainWindow::epochLengthFollowsDeviceType()
     QVERIFY(writeConfig(config));
     Window w = makeWindow();
     QCOMPARE(w.window->epochLength(), epoch);
-    QCOMPARE(w.window->m_ChannelMap, channels);
+    QCOMPARE(w.window->eegMonitor().channelMap(), channels);
     QVERIFY(w.window->samples().isEmpty());
 }
 

@@ -1,0 +1,254 @@
+// The chat client's main window: changing screens, and the log-in that the start screen runs.
+#include "client/MainWindow.h"
+
+#include "client/Ui_MainWindow.h"
+#include "client/eegpath/ElectrodeWatch.h"
+#include "client/screens/MainWindowProceed.h"
+#include "client/screens/StartWindowProceed.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlError>
+#include <QQuickWidget>
+
+namespace {
+
+// Used when the console has not written which classifier to use.
+const char* const DefaultClassifierUrl = "http://127.0.0.1:8095/classify";
+
+const char* const QmlSignals[] = {
+    SIGNAL(buttonClicked(int)),      SIGNAL(keyClicked(int)),    SIGNAL(keyReleaseClicked(int)),
+    SIGNAL(newsListScrolled(int)),   SIGNAL(exitApplication()),
+};
+const char* const WindowSlots[] = {
+    SLOT(onButtonClicked(int)),      SLOT(onKeyClicked(int)),    SLOT(onKeyReleased(int)),
+    SLOT(onNewsListScrolled(int)),   SLOT(exitApplication()),
+};
+
+QUrl qmlUrl(const QString& name)
+{
+    return QUrl(QStringLiteral("qrc:/QML/") + name + QStringLiteral(".qml"));
+}
+
+} // namespace
+
+void MainWindow::registerWindowFactories()
+{
+    // Screens whose controllers this build has. A window id without an entry changes nothing.
+    WindowFactory start;
+    start.qml = QStringLiteral("startwindow");
+    start.lookupId = WINDOW_START;
+    start.create = [this]() -> MainWindowProceedAbstract* { return new StartWindowProceed(this, this); };
+    start.startScreen = true;
+    m_Factories.insert(WINDOW_START, start);
+
+    WindowFactory menu;
+    menu.qml = QStringLiteral("mainwindow");
+    menu.lookupId = WINDOW_MAIN;
+    menu.create = [this]() -> MainWindowProceedAbstract* { return new MainWindowProceed(this, this); };
+    menu.beforeInit = [this](MainWindowProceedAbstract* screen, int) {
+        g_CurrentCustomScreen = g_StartupCustomScreen;
+        const QString path = QDir::currentPath() + QDir::separator() + QStringLiteral("CustomScreens")
+                             + QDir::separator() + g_CurrentCustomScreen;
+        const bool custom = QFileInfo::exists(path);
+        setButtonVisible(7, custom);
+        screen->buttonCount = custom ? 8 : 7;
+    };
+    m_Factories.insert(WINDOW_MAIN, menu);
+}
+
+void MainWindow::showWindow(int id)
+{
+    if (!m_Config.m_WebEmulator && m_WebService.m_Initialized) {
+        QList<QPair<QString, QVariant>> params;
+        if (m_CurrentScreen)
+            params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
+        params.append({QStringLiteral("to_window"), id});
+        sendEvent(3002, params);
+    }
+    m_RequestedWindow = id;
+    m_ShowWindowTimer.start();
+}
+
+MainWindowProceedAbstract* MainWindow::findWindow(int id) const
+{
+    for (int i = m_Screens.size() - 1; i >= 0; --i) {
+        if (m_Screens.at(i)->windowId == id)
+            return m_Screens.at(i);
+    }
+    return nullptr;
+}
+
+void MainWindow::connectRoot(QObject* root)
+{
+    for (int i = 0; i < 5; ++i)
+        connect(root, QmlSignals[i], this, WindowSlots[i]);
+}
+
+void MainWindow::disconnectRoot(QObject* root)
+{
+    for (int i = 0; i < 5; ++i)
+        disconnect(root, QmlSignals[i], this, WindowSlots[i]);
+}
+
+MainWindowProceedAbstract* MainWindow::loadQml(const QUrl& url, int id)
+{
+    if (QObject* old = rootObject()) {
+        disconnectRoot(old);
+        callQml("destroyDialog");
+        callQml("destroyUnreadnotification");
+    }
+    ui->quickWidget->setSource(url);
+    if (QObject* root = rootObject()) {
+        connectRoot(root);
+        callQml("init");
+    } else {
+        const QList<QQmlError> errors = ui->quickWidget->errors();
+        for (const QQmlError& error : errors)
+            CLogger::Error(&m_Logger, "%s\n", error.toString().toUtf8().constData());
+    }
+    return findWindow(id);
+}
+
+void MainWindow::onTimerShowNewWindow()
+{
+    m_MainTimer.stop();
+    m_WindowMutex.lock();
+    const int shownId = m_RequestedWindow;
+    CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
+    const int previousWindow = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
+
+    const auto factory = m_Factories.constFind(shownId);
+    if (factory == m_Factories.constEnd()) {
+        CLogger::Warning(&m_Logger, "Окно #%i в этой сборке отсутствует\n", shownId);
+    } else if (factory->startScreen) {
+        runStartScreen(shownId, *factory);
+    } else {
+        runFactory(*factory, previousWindow);
+    }
+    m_RequestedWindow = -1;
+    m_WindowMutex.unlock();
+    m_MainTimer.start();
+    checkNewScreen(shownId);
+}
+
+void MainWindow::runFactory(const WindowFactory& factory, int previousWindow)
+{
+    m_CurrentScreen = loadQml(qmlUrl(factory.qml), factory.lookupId);
+    if (!m_CurrentScreen) {
+        m_CurrentScreen = factory.create();
+        m_Screens.append(m_CurrentScreen);
+        onConnectionStateChanged(m_ConnectionState);
+    }
+    if (factory.beforeInit)
+        factory.beforeInit(m_CurrentScreen, previousWindow);
+    m_CurrentScreen->init();
+    m_CurrentScreen->requestedState = factory.state;
+}
+
+void MainWindow::runStartScreen(int id, const WindowFactory& factory)
+{
+    MainWindowProceedAbstract* cached = loadQml(qmlUrl(factory.qml), factory.lookupId);
+    if (cached) {
+        m_CurrentScreen = cached;
+        if (id != WINDOW_CUSTOM)
+            callQml("setStartButtonText", tr("СТАРТ"));
+        onConnectionStateChanged(2);
+        m_CurrentScreen->init();
+        m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
+        return;
+    }
+    m_CurrentScreen = factory.create();
+    if (id == WINDOW_CUSTOM) {
+        m_Screens.append(m_CurrentScreen);
+        if (m_CustomStartup) {
+            m_CustomStartup = false;
+            m_CurrentScreen->init();
+            runLogin(m_CurrentScreen);
+        } else {
+            m_CurrentScreen->init();
+            m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
+        }
+        return;
+    }
+    m_CurrentScreen->init();
+    m_Screens.append(m_CurrentScreen);
+    callQml("setStartButtonText", tr("СТАРТ"));
+    runLogin(m_CurrentScreen);
+}
+
+void MainWindow::runLogin(MainWindowProceedAbstract* screen)
+{
+    if (m_Config.m_WebEmulator) {
+        m_Online = true;
+        onConnectionStateChanged(2);
+        showDialog(tr("Идет подключение к ЭЭГ"));
+        screen->requestedState = STATE_CONNECT_EEG;
+        return;
+    }
+    // A start screen created after the start-up screen has logged in would otherwise ask the
+    // server client for a second initialisation, which it refuses, and show a false
+    // "no connection" error while the client is online.
+    if (m_LoggedIn) {
+        onConnectionStateChanged(2);
+        screen->requestedState = STATE_WAIT_DIALOG;
+        return;
+    }
+    onConnectionStateChanged(1);
+
+    QString classifierUrl = QString::fromLatin1(DefaultClassifierUrl);
+    QFile file(QDir::currentPath() + QDir::separator() + QStringLiteral("used_classificator.txt"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The console writes the address with a line end, which must not become part of the URL.
+        classifierUrl = QString::fromUtf8(file.readAll()).trimmed();
+        CLogger::Info(&m_Logger, "Загрузили используемый классификатор из файла, classificatorHost=%s\n",
+                      classifierUrl.toUtf8().constData());
+    }
+    CLogger::Info(&m_Logger, "Используемый классификатор: %s\n", classifierUrl.toUtf8().constData());
+
+    if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
+                           m_Config.m_EegDeviceType, true)) {
+        screen->setErrorText(tr("Отсутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
+        onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
+        return;
+    }
+    if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+        m_LoggedIn = true;
+        sendEvent(1, {});
+        onConnectionStateChanged(2);
+        screen->requestedState = STATE_CONTACTS_READ;
+        return;
+    }
+    screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
+    screen->requestedState = STATE_SHOW_ERROR;
+    // The failed attempt names the login only: a password, even a mistyped one, is not
+    // written to the server's event log.
+    sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
+    onConnectionStateChanged(m_LoggedIn ? 2 : 0);
+}
+
+void MainWindow::checkNewScreen(int shownId)
+{
+    if (!m_CurrentScreen)
+        return;
+    if (!m_EegCreated) {
+        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал гарнитуры!\n", shownId);
+        m_CurrentScreen->setErrorText(g_EegUnavailableText);
+        showDialog(g_EegUnavailableText);
+        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+        return;
+    }
+    const QList<int>& detached = m_EegMonitor->detachedElectrodes();
+    if (!detached.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
+        const QString text = ElectrodeWatch::offListText(tr("Следующие контакты отошли: "), detached);
+        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал электродов:\n%s", shownId,
+                         text.toUtf8().constData());
+        m_CurrentScreen->setErrorText(text);
+        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+        return;
+    }
+    updateUnreadNotification();
+    onConnectionStateChanged(m_ConnectionState);
+}
