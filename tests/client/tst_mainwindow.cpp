@@ -1103,6 +1103,10 @@ void TestMainWindow::newMessageForTheOpenChatReloadsItsHistory()
 namespace {
 
 // The epochs among the classifier's requests, each once, in the order sent.
+// The emulated EEG makes its samples per EEG tick, so on a loaded machine an epoch takes as many
+// ticks as ever but many more seconds; waits for epochs and choices allow for that.
+constexpr int EmulatedEpochWaitMs = 60000;
+
 QList<ClassifierRequest> epochRequests(const ClassifierPeer& peer)
 {
     QList<ClassifierRequest> epochs;
@@ -1147,7 +1151,7 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
         Window w = makeWindow({"-debugtab"});
         QTRY_VERIFY(w.window->currentScreen());
         QCOMPARE(w.window->currentScreen()->windowId, int(WINDOW_START));
-        QTRY_VERIFY_WITH_TIMEOUT(epochRequests(classifier).size() >= 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(epochRequests(classifier).size() >= 3, EmulatedEpochWaitMs);
         QVERIFY(log.text().contains(QStringLiteral("Отображение диалога с текстом: 'СТАРТ ЧЕРЕЗ 1'\n")));
 
         // The flashing cycle opens with the reset packet: the epoch length in empty rows.
@@ -1168,10 +1172,10 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
 
         // The classifier names the start cell: the main menu opens.
         classifier.answerCell(QList<int>{0}, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_MAIN), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_MAIN), EmulatedEpochWaitMs);
         // 1000 asks for the pause screen.
         classifier.answerCell(QList<int>{0}, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")), EmulatedEpochWaitMs);
 
         // Every epoch carries the cells of a flash, in the order of the flashes.
         records = w.window->stimulusLog().records();
