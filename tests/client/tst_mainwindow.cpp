@@ -102,6 +102,9 @@ ProgramConfig baseConfig()
     // Tests reach devices on this machine only, and by default no device class answers the type.
     config.m_EegAddress = QStringLiteral("127.0.0.1");
     config.m_EegDeviceType = NoDeviceType;
+    // The client's fixed local port would be shared with programs that other tests start at the
+    // same time; a port of the system's choosing still receives the classifier's answers.
+    config.m_ChatPort = 0;
     return config;
 }
 
