@@ -82,7 +82,7 @@ int CQZD::WaitReply(void* out, int outSize, int* outLength, int timeoutMs)
 int CQZD::Transact(uint16_t type, const void* payload, int n, uint16_t replyType, void* out, int outSize,
                    int* outLength, int timeoutMs)
 {
-    if (n < 0 || n > kMaxPayload)
+    if (n < 0 || n > kMaxPayload || (n > 0 && !payload))
         return -3;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     ArmReply(replyType);
