@@ -1,0 +1,101 @@
+#pragma once
+
+#include "QZDKTV.h"
+#include "UsbDevice.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace qzd {
+
+// One QZD amplifier: its command packets, the parser of its byte stream, the matching of
+// replies to commands, and the operations behind the exports.
+class CQZD : public CUsbDevice
+{
+public:
+    static constexpr int kMaxPayload = 4088;
+    static constexpr int kStartTimeoutMs = 2350;
+    static constexpr int kStopTimeoutMs = 850;
+    static constexpr int kReplyTimeoutMs = 350;
+
+    enum ParseResult { Parsed = 0, BufferTooSmall = 1, NeedMore = 2 };
+
+    explicit CQZD(UsbBus& bus);
+    ~CQZD() override;
+
+    void Init(const char* interfacePath) override;
+    void OnData(const uint8_t* bytes, int length) override;
+
+    // Frames and writes one command; 0, -2 when the write failed, -3 for a payload over 4088.
+    int SendCommand(uint16_t type, const void* payload, int n);
+    // Sends a command and waits for its reply: 0, or -2 when none came in time. A longer reply
+    // than outSize is not copied; its length is still reported.
+    int Transact(uint16_t type, const void* payload, int n, uint16_t replyType, void* out, int outSize,
+                 int* outLength, int timeoutMs);
+    // The two halves of Transact: the awaited type is armed, and the flag cleared, before the
+    // command is written, so that a reply parsed at once is not lost.
+    void ArmReply(uint16_t type);
+    int WaitReply(void* out, int outSize, int* outLength, int timeoutMs);
+
+    int ParsePacket(uint16_t* outType, uint8_t* buffer, int* inoutLength);
+    void HandlePacket(uint16_t type, const uint8_t* payload, int n);
+
+    // Operations behind the exports.
+    int Reset();
+    int Start();
+    int Stop();
+    int PowerSupply(int on);
+    int ReadData(void* buffer, int bytes);
+    int GetInformation(QZDInformation* out);
+    int GetProperty(float* out);
+    int StartImpedance();
+    int StopImpedance();
+    int GetImpedance(int* values, int bytes);
+    int StartTest(int kind);
+    int StopTest();
+    int SetOut(int on);
+    int SetDisplayMode(int mode);
+    int SetBitmap(HBITMAP bitmap);
+    int SaveBitmap(HBITMAP bitmap);
+    int SetContrast(int value);
+    int GetContrast(int* out);
+    int GetUserData(void* buffer, int bytes, int* outLength);
+    int SetUserData(const void* data, int bytes, int* outLength);
+    int SetBootloader(const void* data, int bytes);
+    int GetBootloader(void* buffer, int bytes);
+    int SetProductionData(const QZDInformation* information);
+    int GetProductionData(QZDInformation* out);
+    int SetCalibrationData(const QZDCalibration* calibration);
+    int GetCalibrationData(QZDCalibration* out);
+    int CalibrationDataEnable(int enable);
+    int GetDataState(QZDDataState* inout);
+    int GetDataMode(int* mode);
+    int SetDataMode(int mode, const QZDChannelConfig* config);
+    int GetChannelName(int index, char* name);
+    int GetModel(int* model);
+    int GetPossibility(QZDCapabilities* out);
+    int GetNumberSets(int* count);
+    int GetNumberProp(int set, QZDSetProp* out);
+    int GetFiltersSets(int numberSet, int ignored, int* count);
+    int GetFiltersProp(int set, QZDSetProp* out);
+    int GetChannelProp(int set, int index, QZDChannelProp* out);
+
+private:
+    // Passed from the reader thread to the waiting export thread.
+    struct ReplySlot
+    {
+        std::mutex lock;
+        std::condition_variable arrivedChanged;
+        uint16_t awaitedType = 0;
+        bool arrived = false;
+        uint16_t length = 0;
+        uint8_t buffer[kMaxPayload] = {};
+    };
+
+    ReplySlot m_reply;
+    // The parser's receive buffer, used by the reader thread only.
+    uint8_t m_receive[kMaxPayload] = {};
+};
+
+} // namespace qzd

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qzd {
+
+// What the simulated amplifier sends back for one command.
+struct SimulatedReply
+{
+    uint16_t type = 0;
+    std::vector<uint8_t> payload;
+    int latencyMs = 0;
+    // Raw bytes that go out just before the reply (junk, a false header).
+    std::vector<uint8_t> prefix;
+};
+
+// Ways the simulated amplifier misbehaves.
+struct SimulatedFaults
+{
+    bool silent = false;  // answers nothing
+    int delayMs = 0;      // every reply this much later
+    int splitBytes = 0;   // at most this many bytes per read; 0 for no limit
+    int junkBytes = 0;    // this many junk bytes before every reply
+    bool badCrc = false;  // every reply goes out first once with a broken CRC
+};
+
+// A command packet as the amplifier received it, checked by the amplifier's own CRC.
+struct SimulatedPacket
+{
+    std::vector<uint8_t> bytes;
+    bool valid = false;
+    uint16_t type = 0;
+    std::vector<uint8_t> payload;
+};
+
+// The device side of one amplifier on the simulated bus: it answers the protocol's commands from
+// a table, records what it received and misbehaves on demand. Shared by the bus and its
+// transports; every member is safe to call from any thread.
+class SimulatedAmplifier
+{
+public:
+    SimulatedAmplifier(std::string path, uint16_t vendorId, uint16_t productId, int model = 2);
+
+    const std::string& Path() const { return m_path; }
+
+    // Control, for tests and for the environment setting.
+    void SetReply(uint16_t command, SimulatedReply reply);
+    void SetNoReply(uint16_t command);
+    void SetFaults(const SimulatedFaults& faults);
+    // Bytes that appear in the outgoing stream at once (dropped while no stream is open).
+    void Inject(const std::vector<uint8_t>& bytes);
+    std::vector<SimulatedPacket> Received() const;
+    // Waits until at least `count` packets were received; false when the time-out passed first.
+    bool WaitForReceived(size_t count, int timeoutMs) const;
+    bool StreamOpen() const;
+    int StreamOpenCount() const;
+
+    // A packet as the amplifier frames it, with a CRC computed bit by bit.
+    static std::vector<uint8_t> Frame(uint16_t type, const std::vector<uint8_t>& payload);
+    static uint16_t Crc(const uint8_t* data, size_t length);
+
+    // The device side of the driver's requests; each fails while the amplifier is detached.
+    void SetPresent(bool present);
+    bool Descriptor(uint8_t out[18]);
+    bool OpenStream(uint32_t& handle);
+    bool CloseStream(uint32_t handle);
+    bool ReadStream(uint32_t handle, uint8_t* buffer, int size, int& returned);
+    bool StreamStatus(uint32_t handle, uint32_t counters[2]);
+    bool WritePacket(const uint8_t* bytes, int length);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Chunk
+    {
+        Clock::time_point due;
+        std::vector<uint8_t> bytes;
+        size_t taken = 0;
+    };
+
+    std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload) const;
+    void Queue(std::vector<uint8_t> bytes, Clock::time_point due);
+
+    const std::string m_path;
+    const uint16_t m_vendorId;
+    const uint16_t m_productId;
+    const int m_model;
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_receivedChanged;
+    bool m_present = true;
+    bool m_streamOpen = false;
+    uint32_t m_streamHandle = 0;
+    uint32_t m_nextHandle = 0x51;
+    int m_streamOpenCount = 0;
+    uint32_t m_bytesDelivered = 0;
+    std::map<uint16_t, std::optional<SimulatedReply>> m_replies;
+    SimulatedFaults m_faults;
+    std::deque<Chunk> m_outgoing;
+    std::vector<SimulatedPacket> m_received;
+};
+
+} // namespace qzd
