@@ -383,7 +383,7 @@ int WebService::PerformWithHeaders(rapidjson::Document& document)
                        unsigned(quintptr(end)));
             result = ResultBadContentLength;
         } else {
-            document.Parse(end - contentLength, size_t(contentLength));
+            document.Parse<ServerJson::ParseFlags>(end - contentLength, size_t(contentLength));
             if (!document.HasParseError() && (document.IsObject() || document.IsArray())) {
                 result = pending;
             } else {
