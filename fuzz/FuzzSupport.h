@@ -16,12 +16,14 @@ inline void Quiet()
 }
 
 // One application object for the readers that need Qt's event machinery (timers, sockets).
+// It is never destroyed: at exit it would go after Qt's own globals and free them twice.
 inline void EnsureApplication()
 {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
+    Q_UNUSED(application);
 }
 
 // The input without a copy; valid while the fuzzer's buffer is.

@@ -96,8 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         int position = 0;
         stream = Take(input, &position, 40);
+        // The header packet is the same every time; its CRC is not worth computing again.
+        static const QByteArray Headers[] = {
+            Frame(TarnPacket::HeaderType, 0, QByteArray(TarnVariant::Tarn().headerSize, '\0')),
+            Frame(TarnPacket::HeaderType, 0, QByteArray(TarnVariant::TarnMap().headerSize, '\0'))};
+        stream += Headers[mapModel ? 1 : 0];
         quint8 counter = 0;
-        stream += Frame(TarnPacket::HeaderType, counter, QByteArray(variant.headerSize, '\0'));
         const int blockSize = variant.BlockSize(device->GetSampleRate());
         while (position < input.size())
             stream += Frame(TarnPacket::DataType, ++counter, Take(input, &position, blockSize));
