@@ -99,10 +99,13 @@ QString NotesStorage::filePath() const
 void NotesStorage::read(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        read(&file);
+}
 
-    QXmlStreamReader xml(&file);
+void NotesStorage::read(QIODevice* device)
+{
+    QXmlStreamReader xml(device);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != NoteElement)
             continue;

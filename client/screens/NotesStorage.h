@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 // The respondent's notes in memory and their XML file "Notes/User_<id>.xml" in the working
 // directory. The chat client's main window holds one, loads it once and saves it on closing.
 class NotesStorage
@@ -19,6 +21,8 @@ public:
     QString at(int index) const;
     // Edits the first equal note in place; a note not yet held is appended.
     void replace(const QString& oldText, const QString& newText);
+    // The notes of a file already opened, appended to those held.
+    void read(QIODevice* device);
     QStringList notes() const { return m_Notes; }
     qint64 userId() const { return m_UserId; }
 

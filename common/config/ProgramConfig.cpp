@@ -118,6 +118,16 @@ bool ProgramConfig::Load(const QString& path)
         LoadCredentials();
         return false;
     }
+    if (!ReadSettings(bytes))
+        return false;
+    LoadCredentials();
+    return true;
+}
+
+bool ProgramConfig::ReadSettings(const QByteArray& bytes)
+{
+    if (bytes.size() < 4)
+        return false;
     m_Version = ReadInt(bytes);
     if (m_Version < OldestVersion)
         return false;
@@ -170,15 +180,18 @@ bool ProgramConfig::Load(const QString& path)
         in.Int(&m_Spare2);
         in.Int(&m_Spare3);
     }
-    LoadCredentials();
     return true;
 }
 
 void ProgramConfig::LoadCredentials()
 {
     QByteArray bytes;
-    if (!ReadWholeFile(QString::fromLatin1(CredentialsFile), &bytes))
-        return;
+    if (ReadWholeFile(QString::fromLatin1(CredentialsFile), &bytes))
+        ReadCredentials(bytes);
+}
+
+void ProgramConfig::ReadCredentials(const QByteArray& bytes)
+{
     Cursor in(bytes);
     const bool base64 = m_Version >= Base64CredentialsVersion;
     m_Login = base64 ? in.Base64() : in.Utf16();

@@ -30,7 +30,12 @@ public:
     void ResetToDefaults(const bool& resetCredentials);
 
     bool Load(const QString& path);
+    // The fields of config.cfg already read, without the credentials file; false for a
+    // version this program cannot read.
+    bool ReadSettings(const QByteArray& bytes);
     void LoadCredentials();
+    // The fields of 1.bin already read, in the encoding of m_Version.
+    void ReadCredentials(const QByteArray& bytes);
     bool Save(const QString& path);
 
     int m_Version = CurrentVersion;

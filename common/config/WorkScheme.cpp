@@ -150,7 +150,12 @@ void WorkScheme::Write(QByteArray* out) const
 bool WorkScheme::LoadFromFile(const QString& path)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.size() < 4)
+    return ReadWholeFile(path, &bytes) && ReadFile(bytes);
+}
+
+bool WorkScheme::ReadFile(const QByteArray& bytes)
+{
+    if (bytes.size() < 4)
         return false;
     const int version = ReadInt(bytes);
     if (version < 8)

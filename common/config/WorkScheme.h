@@ -24,6 +24,8 @@ public:
     void Read(int version, const QByteArray& data, int* consumed);
     void Write(QByteArray* out) const;
     bool LoadFromFile(const QString& path);
+    // The contents of a .schm file already read: the version, then one record.
+    bool ReadFile(const QByteArray& bytes);
     bool SaveToFile(const QString& path) const;
 
     // The 17 colours by their index in the file (opaque ARGB, 0xFFRRGGBB).

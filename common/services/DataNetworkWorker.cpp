@@ -215,23 +215,25 @@ void DataNetworkWorker::onMainSocketData()
         const QNetworkDatagram datagram = m_MainSocket.receiveDatagram();
         if (!datagram.isValid())
             break;
-        const QHostAddress sender = datagram.senderAddress();
-        if (!sender.isEqual(m_RemoteAddress, QHostAddress::ConvertV4MappedToIPv4)) {
-            QByteArray from;
-            DNW_WARNING("DataNetworkWorker: датаграмма от чужого адреса %s отброшена\n",
-                        text(sender.toString(), from));
-            continue;
-        }
-        // Each datagram stands alone: a malformed one is dropped whole so that it can never
-        // shift or forge the replies that follow it.
-        const QByteArray data = datagram.data();
-        if (data.isEmpty() || data.size() % ReplySize != 0) {
-            DNW_WARNING("DataNetworkWorker: ответ длиной %d байт отброшен\n", data.size());
-            continue;
-        }
-        for (int offset = 0; offset < data.size(); offset += ReplySize)
-            HandleReply(reinterpret_cast<const uchar*>(data.constData()) + offset);
+        HandleMainDatagram(datagram.senderAddress(), datagram.data());
     }
+}
+
+void DataNetworkWorker::HandleMainDatagram(const QHostAddress& sender, const QByteArray& data)
+{
+    if (!sender.isEqual(m_RemoteAddress, QHostAddress::ConvertV4MappedToIPv4)) {
+        QByteArray from;
+        DNW_WARNING("DataNetworkWorker: датаграмма от чужого адреса %s отброшена\n", text(sender.toString(), from));
+        return;
+    }
+    // Each datagram stands alone: a malformed one is dropped whole so that it can never
+    // shift or forge the replies that follow it.
+    if (data.isEmpty() || data.size() % ReplySize != 0) {
+        DNW_WARNING("DataNetworkWorker: ответ длиной %d байт отброшен\n", data.size());
+        return;
+    }
+    for (int offset = 0; offset < data.size(); offset += ReplySize)
+        HandleReply(reinterpret_cast<const uchar*>(data.constData()) + offset);
 }
 
 void DataNetworkWorker::HandleReply(const uchar* reply)
@@ -264,22 +266,24 @@ void DataNetworkWorker::onManageSocketData()
         const QNetworkDatagram datagram = m_ManageSocket.receiveDatagram();
         if (!datagram.isValid())
             break;
-        // Only programs on this machine may pick a cell.
-        const QHostAddress sender = datagram.senderAddress();
-        if (!sender.isLoopback()
-            && !sender.isEqual(m_ManageSocket.localAddress(), QHostAddress::ConvertV4MappedToIPv4)) {
-            QByteArray from;
-            DNW_WARNING("DataNetworkWorker: управляющая датаграмма от %s отброшена\n", text(sender.toString(), from));
-            continue;
-        }
-        const QByteArray data = datagram.data();
-        if (data.size() < 2)
-            continue;
-        const qint16 id = qFromLittleEndian<qint16>(reinterpret_cast<const uchar*>(data.constData()));
-        QMap<int, int> map;
-        map.insert(id, 100);
-        emit newClassificationData(map);
+        HandleManageDatagram(datagram.senderAddress(), datagram.data());
     }
+}
+
+void DataNetworkWorker::HandleManageDatagram(const QHostAddress& sender, const QByteArray& data)
+{
+    // Only programs on this machine may pick a cell.
+    if (!sender.isLoopback() && !sender.isEqual(m_ManageSocket.localAddress(), QHostAddress::ConvertV4MappedToIPv4)) {
+        QByteArray from;
+        DNW_WARNING("DataNetworkWorker: управляющая датаграмма от %s отброшена\n", text(sender.toString(), from));
+        return;
+    }
+    if (data.size() < 2)
+        return;
+    const qint16 id = qFromLittleEndian<qint16>(reinterpret_cast<const uchar*>(data.constData()));
+    QMap<int, int> map;
+    map.insert(id, 100);
+    emit newClassificationData(map);
 }
 
 void DataNetworkWorker::onTimerCheckPackets()

@@ -89,6 +89,11 @@ public slots:
     void onManageSocketData();
     void onTimerCheckPackets();
 
+public:
+    // One datagram as each socket delivers it, with its sender.
+    void HandleMainDatagram(const QHostAddress& sender, const QByteArray& data);
+    void HandleManageDatagram(const QHostAddress& sender, const QByteArray& data);
+
 protected:
     // Sends a request of zero rows with the given type word; the console's control packets
     // go through here as well, each with its own kind.

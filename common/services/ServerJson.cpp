@@ -13,7 +13,7 @@ void Parse(rapidjson::Document& document, const char* data, size_t size)
             --size;
         }
     }
-    document.Parse(data, size);
+    document.Parse<ParseFlags>(data, size);
 }
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* name)

@@ -8,6 +8,10 @@
 // checks the type first and falls back to the given default instead of asserting.
 namespace ServerJson {
 
+// Replies are parsed without recursion: a reply nested deeply enough would otherwise overflow
+// the stack of the thread that reads it.
+constexpr unsigned ParseFlags = rapidjson::kParseIterativeFlag;
+
 // Parses a reply into document, past a leading UTF-8 byte-order mark that some servers send.
 void Parse(rapidjson::Document& document, const char* data, size_t size);
 

@@ -258,6 +258,16 @@ size_t WebService::WriteCallback(const char* data, size_t size, size_t count, Re
     return n;
 }
 
+void WebService::setTransfer(Transfer transfer)
+{
+    m_Transfer = std::move(transfer);
+}
+
+int WebService::PerformTransfer()
+{
+    return m_Transfer ? m_Transfer(&m_Reply) : int(curl_easy_perform(m_Curl));
+}
+
 void WebService::LogReply(qint64 elapsedMs)
 {
     if (!m_Logger || m_Reply.m_Size == 0)
@@ -276,7 +286,7 @@ int WebService::Perform(rapidjson::Document& document)
     QElapsedTimer timer;
     timer.start();
     NoteTransportFailure(false);
-    const CURLcode code = curl_easy_perform(m_Curl);
+    const CURLcode code = CURLcode(PerformTransfer());
     const qint64 elapsed = timer.elapsed();
 
     int result = ResultOk;
@@ -317,7 +327,7 @@ int WebService::PerformWithHeaders(rapidjson::Document& document)
     QElapsedTimer timer;
     timer.start();
     curl_easy_setopt(m_Curl, CURLOPT_HEADER, 1L);
-    const CURLcode code = curl_easy_perform(m_Curl);
+    const CURLcode code = CURLcode(PerformTransfer());
     const qint64 elapsed = timer.elapsed();
     curl_easy_setopt(m_Curl, CURLOPT_HEADER, 0L);
 
@@ -373,7 +383,7 @@ int WebService::PerformWithHeaders(rapidjson::Document& document)
                        unsigned(quintptr(end)));
             result = ResultBadContentLength;
         } else {
-            document.Parse(end - contentLength, size_t(contentLength));
+            document.Parse<ServerJson::ParseFlags>(end - contentLength, size_t(contentLength));
             if (!document.HasParseError() && (document.IsObject() || document.IsArray())) {
                 result = pending;
             } else {

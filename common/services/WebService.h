@@ -23,6 +23,7 @@
 #include <rapidjson/document.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 class CLogger;
@@ -156,8 +157,17 @@ public:
     // Pause of a long-polling loop after its first failed request, doubled after each further
     // one up to the longest.
     void setLongPollBackoff(int firstMs, int longestMs);
+    // What a long-poll reply (a parsed JSON object) announces: a message from the user or chat
+    // *from, or on the own channel news of the feed *from.
+    enum LongPollNotice { NoNotice = 0, NoticeMessage = 1, NoticeNews = 2 };
+    static LongPollNotice ReadLongPollNotice(const rapidjson::Value& reply, bool ownChannel, qint64* from);
     // Upper bound of one reply in bytes.
     void setReplyLimit(size_t bytes);
+    // Carries out one request of the main handle, filling the reply buffer through
+    // WriteCallback; returns a CURLcode. Unset, libcurl does it; the fuzz targets feed replies
+    // without a network through here.
+    using Transfer = std::function<int(ReplyBuffer* reply)>;
+    void setTransfer(Transfer transfer);
 
     // Read directly by the owner.
     std::atomic<bool> m_Initialized{false};
@@ -191,6 +201,7 @@ private slots:
     void onTimeObserve();
 
 private:
+    int PerformTransfer();
     void RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId);
     void PutBack(RequestType job);
     void EmitResult(RequestType job);
@@ -215,6 +226,7 @@ private:
     void RunOutboundJob(RequestType job);
 
     CURL* m_Curl = nullptr;
+    Transfer m_Transfer;
     CURL* m_CurlLongPoll = nullptr;
     CURL* m_CurlLongPollOpen = nullptr;
     // curl_global_init was called by Init and is not yet matched by a cleanup.

@@ -137,7 +137,7 @@ void WebService::FetchAvatar(const QString& url, ContactInfo* contact)
         curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     const QByteArray bytes = url.toUtf8();
     curl_easy_setopt(m_Curl, CURLOPT_URL, bytes.constData());
-    curl_easy_perform(m_Curl);
+    PerformTransfer();
     if (foreign)
         curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
     if (m_Reply.m_Size > 0)

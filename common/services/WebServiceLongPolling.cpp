@@ -43,6 +43,21 @@ qint64 Sender(const rapidjson::Value& document)
 
 } // namespace
 
+WebService::LongPollNotice WebService::ReadLongPollNotice(const rapidjson::Value& reply, bool ownChannel,
+                                                         qint64* from)
+{
+    const rapidjson::Value* type = ServerJson::Member(reply, "type");
+    if (!ServerJson::IsText(type))
+        return NoNotice;
+    const QString kind = ServerJson::Text(type);
+    *from = Sender(reply);
+    if (*from != 0 && kind.compare(QLatin1String("message"), Qt::CaseInsensitive) == 0)
+        return NoticeMessage;
+    if (*from != 0 && ownChannel && kind.compare(QLatin1String("news"), Qt::CaseInsensitive) == 0)
+        return NoticeNews;
+    return NoNotice;
+}
+
 void WebService::setLongPollBackoff(int firstMs, int longestMs)
 {
     QMutexLocker lock(&m_LongPollMutex);
@@ -168,15 +183,12 @@ void WebService::LongPollLoop(bool ownChannel)
                         requestId, int(elapsed), int(reply.m_Size), QByteArray(reply.m_Data, int(reply.m_Size)).constData());
 
             answered = status >= 200 && status <= 299 && !document.HasParseError() && document.IsObject();
-            const rapidjson::Value* type = answered ? ServerJson::Member(document, "type") : nullptr;
-            if (ServerJson::IsText(type)) {
-                const QString kind = ServerJson::Text(type);
-                const qint64 from = Sender(document);
-                if (from != 0 && kind.compare(QLatin1String("message"), Qt::CaseInsensitive) == 0)
-                    emit longPollingNewMessage(from);
-                else if (from != 0 && ownChannel && kind.compare(QLatin1String("news"), Qt::CaseInsensitive) == 0)
-                    emit longPollingNewNews(from);
-            }
+            qint64 from = 0;
+            const LongPollNotice notice = answered ? ReadLongPollNotice(document, ownChannel, &from) : NoNotice;
+            if (notice == NoticeMessage)
+                emit longPollingNewMessage(from);
+            else if (notice == NoticeNews)
+                emit longPollingNewNews(from);
         }
         reply.Free();
 

@@ -199,6 +199,11 @@ void TarnDevice::UpdateData()
         return;
     }
     m_SignalLostCount = 0;
+    Receive(chunk);
+}
+
+void TarnDevice::Receive(const QByteArray& chunk)
+{
     m_StreamBuffer.Append(chunk);
     ProcessData();
 }

@@ -43,6 +43,9 @@ public:
     // Checks the first `length` bytes of `data`, which the caller holds, as one packet of
     // `expectedType`; 0 or the code of the first fault (TarnPacket::Check).
     int CheckPacket(const char* data, int length, const int& expectedType);
+    // Bytes from the headset as one poll reads them: appended to the stream, then every
+    // whole packet in it is checked and decoded.
+    void Receive(const QByteArray& chunk);
 
     int RecordCount() const { return m_RecordCount; }
     int BatteryPercent() const { return m_BatteryPercent; }

@@ -78,6 +78,9 @@ void TestWebService::performResultCodes_data()
     QTest::newRow("array") << QByteArray("[1,2]") << false << true << QStringLiteral("ошибка обработки полученных данных");
     QTest::newRow("status not text") << QByteArray("{\"status\":5}") << false << true
                                      << QStringLiteral("ошибка обработки полученных данных");
+    // Parsed recursively, this many levels overflowed the stack of the reading thread.
+    QTest::newRow("nested a million deep") << QByteArray(1 << 20, '[') << false << true
+                                           << QStringLiteral("ошибка обработки полученных данных");
 }
 
 void TestWebService::performResultCodes()
@@ -132,6 +135,9 @@ void TestWebService::performWithHeadersResultCodes_data()
                                    << QStringLiteral("ошибка обработки полученных JSON данных");
     QTest::newRow("json scalar") << httpReply("HTTP/1.1 200 OK\r\nContent-Length: 2", "42") << false
                                  << QStringLiteral("ошибка обработки полученных JSON данных");
+    QTest::newRow("nested a million deep")
+        << httpReply("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(1 << 20), QByteArray(1 << 20, '['))
+        << false << QStringLiteral("ошибка обработки полученных JSON данных");
     QTest::newRow("nothing at all") << QByteArray() << false
                                     << QStringLiteral("curl_easy_perform завершился с ошибкой 52");
 }
