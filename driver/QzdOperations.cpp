@@ -9,7 +9,6 @@ namespace {
 constexpr int kRefused = -2;
 constexpr int kInvalid = -3;
 constexpr int kUserDataMax = 1024;
-constexpr int kBootloaderMax = 0x6000;
 
 } // namespace
 
