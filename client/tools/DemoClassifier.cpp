@@ -59,11 +59,14 @@ QByteArray DemoClassifier::answer(const ClassifierRequest& request, QString* lin
     const QList<int> ids = request.stimulusIds();
     QList<int> group = ids;
     std::sort(group.begin(), group.end());
-    if (m_CycleGroups.contains(group)) {
-        ++m_Cycles;
-        m_CycleGroups.clear();
+    // A row or column without cells flashes nothing and comes several times a round.
+    if (!group.isEmpty()) {
+        if (m_CycleGroups.contains(group)) {
+            ++m_Cycles;
+            m_CycleGroups.clear();
+        }
+        m_CycleGroups.append(group);
     }
-    m_CycleGroups.append(group);
     for (int id : ids) {
         // A reply value below 0 would read as an acknowledgement or a calibration result.
         if (id <= 0x7FFF && !m_Flashed.contains(id))

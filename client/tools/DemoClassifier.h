@@ -50,7 +50,7 @@ private:
     std::function<int(int)> m_Random;
     // Flash cycles completed since the last reset or choice. A cycle ends when a group of
     // cells comes again that the cycle already flashed: the stimulus orders flash each of
-    // their groups once a round, whatever the screen's layout.
+    // their groups once a round, whatever the screen's layout. Empty groups do not count.
     int m_Cycles = 0;
     QList<QList<int>> m_CycleGroups;
     // The cells flashed since the last reset or choice, each once, in order of their first flash.

@@ -14,8 +14,9 @@ using IntMap = QMap<int, int>;
 
 namespace {
 
-// The groups of a 2 × 3 matrix in row-and-column order: each group once a round.
-const QList<QList<int>> Rounds = {{0, 1, 2}, {3, 4, 5}, {0, 3}, {1, 4}, {2, 5}};
+// The groups of a 3 × 4 matrix with cells 0-2 in its first row and 3-5 in its last, in
+// row-and-column order: each group once a round, the empty row and column flashing nothing.
+const QList<QList<int>> Rounds = {{0, 1, 2}, {}, {3, 4, 5}, {0, 3}, {1, 4}, {2, 5}, {}};
 
 // The client's classifier link on free loopback ports, talking to a demo classifier.
 struct Road
