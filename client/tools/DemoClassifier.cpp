@@ -38,7 +38,7 @@ bool DemoClassifier::listen(quint16 port)
 void DemoClassifier::forgetCycles()
 {
     m_Cycles = 0;
-    m_CycleGroups.clear();
+    m_CycleCells.clear();
     m_Flashed.clear();
 }
 
@@ -57,16 +57,11 @@ QByteArray DemoClassifier::answer(const ClassifierRequest& request, QString* lin
     }
 
     const QList<int> ids = request.stimulusIds();
-    QList<int> group = ids;
-    std::sort(group.begin(), group.end());
-    // A row or column without cells flashes nothing and comes several times a round.
-    if (!group.isEmpty()) {
-        if (m_CycleGroups.contains(group)) {
-            ++m_Cycles;
-            m_CycleGroups.clear();
-        }
-        m_CycleGroups.append(group);
+    if (std::any_of(ids.begin(), ids.end(), [this](int id) { return m_CycleCells.contains(id); })) {
+        ++m_Cycles;
+        m_CycleCells.clear();
     }
+    m_CycleCells += ids;
     for (int id : ids) {
         // A reply value below 0 would read as an acknowledgement or a calibration result.
         if (id <= 0x7FFF && !m_Flashed.contains(id))

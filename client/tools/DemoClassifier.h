@@ -48,11 +48,12 @@ private:
     QUdpSocket m_Socket;
     int m_ChooseEvery = DefaultChooseEvery;
     std::function<int(int)> m_Random;
-    // Flash cycles completed since the last reset or choice. A cycle ends when a group of
-    // cells comes again that the cycle already flashed: the stimulus orders flash each of
-    // their groups once a round, whatever the screen's layout. Empty groups do not count.
+    // Flash cycles completed since the last reset or choice. A cycle ends when a cell flashes
+    // that the cycle has already lit, so each cell is lit about once a cycle whatever the
+    // screen's layout and order (rows and columns light a cell twice a round); flashes that
+    // light no cell do not count.
     int m_Cycles = 0;
-    QList<QList<int>> m_CycleGroups;
+    QList<int> m_CycleCells;
     // The cells flashed since the last reset or choice, each once, in order of their first flash.
     QList<int> m_Flashed;
 };

@@ -14,9 +14,9 @@ using IntMap = QMap<int, int>;
 
 namespace {
 
-// The groups of a 3 × 4 matrix with cells 0-2 in its first row and 3-5 in its last, in
-// row-and-column order: each group once a round, the empty row and column flashing nothing.
-const QList<QList<int>> Rounds = {{0, 1, 2}, {}, {3, 4, 5}, {0, 3}, {1, 4}, {2, 5}, {}};
+// A single-cell order over four cells, each once a round, with two flashes of no cell (the
+// empty places of a matrix) between them.
+const QList<QList<int>> Rounds = {{0}, {}, {1}, {2}, {}, {3}};
 
 // The client's classifier link on free loopback ports, talking to a demo classifier.
 struct Road
@@ -83,6 +83,7 @@ private slots:
     void resetAndEpochsAreAcknowledged();
     void choosesAFlashedCellAfterTheSetCycles_data();
     void choosesAFlashedCellAfterTheSetCycles();
+    void rowsAndColumnsEndACycleEachHalfRound();
     void theChoiceIsDrawnAmongTheFlashedCells();
     void resetStartsTheCycleCountAfresh();
     void malformedDatagramsAreNotAnswered();
@@ -114,7 +115,7 @@ void TestDemoClassifier::choosesAFlashedCellAfterTheSetCycles_data()
     QTest::addColumn<int>("every");
     QTest::addColumn<int>("rounds");
     QTest::addColumn<int>("choices");
-    // A cycle is complete when its first group comes again, so N cycles choose with the first
+    // A cycle is complete when its first cell comes again, so N cycles choose with the first
     // flash of the next round.
     QTest::newRow("every cycle") << 1 << 4 << 3;
     QTest::newRow("every 3 cycles, 3 rounds") << 3 << 3 << 0;
@@ -142,8 +143,25 @@ void TestDemoClassifier::choosesAFlashedCellAfterTheSetCycles()
         QCOMPARE(chosen.size(), 1);
         // The value names the cell, as the screens read it.
         QCOMPARE(chosen.firstKey(), chosen.first());
-        QVERIFY(chosen.firstKey() >= 0 && chosen.firstKey() <= 5);
+        QVERIFY(chosen.firstKey() >= 0 && chosen.firstKey() <= 3);
     }
+}
+
+void TestDemoClassifier::rowsAndColumnsEndACycleEachHalfRound()
+{
+    // A 2 × 3 matrix lights each cell in its row and again in its column: two cycles a round.
+    const QList<QList<int>> round = {{0, 1, 2}, {3, 4, 5}, {0, 3}, {1, 4}, {2, 5}};
+    Road road(2);
+    QVERIFY(road.start());
+    QVERIFY(road.reset());
+    for (const QList<int>& group : round)
+        road.flash(group);
+    QVERIFY(road.waitForAnswers());
+    QCOMPARE(road.cells.size(), 0);
+    road.flash(round.first());
+    QVERIFY(road.waitForAnswers());
+    QCOMPARE(road.cells.size(), 1);
+    QVERIFY(road.lines.last().first().toString().contains(QStringLiteral("after 2 cycles")));
 }
 
 void TestDemoClassifier::theChoiceIsDrawnAmongTheFlashedCells()
