@@ -1137,6 +1137,8 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
     config.m_EegDeviceType = EegDeviceType::Tarn;
     config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
     config.m_ClassificatorPort = classifier.port();
+    // A free port for the replies: another client on this machine may hold the default one.
+    config.m_ChatPort = 0;
     WorkScheme scheme;
     scheme.m_HideDialogDelay = 1;
     config.m_Schemes = {scheme};
