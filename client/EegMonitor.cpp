@@ -89,6 +89,7 @@ void EegMonitor::onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst)
     if (m_Recording.isPending()) {
         const double time = last[SampleRowMapper::TimeIndex];
         const qint64 base = std::isfinite(time) && std::abs(time) < 9.0e18 ? qint64(time) : 0;
+        m_Recording.setEmulated(m_Config.m_EegEmulator != 0);
         m_Recording.startIfPending(m_WorkDir, m_Config.m_Login, m_Host.respondentName(), base);
         if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
             screen->registerStimulus({-1}, -1);

@@ -1,3 +1,4 @@
+#include "client/FullScreenShow.h"
 #include "client/MainWindow.h"
 #include "client/engine/SingleInstanceGuard.h"
 #include "resources/client/ClientResources.h"
@@ -49,6 +50,6 @@ int main(int argc, char* argv[])
     if (arguments.size() >= 2 && hasMaximizedFlag(arguments))
         window.showMaximized();
     else
-        window.showFullScreen();
+        showFullScreenCovering(window);
     return app.exec();
 }

@@ -28,9 +28,16 @@ bool SessionRecording::startIfPending(const QString& workDir, const QString& log
     if (!QDir().mkpath(m_Paths.folder) && m_Logger)
         CLogger::Error(m_Logger, "Не удалось создать папку записи %s\n", m_Paths.folder.toUtf8().constData());
 
-    const bool recording = m_Eeg.StartRecord(m_Paths.recording, respondent);
-    if (!recording && m_Logger)
-        CLogger::Error(m_Logger, "Не удалось начать запись ЭЭГ в файл %s\n", m_Paths.recording.toUtf8().constData());
+    bool recording = false;
+    if (m_Emulated) {
+        if (m_Logger)
+            CLogger::Info(m_Logger, "Эмулированное ЭЭГ не записывается\n");
+    } else {
+        recording = m_Eeg.StartRecord(m_Paths.recording, respondent);
+        if (!recording && m_Logger)
+            CLogger::Error(m_Logger, "Не удалось начать запись ЭЭГ в файл %s\n",
+                           m_Paths.recording.toUtf8().constData());
+    }
 
     m_Log.setFileName(m_Paths.stimulusLog);
     // Only a stale log of this very name inside the recording's folder is ever removed.

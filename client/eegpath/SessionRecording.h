@@ -26,6 +26,9 @@ public:
     // The next sample batch starts a new recording.
     void setPending() { m_Pending = true; }
     bool isPending() const { return m_Pending; }
+    // Emulated EEG comes from no device, so there is nothing to record; the stimulus log
+    // still gets its file.
+    void setEmulated(bool emulated) { m_Emulated = emulated; }
 
     // Starts the recording when one is pending; lastRowTime is the time of the batch's last
     // row. The respondent's name goes to the recording as given; empty names read "unknown".
@@ -42,4 +45,5 @@ private:
     RecordingPaths m_Paths;
     bool m_Pending = true;
     bool m_Started = false;
+    bool m_Emulated = false;
 };

@@ -30,6 +30,7 @@ private slots:
     void impedanceReportedOnlyWithValues();
     void lostAfter350SilentTicksThenReconnectedIntoNewRecording();
     void emulationFeedsThousandSamplesPerTickIntoABoundedBuffer();
+    void emulatedEegIsNotRecordedAndLogsNoError();
     void readyToFlash_data();
     void readyToFlash();
     void closingSendsEventFlushesLogAndStops();
@@ -373,6 +374,20 @@ void TestEegMonitor::emulationFeedsThousandSamplesPerTickIntoABoundedBuffer()
         rig.monitor->onTimerEeg();
     QVERIFY(rig.host.m_Events.isEmpty());
     QVERIFY(rig.host.m_DialogText.isEmpty());
+}
+
+void TestEegMonitor::emulatedEegIsNotRecordedAndLogsNoError()
+{
+    Rig rig(true);
+    rig.monitor->onTimerEeg();
+    rig.monitor->onTimerEeg();
+    // The session's stimulus log still has its place; no recording sits beside it.
+    QVERIFY(rig.host.stimulusLog().fileName().endsWith(QStringLiteral("_info.csv")));
+    const QFileInfo stimulusLog(rig.host.stimulusLog().fileName());
+    QVERIFY(stimulusLog.dir().entryList({QStringLiteral("*.bdf")}, QDir::Files).isEmpty());
+    const QString text = rig.log.text();
+    QCOMPARE(text.count(QStringLiteral("Эмулированное ЭЭГ не записывается\n")), 1);
+    QVERIFY2(!text.contains(QStringLiteral("ERROR")), qPrintable(text));
 }
 
 void TestEegMonitor::readyToFlash_data()

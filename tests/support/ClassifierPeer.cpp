@@ -1,19 +1,7 @@
 #include "ClassifierPeer.h"
 
 #include <QNetworkDatagram>
-#include <QtEndian>
 #include <QtTest>
-
-QList<int> ClassifierRequest::stimulusIds() const
-{
-    QList<int> ids;
-    for (quint16 slot : idSlots) {
-        if (slot == 0xFFFF)
-            break;
-        ids << slot;
-    }
-    return ids;
-}
 
 ClassifierPeer::ClassifierPeer(QObject* parent)
     : QObject(parent)
@@ -80,36 +68,12 @@ bool ClassifierPeer::sendToLink(const QByteArray& bytes)
 
 QByteArray ClassifierPeer::reply(quint32 packetNumber, const QList<int>& ids, qint16 value)
 {
-    QByteArray bytes(46, '\0');
-    uchar* out = reinterpret_cast<uchar*>(bytes.data());
-    qToLittleEndian<quint32>(packetNumber, out);
-    for (int i = 0; i < 20; ++i)
-        qToLittleEndian<qint16>(i < ids.size() ? qint16(ids.at(i)) : qint16(-1), out + 4 + 2 * i);
-    qToLittleEndian<qint16>(value, out + 44);
-    return bytes;
+    return ClassifierServiceProtocol::reply(packetNumber, ids, value);
 }
 
 ClassifierRequest ClassifierPeer::parse(const QByteArray& bytes)
 {
-    ClassifierRequest request;
-    request.bytes = bytes;
-    if (bytes.size() < 46)
-        return request;
-    const uchar* in = reinterpret_cast<const uchar*>(bytes.constData());
-    request.packetNumber = qFromLittleEndian<quint32>(in);
-    for (int i = 0; i < 20; ++i)
-        request.idSlots[size_t(i)] = qFromLittleEndian<quint16>(in + 4 + 2 * i);
-    request.typeWord = qFromLittleEndian<quint16>(in + 44);
-    request.wellFormed = (bytes.size() - 46) % 32 == 0;
-    const int rowCount = (bytes.size() - 46) / 32;
-    request.rows.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        std::array<qint32, 8> row{};
-        for (int i = 0; i < 8; ++i)
-            row[size_t(i)] = qFromLittleEndian<qint32>(in + 46 + 32 * r + 4 * i);
-        request.rows << row;
-    }
-    return request;
+    return ClassifierServiceProtocol::parse(bytes);
 }
 
 bool ClassifierPeer::sendFrom(const QHostAddress& from, const QByteArray& bytes, const QHostAddress& to,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/services/ClassifierServiceProtocol.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -7,25 +9,7 @@
 #include <QUdpSocket>
 #include <QVector>
 
-#include <array>
 #include <functional>
-
-// One request datagram as the classifier sees it.
-struct ClassifierRequest
-{
-    QByteArray bytes;
-    QHostAddress sender;
-    quint16 senderPort = 0;
-    // 46 bytes plus whole rows of 32.
-    bool wellFormed = false;
-    quint32 packetNumber = 0;
-    std::array<quint16, 20> idSlots{};
-    quint16 typeWord = 0;
-    QVector<std::array<qint32, 8>> rows;
-
-    // The slots up to the first 0xFFFF.
-    QList<int> stimulusIds() const;
-};
 
 // The classification service on 127.0.0.1 for tests and benchmarks: parses and records every
 // request datagram and answers it the way it is told (or not at all).

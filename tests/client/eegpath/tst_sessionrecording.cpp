@@ -20,6 +20,7 @@ private slots:
     void startsOnlyWhenPending();
     void newRecordingFlushesThePreviousLogToItsOwnFile();
     void failingStartIsLogged();
+    void emulatedEegIsNotRecorded();
     void hostileNamesDeleteNothingOutside();
 
 private:
@@ -143,6 +144,26 @@ void TestSessionRecording::failingStartIsLogged()
     // The stimulus log still goes beside the recording that should have been.
     QVERIFY(log.fileName().endsWith(QStringLiteral("_info.csv")));
     QVERIFY(capture.text().contains(QStringLiteral("***ERROR!!! Не удалось начать запись ЭЭГ в файл")));
+}
+
+void TestSessionRecording::emulatedEegIsNotRecorded()
+{
+    TempWorkDir dir;
+    VexoEegDevice facade;
+    // A device that would record: only the emulation keeps the recording from starting.
+    QVERIFY(startDevice(facade));
+    StimulusLog log;
+    EegClock clock;
+    ServerFixture::LogCapture capture;
+    SessionRecording recording(facade, log, clock, capture.logger());
+    recording.setEmulated(true);
+    QVERIFY(!recording.startIfPending(dir.path(), QStringLiteral("u"), QStringLiteral("r"), 77));
+    QVERIFY(!QFileInfo::exists(recording.paths().recording));
+    QVERIFY(QFileInfo(recording.paths().folder).isDir());
+    QCOMPARE(log.fileName(), recording.paths().stimulusLog);
+    QCOMPARE(clock.base(), qint64(77));
+    QCOMPARE(capture.text().count(QStringLiteral("Эмулированное ЭЭГ не записывается\n")), 1);
+    QVERIFY(!capture.text().contains(QStringLiteral("ERROR")));
 }
 
 void TestSessionRecording::hostileNamesDeleteNothingOutside()
