@@ -69,7 +69,9 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ShowWindowTimer.setSingleShot(true);
     m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
     m_MainTimer.setTimerType(Qt::PreciseTimer);
+    m_MainTimer.setSingleShot(true);
     m_MainTimer.setInterval(MainTickMs);
+    m_MainTimer.setObjectName(QStringLiteral("mainTick"));
     m_SteadyClock.start();
 
     ui->setupUi(this);
@@ -290,8 +292,21 @@ void MainWindow::registerImageProviders()
 
 // ---- Timers ----
 
+void MainWindow::startMainTimer()
+{
+    const qint64 now = m_SteadyClock.nsecsElapsed();
+    m_TickSchedule.start(now);
+    m_TickDueMs = m_TickSchedule.dueMs(now);
+    m_MainTimer.start(m_TickSchedule.delayMs(now));
+}
+
 void MainWindow::onTimerMain()
 {
+    // Armed for the next due time before the screen's tick runs, so neither the tick's own
+    // length nor a late start moves the ticks after it.
+    const qint64 now = m_SteadyClock.nsecsElapsed();
+    m_TickDueMs = m_TickSchedule.dueMs(now);
+    m_MainTimer.start(m_TickSchedule.delayMs(now));
     m_TickMs = m_TickClock.tick();
     QMutexLocker lock(&m_WindowMutex);
     if (m_CurrentScreen)

@@ -11,6 +11,7 @@
 #include "client/SpeechEngine.h"
 #include "client/engine/StimulusLog.h"
 #include "client/engine/TickMeter.h"
+#include "client/engine/TickSchedule.h"
 #include "common/config/ProgramConfig.h"
 #include "common/platform/WlanReport.h"
 #include "common/eeg/VexoEegDevice.h"
@@ -142,6 +143,7 @@ public:
     qint64 currentEegTime() override { return m_EegClock.now(); }
     qint64 steadyMs() override { return m_SteadyClock.elapsed(); }
     int tickMs() override { return m_TickMs; }
+    qint64 tickDueMs() override { return m_TickDueMs; }
     CLogger* logger() override { return &m_Logger; }
     bool memoryMode() override { return m_MemoryMode; }
     void sendEegBlock(StimulusEpoch* epoch) override;
@@ -261,6 +263,7 @@ private:
     void connectRoot(QObject* root);
     void connectServerData();
     void disconnectRoot(QObject* root);
+    void startMainTimer();
 
     // Declared first so that it is destroyed last: everything below may log through it.
     CLogger m_Logger;
@@ -293,6 +296,9 @@ private:
     std::unique_ptr<WlanReport> m_WlanReport;
     EegMonitor* m_EegMonitor = nullptr;
     TickMeter m_TickClock;
+    // The main tick's timeline on m_SteadyClock, and the due time of the tick now running.
+    TickSchedule m_TickSchedule{MainTickMs};
+    qint64 m_TickDueMs = 0;
     QElapsedTimer m_SteadyClock;
     QString m_LastDialogText;
     bool m_DialogHidden = true;
