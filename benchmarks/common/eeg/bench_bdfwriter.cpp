@@ -1,6 +1,7 @@
 // Records an hour of 54 channels at 1000 Hz as BDF, packed and written ten one-second
-// records at a time as the devices do, and prints how much faster than real time that is
-// and the longest single batch write.
+// records at a time as the devices do, and prints how much faster than real time that is,
+// the time of each batch write on the writing thread (the GUI thread in the programs) and of
+// the closing, which waits for the last disk sync.
 
 #include "common/eeg/BdfWriter.h"
 #include "common/eeg/DataRecordPacker.h"
@@ -9,8 +10,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -42,9 +45,16 @@ int main(int argc, char** argv)
         writer.SetSamplesPerRecord(c, QString::number(rate));
     }
 
+    // The signal itself is made once: computing it is no part of recording.
+    std::vector<double> signal(size_t(channels) * rate);
+    for (int c = 0; c < channels; ++c)
+        for (int s = 0; s < rate; ++s)
+            signal[size_t(c) * rate + s] = 50.0 * std::sin(0.01 * s + c) / 0.03125;
+
     const int batchBytes = recordsPerBatch * channels * rate * DataRecordPacker::BytesPerSample(bdf);
     QByteArray batch(batchBytes, '\0');
     qint64 longestWriteNs = 0;
+    std::vector<double> writesMs;
     qint64 packNs = 0;
     qint64 writeNs = 0;
     QElapsedTimer total;
@@ -55,11 +65,10 @@ int main(int argc, char** argv)
         pack.start();
         char* out = batch.data();
         for (int r = 0; r < recordsPerBatch; ++r) {
-            const int second = first + r;
             for (int c = 0; c < channels; ++c) {
+                const double* values = signal.data() + size_t(c) * rate;
                 for (int s = 0; s < rate; ++s) {
-                    const double value = 50.0 * std::sin(0.01 * (second * rate + s) + c) / 0.03125;
-                    DataRecordPacker::PutValue(out, value, bdf);
+                    DataRecordPacker::PutValue(out, values[s] + (first + r) % 7, bdf);
                     out += 3;
                 }
             }
@@ -74,15 +83,23 @@ int main(int argc, char** argv)
         }
         const qint64 ns = write.nsecsElapsed();
         writeNs += ns;
+        writesMs.push_back(ns / 1e6);
         longestWriteNs = qMax(longestWriteNs, ns);
     }
+    QElapsedTimer closing;
+    closing.start();
     writer.Close();
+    const double closeMs = closing.nsecsElapsed() / 1e6;
     const double elapsed = total.nsecsElapsed() / 1e9;
+    std::sort(writesMs.begin(), writesMs.end());
+    const size_t n = writesMs.size();
 
     std::printf("recorded %d s of %d channels at %d Hz (%.1f MB) in %.2f s\n", seconds, channels, rate,
                 double(batchBytes) * seconds / recordsPerBatch / 1e6, elapsed);
-    std::printf("throughput: %.0f x real time (packing %.2f s, writing %.2f s)\n", seconds / elapsed,
-                packNs / 1e9, writeNs / 1e9);
-    std::printf("longest batch write (10 records): %.2f ms\n", longestWriteNs / 1e6);
+    std::printf("throughput: %.0f x real time (packing %.2f s, writing %.2f s: writing alone %.0f x real time)\n",
+                seconds / elapsed, packNs / 1e9, writeNs / 1e9, seconds / (writeNs / 1e9));
+    std::printf("batch write on the writing thread (%zu batches of 10 records): p50 %.3f ms   p99 %.3f ms   max %.3f ms\n",
+                n, writesMs[n / 2], writesMs[std::min(n - 1, n * 99 / 100)], longestWriteNs / 1e6);
+    std::printf("closing, with the last disk sync waited for: %.2f ms\n", closeMs);
     return 0;
 }
