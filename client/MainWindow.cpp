@@ -68,9 +68,6 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
     m_ShowWindowTimer.setSingleShot(true);
     m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
-    m_MainTimer.setTimerType(Qt::PreciseTimer);
-    m_MainTimer.setSingleShot(true);
-    m_MainTimer.setInterval(MainTickMs);
     m_MainTimer.setObjectName(QStringLiteral("mainTick"));
     m_SteadyClock.start();
 
@@ -124,7 +121,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ClassifierLink->SetLogger(&m_Logger);
 
     connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onTimerShowNewWindow);
-    connect(&m_MainTimer, &QTimer::timeout, this, &MainWindow::onTimerMain);
+    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, &MainWindow::onTimerMain);
     connect(&m_ServerCheckTimer, &QTimer::timeout, this, &MainWindow::onTimerCheckServeirConnections);
     m_ServerCheckTimer.setSingleShot(false);
     m_ServerCheckTimer.start(ServerCheckMs);
@@ -292,21 +289,9 @@ void MainWindow::registerImageProviders()
 
 // ---- Timers ----
 
-void MainWindow::startMainTimer()
-{
-    const qint64 now = m_SteadyClock.nsecsElapsed();
-    m_TickSchedule.start(now);
-    m_TickDueMs = m_TickSchedule.dueMs(now);
-    m_MainTimer.start(m_TickSchedule.delayMs(now));
-}
-
 void MainWindow::onTimerMain()
 {
-    // Armed for the next due time before the screen's tick runs, so neither the tick's own
-    // length nor a late start moves the ticks after it.
-    const qint64 now = m_SteadyClock.nsecsElapsed();
-    m_TickDueMs = m_TickSchedule.dueMs(now);
-    m_MainTimer.start(m_TickSchedule.delayMs(now));
+    m_TickDueMs = m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
     m_TickMs = m_TickClock.tick();
     QMutexLocker lock(&m_WindowMutex);
     if (m_CurrentScreen)

@@ -11,7 +11,7 @@
 #include "client/SpeechEngine.h"
 #include "client/engine/StimulusLog.h"
 #include "client/engine/TickMeter.h"
-#include "client/engine/TickSchedule.h"
+#include "client/engine/PreciseTickTimer.h"
 #include "common/config/ProgramConfig.h"
 #include "common/platform/WlanReport.h"
 #include "common/eeg/VexoEegDevice.h"
@@ -263,7 +263,6 @@ private:
     void connectRoot(QObject* root);
     void connectServerData();
     void disconnectRoot(QObject* root);
-    void startMainTimer();
 
     // Declared first so that it is destroyed last: everything below may log through it.
     CLogger m_Logger;
@@ -276,7 +275,7 @@ private:
     ContactsImageProvider* m_ContactsImageProvider = nullptr;
     ContactsImageProvider* m_NewsFeedImageProvider = nullptr;
     ContactsImageProvider* m_MemoryShortImageProvider = nullptr;
-    QTimer m_MainTimer;
+    PreciseTickTimer m_MainTimer{MainTickMs};
     QMutex m_WindowMutex;
     QTimer m_ServerCheckTimer;
     DataNetworkWorker* m_ClassifierLink = nullptr;
@@ -296,8 +295,7 @@ private:
     std::unique_ptr<WlanReport> m_WlanReport;
     EegMonitor* m_EegMonitor = nullptr;
     TickMeter m_TickClock;
-    // The main tick's timeline on m_SteadyClock, and the due time of the tick now running.
-    TickSchedule m_TickSchedule{MainTickMs};
+    // The due time of the main tick now running, on m_SteadyClock.
     qint64 m_TickDueMs = 0;
     QElapsedTimer m_SteadyClock;
     QString m_LastDialogText;

@@ -129,7 +129,7 @@ void MainWindow::onTimerShowNewWindow()
     }
     m_RequestedWindow = -1;
     m_WindowMutex.unlock();
-    startMainTimer();
+    m_MainTimer.start();
     checkNewScreen(shownId);
 }
 

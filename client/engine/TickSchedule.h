@@ -23,13 +23,12 @@ public:
     // How far `nowNs` is past the latest due time.
     qint64 latenessNs(qint64 nowNs) const { return nowNs - latestDueNs(nowNs); }
 
+    // How long from `nowNs` until the next due time after it.
+    qint64 untilNextNs(qint64 nowNs) const { return latestDueNs(nowNs) + m_PeriodNs - nowNs; }
+
     // The whole milliseconds to arm a timer with at `nowNs` so that it fires at the next due
     // time, never before it.
-    int delayMs(qint64 nowNs) const
-    {
-        const qint64 next = latestDueNs(nowNs) + m_PeriodNs;
-        return int((next - nowNs + NsPerMs - 1) / NsPerMs);
-    }
+    int delayMs(qint64 nowNs) const { return int((untilNextNs(nowNs) + NsPerMs - 1) / NsPerMs); }
 
 private:
     static constexpr qint64 NsPerMs = 1000000;
