@@ -9,6 +9,10 @@
 // Usage: bench_clientflashing [seconds of flashing, default 205: 1000 intervals at the defaults]
 
 #include "client/MainWindow.h"
+#if __has_include("client/engine/PreciseTickTimer.h")
+#include "client/engine/PreciseTickTimer.h"
+#define HAVE_PRECISE_TICK_TIMER 1
+#endif
 #include "common/eeg/EegDeviceFactory.h"
 #include "common/eeg/devices/TarnDevice.h"
 #include "common/services/DataNetworkWorker.h"
@@ -153,7 +157,8 @@ public:
         const double ms = (nowNs() - start) / 1e6;
         --m_Depth;
         byKind[kind].push_back(ms);
-        if (receiver == mainTimer && event->type() == QEvent::Timer && mainTickDueNs)
+        if (receiver == mainTimer && mainTickDueNs
+            && (event->type() == QEvent::Timer || event->type() == QEvent::MetaCall))
             attributeLateness(start, mainTickDueNs());
         m_Recent[m_Next] = {start, start + qint64(ms * 1e6), kind};
         m_Next = (m_Next + 1) % m_Recent.size();
@@ -164,7 +169,7 @@ private:
     std::string kindOf(QObject* receiver, QEvent* event) const
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Timer && receiver == mainTimer)
+        if ((type == QEvent::Timer || type == QEvent::MetaCall) && receiver == mainTimer)
             return "main tick (screen, flashing)";
         if (type == QEvent::Timer && receiver == eegTimer)
             return "EEG tick (headset poll, rows, epochs, recording)";
@@ -363,6 +368,7 @@ public:
     }
     const std::vector<double>& stampToSwapMs() const { return m_StampToSwapMs; }
     const char* swapSignal() const { return m_SwapSignal; }
+    int frames() const { return m_Frames; }
 
     // The window's steady clock against ours: its whole milliseconds turn over at a moment
     // this loop catches to within a microsecond or so.
@@ -390,6 +396,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The main tick comes as a timer event, or as a call posted by its own timer thread.
+        if (event->type() == QEvent::MetaCall) {
+            if (watched == m_MainTimer || (!m_MainTimer && isNamedMainTimer(watched)))
+                onMainTick(nowNs());
+            return false;
+        }
         if (event->type() != QEvent::Timer)
             return false;
         if (watched == m_EegTimer) {
@@ -425,8 +437,16 @@ private:
     {
         if (watched->objectName() != QLatin1String("mainTick"))
             return false;
-        m_MainTimer = static_cast<QTimer*>(watched);
-        QObject::connect(m_MainTimer, &QTimer::timeout, this, [this] { onMainTickDone(); });
+        if (auto* timer = qobject_cast<QTimer*>(watched)) {
+            QObject::connect(timer, &QTimer::timeout, this, [this] { onMainTickDone(); });
+#ifdef HAVE_PRECISE_TICK_TIMER
+        } else if (auto* precise = qobject_cast<PreciseTickTimer*>(watched)) {
+            QObject::connect(precise, &PreciseTickTimer::timeout, this, [this] { onMainTickDone(); });
+#endif
+        } else {
+            return false;
+        }
+        m_MainTimer = watched;
         return true;
     }
 
@@ -437,6 +457,8 @@ private:
         else if (m_SawSwap)
             return;
         m_SwapSignal = swapped ? "frameSwapped" : "afterRendering";
+        if (m_Measuring)
+            ++m_Frames;
         const qint64 at = nowNs();
         for (qint64 stamp : m_UnshownStampsNs)
             m_StampToSwapMs.push_back((at - stamp) / 1e6);
@@ -498,7 +520,7 @@ private:
 
     MainWindow& m_Window;
     QTimer* m_EegTimer = nullptr;
-    QTimer* m_MainTimer = nullptr;
+    QObject* m_MainTimer = nullptr;
     DataNetworkWorker* m_Link = nullptr;
     bool m_Measuring = false;
     qint64 m_LastMainTickNs = 0;
@@ -513,6 +535,7 @@ private:
     qint64 m_SteadyOffsetNs = 0;
     qint64 m_LastDueMs = -1;
     bool m_SawSwap = false;
+    int m_Frames = 0;
     const char* m_SwapSignal = "none";
     std::vector<qint64> m_FlashTimesMs;
     std::vector<EegSend> m_EegSends;
@@ -745,8 +768,9 @@ int main(int argc, char** argv)
         std::printf("flash stamp to frame: no frame was drawn (the window is not shown)\n");
     } else {
         const Spread swap = spread(probe.stampToSwapMs());
-        std::printf("flash stamp to the next %s (%zu flashes): median %.3f ms   p1 %.3f ms   p99 %.3f ms   max %.3f ms\n",
-                    probe.swapSignal(), swap.count, swap.p50, swap.p1, swap.p99, swap.max);
+        std::printf("flash stamp to the next %s (%zu flashes, %d frames): median %.3f ms   p1 %.3f ms   p99 %.3f ms"
+                    "   max %.3f ms\n",
+                    probe.swapSignal(), swap.count, probe.frames(), swap.p50, swap.p1, swap.p99, swap.max);
     }
     std::printf("sample batch to datagram at the peer (%zu epochs):  p50 %.3f ms   p99 %.3f ms   max %.3f ms\n",
                 toDatagram.count, toDatagram.p50, toDatagram.p99, toDatagram.max);

@@ -1,12 +1,15 @@
 // Records an hour of 54 channels at 1000 Hz as BDF, packed and written ten one-second
 // records at a time as the devices do, and prints how much faster than real time that is,
 // the time of each batch write on the writing thread (the GUI thread in the programs) and of
-// the closing, which waits for the last disk sync.
+// the closing, which waits for the last disk sync. Written flat out, the kernel soon holds the
+// writer back for the disk (dirty page throttling), which real time never comes near; so the
+// batch writes are timed again at a pace of a batch every 50 ms (200 x real time).
 
 #include "common/eeg/BdfWriter.h"
 #include "common/eeg/DataRecordPacker.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -94,6 +97,35 @@ int main(int argc, char** argv)
     std::sort(writesMs.begin(), writesMs.end());
     const size_t n = writesMs.size();
 
+    // The same batches at a pace, into a second recording.
+    const int pacedBatches = 200;
+    const int paceMs = 50;
+    std::vector<double> pacedMs;
+    BdfWriter paced;
+    if (!paced.Open(dir.filePath(QStringLiteral("paced.bdf")), channels)) {
+        std::fprintf(stderr, "cannot open the second recording\n");
+        return 1;
+    }
+    QElapsedTimer pace;
+    pace.start();
+    for (int b = 0; b < pacedBatches; ++b) {
+        while (pace.elapsed() < qint64(b) * paceMs)
+            QThread::msleep(1);
+        QElapsedTimer write;
+        write.start();
+        if (!paced.WriteData(batch.constData(), batch.size(), recordsPerBatch)) {
+            std::fprintf(stderr, "paced write failed at batch %d\n", b);
+            return 1;
+        }
+        pacedMs.push_back(write.nsecsElapsed() / 1e6);
+    }
+    QElapsedTimer pacedClosing;
+    pacedClosing.start();
+    paced.Close();
+    const double pacedCloseMs = pacedClosing.nsecsElapsed() / 1e6;
+    std::sort(pacedMs.begin(), pacedMs.end());
+    const size_t m = pacedMs.size();
+
     std::printf("recorded %d s of %d channels at %d Hz (%.1f MB) in %.2f s\n", seconds, channels, rate,
                 double(batchBytes) * seconds / recordsPerBatch / 1e6, elapsed);
     std::printf("throughput: %.0f x real time (packing %.2f s, writing %.2f s: writing alone %.0f x real time)\n",
@@ -101,5 +133,8 @@ int main(int argc, char** argv)
     std::printf("batch write on the writing thread (%zu batches of 10 records): p50 %.3f ms   p99 %.3f ms   max %.3f ms\n",
                 n, writesMs[n / 2], writesMs[std::min(n - 1, n * 99 / 100)], longestWriteNs / 1e6);
     std::printf("closing, with the last disk sync waited for: %.2f ms\n", closeMs);
+    std::printf("batch write at a batch every %d ms (%zu batches): p50 %.3f ms   p99 %.3f ms   max %.3f ms;"
+                " closing %.2f ms\n",
+                paceMs, m, pacedMs[m / 2], pacedMs[std::min(m - 1, m * 99 / 100)], pacedMs.back(), pacedCloseMs);
     return 0;
 }
