@@ -363,8 +363,20 @@ public:
     // The due time of the last main tick on our clock, -1 where the window keeps no timeline.
     qint64 lastTickDueNs() const
     {
+        const qint64 dueMs = dueOnOurClockMs();
+        return dueMs < 0 ? -1 : dueMs * 1000000;
+    }
+
+    // The main tick's due time in whole milliseconds of our clock: the tick timer's own (both
+    // read the monotonic clock), or the window's, moved onto our clock.
+    qint64 dueOnOurClockMs() const
+    {
+#ifdef HAVE_PRECISE_TICK_TIMER
+        if (auto* precise = qobject_cast<PreciseTickTimer*>(m_MainTimer))
+            return precise->dueMs();
+#endif
         const qint64 dueMs = tickDueMsOf(m_Window, 0);
-        return dueMs < 0 ? -1 : dueMs * 1000000 + m_SteadyOffsetNs;
+        return dueMs < 0 ? -1 : dueMs + m_SteadyOffsetNs / 1000000;
     }
     const std::vector<double>& stampToSwapMs() const { return m_StampToSwapMs; }
     const char* swapSignal() const { return m_SwapSignal; }
@@ -483,10 +495,10 @@ private:
             m_UnshownStampsNs.push_back(nowNs());
         // Late against the time the tick was armed for: the one after the last tick's due time,
         // however many due times a stall let pass.
-        const qint64 dueMs = tickDueMsOf(m_Window, 0);
+        const qint64 dueMs = dueOnOurClockMs();
         if (dueMs >= 0) {
             const qint64 armedForMs = m_LastDueMs >= 0 && m_LastDueMs < dueMs ? m_LastDueMs + MainWindow::MainTickMs : dueMs;
-            m_TickLatenessMs.push_back((m_LastMainTickNs - m_SteadyOffsetNs - armedForMs * 1000000) / 1e6);
+            m_TickLatenessMs.push_back((m_LastMainTickNs - armedForMs * 1000000) / 1e6);
             m_LastDueMs = dueMs;
         }
         const MainWindowProceedAbstract* screen = m_Window.currentScreen();

@@ -3,7 +3,7 @@
 // the time of each batch write on the writing thread (the GUI thread in the programs) and of
 // the closing, which waits for the last disk sync. Written flat out, the kernel soon holds the
 // writer back for the disk (dirty page throttling), which real time never comes near; so the
-// batch writes are timed again at a pace of a batch every 50 ms (200 x real time).
+// batch writes are first timed at a pace of a batch every 50 ms (200 x real time).
 
 #include "common/eeg/BdfWriter.h"
 #include "common/eeg/DataRecordPacker.h"
@@ -56,6 +56,36 @@ int main(int argc, char** argv)
 
     const int batchBytes = recordsPerBatch * channels * rate * DataRecordPacker::BytesPerSample(bdf);
     QByteArray batch(batchBytes, '\0');
+    // First the batches at a pace, into a recording of their own, while the disk is not yet
+    // busy with the hour written flat out below.
+    const int pacedBatches = 200;
+    const int paceMs = 50;
+    std::vector<double> pacedMs;
+    BdfWriter paced;
+    if (!paced.Open(dir.filePath(QStringLiteral("paced.bdf")), channels)) {
+        std::fprintf(stderr, "cannot open the paced recording\n");
+        return 1;
+    }
+    QElapsedTimer pace;
+    pace.start();
+    for (int b = 0; b < pacedBatches; ++b) {
+        while (pace.elapsed() < qint64(b) * paceMs)
+            QThread::msleep(1);
+        QElapsedTimer write;
+        write.start();
+        if (!paced.WriteData(batch.constData(), batch.size(), recordsPerBatch)) {
+            std::fprintf(stderr, "paced write failed at batch %d\n", b);
+            return 1;
+        }
+        pacedMs.push_back(write.nsecsElapsed() / 1e6);
+    }
+    QElapsedTimer pacedClosing;
+    pacedClosing.start();
+    paced.Close();
+    const double pacedCloseMs = pacedClosing.nsecsElapsed() / 1e6;
+    std::sort(pacedMs.begin(), pacedMs.end());
+    const size_t m = pacedMs.size();
+
     qint64 longestWriteNs = 0;
     std::vector<double> writesMs;
     qint64 packNs = 0;
@@ -97,34 +127,6 @@ int main(int argc, char** argv)
     std::sort(writesMs.begin(), writesMs.end());
     const size_t n = writesMs.size();
 
-    // The same batches at a pace, into a second recording.
-    const int pacedBatches = 200;
-    const int paceMs = 50;
-    std::vector<double> pacedMs;
-    BdfWriter paced;
-    if (!paced.Open(dir.filePath(QStringLiteral("paced.bdf")), channels)) {
-        std::fprintf(stderr, "cannot open the second recording\n");
-        return 1;
-    }
-    QElapsedTimer pace;
-    pace.start();
-    for (int b = 0; b < pacedBatches; ++b) {
-        while (pace.elapsed() < qint64(b) * paceMs)
-            QThread::msleep(1);
-        QElapsedTimer write;
-        write.start();
-        if (!paced.WriteData(batch.constData(), batch.size(), recordsPerBatch)) {
-            std::fprintf(stderr, "paced write failed at batch %d\n", b);
-            return 1;
-        }
-        pacedMs.push_back(write.nsecsElapsed() / 1e6);
-    }
-    QElapsedTimer pacedClosing;
-    pacedClosing.start();
-    paced.Close();
-    const double pacedCloseMs = pacedClosing.nsecsElapsed() / 1e6;
-    std::sort(pacedMs.begin(), pacedMs.end());
-    const size_t m = pacedMs.size();
 
     std::printf("recorded %d s of %d channels at %d Hz (%.1f MB) in %.2f s\n", seconds, channels, rate,
                 double(batchBytes) * seconds / recordsPerBatch / 1e6, elapsed);
