@@ -68,8 +68,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
     m_ShowWindowTimer.setSingleShot(true);
     m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
-    m_MainTimer.setTimerType(Qt::PreciseTimer);
-    m_MainTimer.setInterval(MainTickMs);
+    m_MainTimer.setObjectName(QStringLiteral("mainTick"));
     m_SteadyClock.start();
 
     ui->setupUi(this);
@@ -122,7 +121,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ClassifierLink->SetLogger(&m_Logger);
 
     connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onTimerShowNewWindow);
-    connect(&m_MainTimer, &QTimer::timeout, this, &MainWindow::onTimerMain);
+    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, &MainWindow::onTimerMain);
     connect(&m_ServerCheckTimer, &QTimer::timeout, this, &MainWindow::onTimerCheckServeirConnections);
     m_ServerCheckTimer.setSingleShot(false);
     m_ServerCheckTimer.start(ServerCheckMs);
@@ -292,6 +291,7 @@ void MainWindow::registerImageProviders()
 
 void MainWindow::onTimerMain()
 {
+    m_TickDueMs = m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
     m_TickMs = m_TickClock.tick();
     QMutexLocker lock(&m_WindowMutex);
     if (m_CurrentScreen)

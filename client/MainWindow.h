@@ -11,6 +11,7 @@
 #include "client/SpeechEngine.h"
 #include "client/engine/StimulusLog.h"
 #include "client/engine/TickMeter.h"
+#include "client/engine/PreciseTickTimer.h"
 #include "common/config/ProgramConfig.h"
 #include "common/platform/WlanReport.h"
 #include "common/eeg/VexoEegDevice.h"
@@ -142,6 +143,7 @@ public:
     qint64 currentEegTime() override { return m_EegClock.now(); }
     qint64 steadyMs() override { return m_SteadyClock.elapsed(); }
     int tickMs() override { return m_TickMs; }
+    qint64 tickDueMs() override { return m_TickDueMs; }
     CLogger* logger() override { return &m_Logger; }
     bool memoryMode() override { return m_MemoryMode; }
     void sendEegBlock(StimulusEpoch* epoch) override;
@@ -273,7 +275,7 @@ private:
     ContactsImageProvider* m_ContactsImageProvider = nullptr;
     ContactsImageProvider* m_NewsFeedImageProvider = nullptr;
     ContactsImageProvider* m_MemoryShortImageProvider = nullptr;
-    QTimer m_MainTimer;
+    PreciseTickTimer m_MainTimer{MainTickMs};
     QMutex m_WindowMutex;
     QTimer m_ServerCheckTimer;
     DataNetworkWorker* m_ClassifierLink = nullptr;
@@ -293,6 +295,8 @@ private:
     std::unique_ptr<WlanReport> m_WlanReport;
     EegMonitor* m_EegMonitor = nullptr;
     TickMeter m_TickClock;
+    // The due time of the main tick now running, on m_SteadyClock.
+    qint64 m_TickDueMs = 0;
     QElapsedTimer m_SteadyClock;
     QString m_LastDialogText;
     bool m_DialogHidden = true;

@@ -25,6 +25,10 @@ public:
     virtual qint64 steadyMs() = 0;
     // Milliseconds between the last two main ticks.
     virtual int tickMs() = 0;
+    // When the current main tick was due, on the steadyMs clock: the main ticks keep to a
+    // timeline of one every 10 ms, and this is its latest point at or before the tick, however
+    // late the tick came.
+    virtual qint64 tickDueMs() = 0;
 
     virtual ProgramConfig& GetConfig() = 0;
     virtual WorkScheme currentScheme() = 0;

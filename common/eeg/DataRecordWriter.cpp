@@ -80,6 +80,8 @@ bool DataRecordWriter::Open(const QString& fileName, int signalCount)
     m_SignalCount = signalCount;
     m_RecordCount = 0;
     m_DataEnd = headerSize;
+    if (!m_Sync.start(m_File))
+        Log("no sync worker, the disk is synced after each batch on this thread");
     return true;
 }
 
@@ -182,12 +184,17 @@ bool DataRecordWriter::WriteData(const char* bytes, int length, int records)
         m_File.resize(m_DataEnd);
     }
 
-    // Kept current after every batch: a recording cut off by a crash or power loss is
-    // still a valid file up to its last batch.
-    if (!WriteRecordCountField() || !FileSync::ToDisk(m_File)) {
+    // The header is kept current after every batch: a recording cut off by a crash is still
+    // a valid file up to its last batch. The disk sync that guards the same against a power
+    // loss goes to the worker, so a batch never waits for the disk.
+    if (!WriteRecordCountField()) {
         Log("cannot bring the recording header up to date");
         ok = false;
     }
+    if (m_Sync.isRunning())
+        m_Sync.request();
+    else if (!FileSync::ToDisk(m_File))
+        ok = false;
     return ok;
 }
 
@@ -196,7 +203,11 @@ bool DataRecordWriter::Close()
     if (!m_File.isOpen())
         return false;
     WriteRecordCountField();
-    FileSync::ToDisk(m_File);
+    // The closed recording is on the disk before the file is let go.
+    bool synced = m_File.flush();
+    synced = (m_Sync.isRunning() ? m_Sync.finish() : FileSync::ToDisk(m_File)) && synced;
+    if (!synced)
+        Log("cannot sync the recording to the disk");
     m_File.close();
     m_RecordCount = 0;
     m_SignalCount = 0;

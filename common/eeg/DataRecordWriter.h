@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include "common/platform/BackgroundFileSync.h"
+
 class CLogger;
 
 // What EdfWriter and BdfWriter share: a recording file with its fixed-width ASCII header,
@@ -70,4 +72,6 @@ private:
     int m_RecordCount = 0;
     qint64 m_DataEnd = 0; // where the next record starts; a short write never moves past a whole record
     CLogger* m_Logger = nullptr;
+    // The disk sync after each batch runs here, off the writing thread.
+    BackgroundFileSync m_Sync;
 };

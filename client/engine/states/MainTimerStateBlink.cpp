@@ -50,6 +50,12 @@ QList<int> MainTimerStateBlink::nextCells()
     return ids;
 }
 
+void MainTimerStateBlink::darken()
+{
+    host()->unFlashAllBtns();
+    owner->readyToFlash = 1;
+}
+
 void MainTimerStateBlink::tick()
 {
     ScreenHost* h = host();
@@ -64,29 +70,41 @@ void MainTimerStateBlink::tick()
         }
     }
 
-    owner->flashCycleMs += h->tickMs();
-
     const WorkScheme scheme = h->currentScheme();
-    // The scheme's times count 10 ms units and compare as unsigned, as the timing always did.
-    const quint32 cycle = quint32(owner->flashCycleMs);
-    const quint32 flashMs = 10u * quint32(scheme.m_ShowStimulTime);
-    const quint32 pause = quint32(scheme.m_HideStimulTime);
-    const quint32 cycleMs = 10u * (quint32(scheme.m_ShowStimulTime) + pause);
+    // The scheme's times count 10 ms units.
+    const qint64 flashMs = 10 * qint64(qMax(0, scheme.m_ShowStimulTime));
+    const qint64 cycleMs = 10 * (qint64(qMax(0, scheme.m_ShowStimulTime)) + qMax(0, scheme.m_HideStimulTime) + 1);
 
-    if (cycle > flashMs || rows < 1 || cols < 1) {
-        if (pause != 0 && cycle > cycleMs) {
-            owner->flashCycleMs = 0;
-        } else {
-            h->unFlashAllBtns();
-            owner->readyToFlash = 1;
-            if (pause == 0)
-                owner->flashCycleMs = 0;
-        }
+    if (flashMs == 0 || rows < 1 || cols < 1) {
+        owner->flashCycleMs = 0;
+        darken();
         return;
     }
 
-    if (owner->readyToFlash == 0)
-        return;
+    // Transitions are timed by when this tick was due, not when it came: a late tick still
+    // makes the transitions due by then, and the ones after it keep their times.
+    const qint64 now = h->tickDueMs();
+    if (onsetMs >= 0) {
+        owner->flashCycleMs = int(qMin<qint64>(now - onsetMs, INT_MAX));
+        if (now < firstOnsetMs + (onsetIndex + 1) * cycleMs) {
+            // Lit until the flash's end is due (the cells stay lit meanwhile), then dark.
+            if (now >= onsetMs + flashMs)
+                darken();
+            return;
+        }
+        // The onset due last; onsets whose time passed during a stall are not made up.
+        onsetIndex = qMax(onsetIndex + 1, (now - firstOnsetMs) / cycleMs);
+    } else {
+        // Cells an earlier run left lit go dark first; the run starts at the next step.
+        if (owner->readyToFlash == 0) {
+            darken();
+            return;
+        }
+        firstOnsetMs = now;
+        onsetIndex = 0;
+    }
+    onsetMs = firstOnsetMs + onsetIndex * cycleMs;
+    owner->flashCycleMs = int(now - onsetMs);
 
     h->unFlashAllBtns();
     const QList<int> ids = nextCells();

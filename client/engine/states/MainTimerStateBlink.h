@@ -7,6 +7,8 @@
 
 // The flashing itself: lights a group of cells for the scheme's flash time, keeps them dark
 // for its pause time, and registers every flash as a stimulus, in one of the three orders.
+// The onsets of one run keep to a fixed timeline on the monotonic clock: a late tick delays
+// only the transition it falls on, never the onsets after it.
 class MainTimerStateBlink : public MainTimerStateBase
 {
 public:
@@ -29,7 +31,13 @@ public:
     // Monotonic milliseconds at construction: the time base of the group mode's flash times.
     qint64 sinceStart = 0;
     bool autoExitArmed = true;
+    // The run's timeline: the first onset (-1 before it), and the index and due time of the
+    // onset now showing; onset k is due at firstOnsetMs + k * the cycle.
+    qint64 firstOnsetMs = -1;
+    qint64 onsetIndex = 0;
+    qint64 onsetMs = -1;
 
 private:
     QList<int> nextCells();
+    void darken();
 };

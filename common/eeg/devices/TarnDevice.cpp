@@ -334,6 +334,11 @@ void TarnDevice::WriteRecord(const char* block, int length)
         m_RecordFile.seek(end);
     if (m_RecordFile.write(block, length) == length) {
         ++m_RecordCount;
+        // The count in the header follows every block, so a recording cut off by a crash
+        // still opens up to its last block; the disk sync against a power loss is the worker's.
+        WriteRecordCount();
+        if (m_RecordSync.isRunning())
+            m_RecordSync.request();
         return;
     }
     // A part of a record would shift every later one; the file keeps only whole records.
@@ -363,6 +368,8 @@ bool TarnDevice::StartRecord(const QString& file, const QString& patientId)
     }
     m_RecordCount = 0;
     m_RecordHeaderSize = header.size();
+    if (!m_RecordSync.start(m_RecordFile))
+        qDebug() << "TarnDevice: no sync worker, the recording is synced only when it closes";
     m_IsRecording = true;
     return true;
 }
@@ -371,11 +378,20 @@ void TarnDevice::FlushRecord()
 {
     if (!m_RecordFile.isOpen())
         return;
+    WriteRecordCount();
+    // The closed recording must survive a power loss right after the session: the last sync
+    // is waited for before the file is let go.
+    const bool flushed = m_RecordFile.flush();
+    const bool synced = m_RecordSync.isRunning() ? m_RecordSync.finish() : FileSync::ToDisk(m_RecordFile);
+    if (!flushed || !synced)
+        qDebug() << "TarnDevice: the recording could not be synced to the disk";
+    m_RecordFile.close();
+}
+
+void TarnDevice::WriteRecordCount()
+{
     m_RecordFile.seek(TarnRecordHeader::RecordCountOffset);
     m_RecordFile.write(TarnRecordHeader::RecordCountField(m_RecordCount));
-    // The closed recording must survive a power loss right after the session.
-    FileSync::ToDisk(m_RecordFile);
-    m_RecordFile.close();
 }
 
 QVector<EdfChannelInfo> TarnDevice::BuildChannelTable(bool withCardioSignals)

@@ -3,6 +3,7 @@
 #include "common/eeg/BaseEegDevice.h"
 #include "common/eeg/devices/TarnStreamBuffer.h"
 #include "common/eeg/devices/TarnVariant.h"
+#include "common/platform/BackgroundFileSync.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -70,6 +71,7 @@ private:
     void LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter);
     // Writes one block as a data record; a short write is cut back to the last whole record.
     void WriteRecord(const char* block, int length);
+    void WriteRecordCount();
 
     const TarnVariant m_Variant;
     const quint16 m_Port;
@@ -82,6 +84,8 @@ private:
     QByteArray m_TimeSync;
     QByteArray m_Header;
     QFile m_RecordFile;
+    // Syncs the recording to the disk off the GUI thread that polls the headset.
+    BackgroundFileSync m_RecordSync;
     quint8 m_PrevCounter = 0;
     bool m_HeaderPending = false;
     int m_RecordCount = 0;

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +107,8 @@ private slots:
     void shortWriteCountsOnlyWholeRecords();
     void destroyedWriterLeavesCompleteHeader_data() { formats_data(); }
     void destroyedWriterLeavesCompleteHeader();
+    void killedRecordingOpensUpToItsLastBatch_data() { formats_data(); }
+    void killedRecordingOpensUpToItsLastBatch();
 };
 
 void TestDataRecordWriter::formats_data()
@@ -420,6 +424,48 @@ void TestDataRecordWriter::destroyedWriterLeavesCompleteHeader()
         QVERIFY(writer->WriteData(record.constData(), record.size(), 1));
     }
     QCOMPARE(field(dir.read("rec"), 236, 8), padded("1", 8));
+}
+
+void TestDataRecordWriter::killedRecordingOpensUpToItsLastBatch()
+{
+    QFETCH(bool, edf);
+    const int samples = 50;
+    const int sampleBytes = edf ? 2 : 3;
+    const int batches = 7;
+    TempWorkDir dir;
+    const QString path = dir.filePath("rec");
+
+    // A child process records and is killed with the file still open, its sync worker
+    // running: nothing of the writer's own closing runs.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        auto writer = makeWriter(edf);
+        if (!writer->Open(path, 2))
+            ::_exit(2);
+        describeSignals(*writer, 2, samples, edf);
+        QByteArray batch(3 * 2 * samples * sampleBytes, '\0');
+        for (int b = 0; b < batches; ++b) {
+            for (int i = 0; i < batch.size(); ++i)
+                batch[i] = char((b * 31 + i) % 251);
+            if (!writer->WriteData(batch.constData(), batch.size(), 3))
+                ::_exit(3);
+        }
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+
+    IndependentEdfReader reader;
+    QVERIFY2(reader.Read(path), qPrintable(reader.Error()));
+    QCOMPARE(reader.RecordCount(), qint64(3 * batches));
+    QCOMPARE(reader.Signals().size(), 2);
+    QCOMPARE(reader.Signals().at(0).digital.size(), 3 * batches * samples);
+    const QByteArray file = dir.read("rec");
+    QCOMPARE(file.size(), 256 + 2 * 256 + 3 * batches * 2 * samples * sampleBytes);
+    QCOMPARE(file.at(file.size() - 1), char(((batches - 1) * 31 + 3 * 2 * samples * sampleBytes - 1) % 251));
 }
 
 QTEST_GUILESS_MAIN(TestDataRecordWriter)

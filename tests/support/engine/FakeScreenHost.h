@@ -46,6 +46,7 @@ public:
     qint64 currentEegTime() override { return m_EegBaseMs + m_NowMs; }
     qint64 steadyMs() override { return m_NowMs; }
     int tickMs() override { return m_TickMs; }
+    qint64 tickDueMs() override { return m_NowMs - m_LateMs; }
     ProgramConfig& GetConfig() override { return m_Config; }
     WorkScheme currentScheme() override { return m_Scheme; }
     CLogger* logger() override { return m_Logger; }
@@ -77,6 +78,8 @@ public:
     qint64 m_NowMs = 1000000;
     qint64 m_EegBaseMs = 0;
     int m_TickMs = 10;
+    // How late the next ticks come after their due time.
+    int m_LateMs = 0;
     ProgramConfig m_Config;
     WorkScheme m_Scheme;
     CLogger* m_Logger = nullptr;

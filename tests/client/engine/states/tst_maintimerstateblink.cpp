@@ -30,6 +30,10 @@ class tst_MainTimerStateBlink : public QObject
 private slots:
     void flashTiming_data();
     void flashTiming();
+    void lateTickMovesOnlyTheTransitionItFallsOn_data();
+    void lateTickMovesOnlyTheTransitionItFallsOn();
+    void stalledTicksDoNotCrowdTheNextOnsets();
+    void cellsLeftLitGoDarkBeforeTheFirstFlash();
     void zeroFlashTimeNeverFlashes();
     void emptyMatrixOnlyDarkens();
     void notReadyToFlashStopsTheStep();
@@ -76,6 +80,93 @@ void tst_MainTimerStateBlink::flashTiming()
     QVERIFY(host.m_DarkenedAt.size() >= host.m_Flashes.size() - 1);
     for (int i = 0; i < host.m_DarkenedAt.size(); ++i)
         QCOMPARE(host.m_DarkenedAt.at(i) - host.m_Flashes.at(i).atMs, qint64(10 * flash));
+}
+
+void tst_MainTimerStateBlink::lateTickMovesOnlyTheTransitionItFallsOn_data()
+{
+    // The step of the cycle (a tick every 10 ms, the flash at step 0) whose tick comes late,
+    // and by how much; the tick after it is on time again, as the main tick's timeline keeps it.
+    // With the phases timed by summing tick intervals, the onset after a late one came early.
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("onset, 3 ms") << 0 << 3;
+    QTest::newRow("onset, 9 ms") << 0 << 9;
+    QTest::newRow("lit, 8 ms") << 5 << 8;
+    QTest::newRow("flash end, 4 ms") << 13 << 4;
+    QTest::newRow("flash end, 9 ms") << 13 << 9;
+    QTest::newRow("dark, 9 ms") << 17 << 9;
+    QTest::newRow("last dark step, 9 ms") << 19 << 9;
+}
+
+void tst_MainTimerStateBlink::lateTickMovesOnlyTheTransitionItFallsOn()
+{
+    QFETCH(int, step);
+    QFETCH(int, lateMs);
+    FakeScreenHost host;
+    host.m_Scheme.m_ShowStimulTime = 13;
+    host.m_Scheme.m_HideStimulTime = 6;
+    const qint64 cycle = 200;
+    RecordingScreen screen(&host, WINDOW_CONTACTS, 3, 3);
+    enterBlink(host, screen);
+    const qint64 t0 = host.m_NowMs;
+    host.runTicks(screen, 2 * 20 + step - 1);
+    host.m_TickMs = 10 + lateMs;
+    host.m_LateMs = lateMs;
+    host.tick(screen);
+    const qint64 lateTickAt = host.m_NowMs;
+    host.m_TickMs = 10 - lateMs;
+    host.m_LateMs = 0;
+    host.tick(screen);
+    host.m_TickMs = 10;
+    host.runTicks(screen, 100);
+
+    QVERIFY(host.m_Flashes.size() >= 7);
+    for (int k = 0; k < host.m_Flashes.size(); ++k) {
+        const qint64 due = t0 + k * cycle;
+        QCOMPARE(host.m_Flashes.at(k).atMs, due == lateTickAt - lateMs ? lateTickAt : due);
+    }
+    for (int k = 0; k < host.m_DarkenedAt.size(); ++k) {
+        const qint64 due = t0 + k * cycle + 130;
+        QCOMPARE(host.m_DarkenedAt.at(k), due == lateTickAt - lateMs ? lateTickAt : due);
+    }
+}
+
+void tst_MainTimerStateBlink::stalledTicksDoNotCrowdTheNextOnsets()
+{
+    FakeScreenHost host;
+    host.m_Scheme.m_ShowStimulTime = 13;
+    host.m_Scheme.m_HideStimulTime = 6;
+    RecordingScreen screen(&host, WINDOW_CONTACTS, 3, 3);
+    enterBlink(host, screen);
+    const qint64 t0 = host.m_NowMs;
+    host.runTicks(screen, 15);
+    // The GUI thread stalls for 470 ms; the ticks it missed are not made up.
+    host.m_TickMs = 470;
+    host.tick(screen);
+    host.m_TickMs = 10;
+    host.runTicks(screen, 100);
+
+    // Onsets 1 to 3 fell into the stall: the last of them is shown at once, late, and the
+    // ones after it keep to the timeline.
+    QVERIFY(host.m_Flashes.size() >= 5);
+    QCOMPARE(host.m_Flashes.at(1).atMs, t0 + 150 + 470);
+    for (int k = 2; k < host.m_Flashes.size(); ++k)
+        QCOMPARE(host.m_Flashes.at(k).atMs, t0 + (k + 2) * 200);
+    QCOMPARE(host.m_Flashes.size(), screen.pendingEpochs.size());
+}
+
+void tst_MainTimerStateBlink::cellsLeftLitGoDarkBeforeTheFirstFlash()
+{
+    FakeScreenHost host;
+    RecordingScreen screen(&host, WINDOW_CONTACTS, 3, 3);
+    screen.readyToFlash = 0;
+    enterBlink(host, screen);
+    QVERIFY(host.m_Flashes.isEmpty());
+    QCOMPARE(screen.readyToFlash, 1);
+    const qint64 darkAt = host.m_NowMs;
+    host.runTicks(screen, 45);
+    QCOMPARE(host.m_Flashes.size(), 3);
+    QCOMPARE(host.m_Flashes.first().atMs, darkAt + 10);
 }
 
 void tst_MainTimerStateBlink::zeroFlashTimeNeverFlashes()

@@ -1,4 +1,5 @@
 #include "common/eeg/devices/TarnDevice.h"
+#include "support/IndependentEdfReader.h"
 #include "support/TarnDeviceHarness.h"
 #include "support/TempWorkDir.h"
 
@@ -313,6 +314,27 @@ private slots:
         QTRY_VERIFY(h.peer.received().endsWith("stop\r\n"));
         QTRY_VERIFY(!h.peer.isClientConnected());
         QCOMPARE(h.signalLost.count(), 0);
+    }
+
+    void openRecordingCountsEveryBlockInItsHeader()
+    {
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        for (int blocks = 1; blocks <= 3; ++blocks) {
+            QVERIFY(h.receiveBlocks(1));
+            // Still open: what a crash would leave behind opens up to the last block.
+            const QByteArray file = dir.read("rec.bdf");
+            QCOMPARE(recordCountField(file), QByteArray::number(blocks).leftJustified(8, ' '));
+            IndependentEdfReader reader;
+            QVERIFY2(reader.Read(dir.filePath("rec.bdf")), qPrintable(reader.Error()));
+            QCOMPARE(reader.RecordCount(), qint64(blocks));
+            QCOMPARE(file.size(), HeaderSize + blocks * 1365);
+        }
+        h.facade.StopRecord();
+        QCOMPARE(recordCountField(dir.read("rec.bdf")), QByteArray("3       "));
     }
 
     void connectionRefused()
