@@ -228,9 +228,8 @@ void WebService::Shutdown(int budgetMs)
         if (m_Curl)
             curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT_MS, 0L);
     }
-    if (done + skipped + dropped > 0)
-        WS_INFO("WebService.Завершение: выполнено заданий: %i, пропущено запросов данных: %i (за %i мс)\n", done, skipped,
-                int(clock.elapsed()));
+    WS_INFO("WebService.Завершение: выполнено заданий: %i, пропущено запросов данных: %i (за %i мс)\n", done, skipped,
+            int(clock.elapsed()));
     if (dropped > 0)
         WS_WARNING("WebService.Завершение: не успели за %i мс, отброшено заданий: %i\n", budgetMs, dropped);
     blockSignals(wasBlocked);

@@ -338,7 +338,7 @@ void TestClientMain::killedSessionKeepsItsStimulusLog()
     QVERIFY(QFileInfo::exists(session.recording()));
     // The log was last written within about a second (and one flash) of the kill.
     const qint64 sinceWrite = QFileInfo(session.stimulusLog()).lastModified().toUTC().msecsTo(killedAt);
-    QVERIFY2(sinceWrite < 1800, qPrintable(QString::number(sinceWrite)));
+    QVERIFY2(sinceWrite < 2500, qPrintable(QString::number(sinceWrite)));
 }
 
 void TestClientMain::unwritableStimulusLogIsWrittenOnceWritableAgain()

@@ -183,6 +183,10 @@ void tst_StimulusLog::heldRecordsReachTheFileWithinTheHoldTime()
     TempWorkDir dir;
     quint32 now = 0xFFFFFF00u; // the tick count wraps meanwhile
     MonotonicTick::SetSource([&now]() { return quint64(now); });
+    struct RestoreClock
+    {
+        ~RestoreClock() { MonotonicTick::SetSource({}); }
+    } restore;
     StimulusLog log;
     log.setFileName(dir.filePath("h_info.csv"));
     log.flushIfDue();
@@ -213,7 +217,6 @@ void tst_StimulusLog::heldRecordsReachTheFileWithinTheHoldTime()
     now += 1;
     log.flushIfDue();
     QCOMPARE(dir.read("h_info.csv"), QByteArray("time; type; yes/no; cells id; win id\n3; 3; 0; 3; 0\n"));
-    MonotonicTick::SetSource({});
 }
 
 void tst_StimulusLog::appendsAfterWholeLinesOnly_data()

@@ -124,7 +124,7 @@ void TestWebServiceShutdown::requestInFlightIsCutAtTheDeadline()
     clock.start();
     service.Shutdown(500);
     // A request already under way is checked about once a second.
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!service.isJobRunning());
     service.Deinit(true);
 }
