@@ -130,6 +130,8 @@ public:
         config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
         config.m_ClassificatorPort = m_Classifier.port();
         config.m_UseHTTP = 0;
+        // Any free local port: the window tests that run beside this one listen on the default.
+        config.m_ChatPort = 0;
         WorkScheme scheme;
         scheme.m_HideDialogDelay = 1;
         config.m_Schemes = {scheme};
