@@ -142,6 +142,7 @@ void EegMonitor::reportRecovered()
 
 void EegMonitor::onTimerEeg()
 {
+    m_Log.flushIfDue();
     if (!m_Config.m_EegEmulator && !m_Connected) {
         if (!m_Link.reconnectDue())
             return;
@@ -170,6 +171,9 @@ void EegMonitor::onTimerEeg()
     if (m_Link.ticksWithoutSamples() > EegLinkWatch::LostAfterTicks) {
         m_Connected = false;
         m_Eeg.Stop();
+        // The recording ends here: its markers go to its file now.
+        if (m_Log.count() > 0)
+            m_Log.flush();
         m_Host.unFlashAllBtns();
         m_Host.showDialog(QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!"));
     }

@@ -199,6 +199,8 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
+    // What the closing queued (event 2) goes out before the handles go.
+    m_WebService.Shutdown();
     m_WebService.Deinit(true);
     // The classifier link and the QML engine log through m_Logger: they go now rather than
     // with the Qt children, which the base class deletes after every member, the logger too.
@@ -641,6 +643,12 @@ void MainWindow::requestQuickAction(int action)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A signal may close the window after its exit button did: the closing runs once.
+    if (m_Closed) {
+        event->accept();
+        return;
+    }
+    m_Closed = true;
     CLogger::Info(&m_Logger, "Закрытие формы чата\n");
     CLogger::Info(&m_Logger, "Сохранение заметок...\n");
     m_Notes.save();

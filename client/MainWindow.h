@@ -304,4 +304,6 @@ private:
     // The server accepted our login in this process; a start screen shown again does not
     // log in a second time.
     bool m_LoggedIn = false;
+    // The closing has run; a later close event only hides the window.
+    bool m_Closed = false;
 };

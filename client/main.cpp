@@ -1,6 +1,7 @@
 #include "client/FullScreenShow.h"
 #include "client/MainWindow.h"
 #include "client/engine/SingleInstanceGuard.h"
+#include "common/platform/LinuxTerminationSignals.h"
 #include "resources/client/ClientResources.h"
 
 #include <QApplication>
@@ -41,10 +42,20 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Ctrl+C, kill and the end of the desktop session close the window as its exit button
+    // does; it outlives the window, so a second signal while closing still ends at once.
+    LinuxTerminationSignals termination;
+    termination.install();
+
     QThreadPool::globalInstance()->setMaxThreadCount(20);
     ClientResources::load();
 
     MainWindow window;
+    termination.setLogger(window.logger());
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, [&window]() {
+        window.close();
+        QCoreApplication::quit();
+    });
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 2 && hasMaximizedFlag(arguments))

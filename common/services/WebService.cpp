@@ -42,6 +42,27 @@ void SetUpHandle(CURL* curl, ReplyBuffer* buffer)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
+qint64 SteadyMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+// Progress callback of the main handle: a request already in flight when the owner shuts
+// the service down must not hold the closing program beyond its deadline.
+int AbortPastShutdownDeadline(void* deadline, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const qint64 at = static_cast<std::atomic<qint64>*>(deadline)->load();
+    return at != 0 && SteadyMs() >= at ? 1 : 0;
+}
+
+bool CarriesToServer(WebService::RequestType job)
+{
+    return job == WebService::JobSendMessage || job == WebService::JobQuickAction || job == WebService::JobEvent
+           || job == WebService::JobCalibrationUpload;
+}
+
 } // namespace
 
 WebService::WebService(QString clientName, CLogger* logger)
@@ -119,6 +140,9 @@ bool WebService::Init(const QString& host, bool longPolling, const QString& clas
         // The header parser reads HTTP/1.x status lines; libcurl would otherwise agree on
         // HTTP/2 over TLS.
         curl_easy_setopt(m_Curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(m_Curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_Curl, CURLOPT_XFERINFOFUNCTION, &AbortPastShutdownDeadline);
+        curl_easy_setopt(m_Curl, CURLOPT_XFERINFODATA, &m_ShutdownDeadline);
 
         m_Initialized = true;
         m_LongPolling = longPolling;
@@ -153,6 +177,71 @@ bool WebService::Deinit(bool wait)
     ReleaseHandles();
     m_RespondentFirstName.clear();
     return true;
+}
+
+void WebService::Shutdown(int budgetMs)
+{
+    m_Timer.stop();
+    const bool wasBlocked = blockSignals(true);
+    QElapsedTimer clock;
+    clock.start();
+    m_ShutdownDeadline = SteadyMs() + qMax(budgetMs, 1);
+    // A job in flight ends first; its request is aborted at the deadline.
+    m_JobFuture.waitForFinished();
+
+    int done = 0;
+    int skipped = 0;
+    int dropped = 0;
+    for (;;) {
+        RequestType job = JobNone;
+        {
+            QMutexLocker lock(&m_QueueMutex);
+            if (m_Jobs.isEmpty())
+                break;
+            job = m_Jobs.takeFirst();
+            m_CurrentJob = job;
+        }
+        if (!CarriesToServer(job)) {
+            ++skipped;
+        } else if (!m_Initialized || clock.elapsed() >= budgetMs) {
+            ++dropped;
+        } else {
+            // On this thread: the window is closing and waits for this anyway.
+            RunJob(job, WebServiceMessagesRequest(), -1);
+            ++done;
+        }
+    }
+    {
+        QMutexLocker lock(&m_QueueMutex);
+        m_CurrentJob = JobNone;
+        m_SendQueue.clear();
+        m_PredictQueue.clear();
+        m_UnreadMessagesArgs.clear();
+        m_ClassifierPackets.clear();
+        m_QuickActions.clear();
+        m_Events.clear();
+        m_Uploads.clear();
+    }
+    m_ShutdownDeadline = 0;
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (m_Curl)
+            curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT_MS, 0L);
+    }
+    WS_INFO("WebService.Завершение: выполнено заданий: %i, пропущено запросов данных: %i (за %i мс)\n", done, skipped,
+            int(clock.elapsed()));
+    if (dropped > 0)
+        WS_WARNING("WebService.Завершение: не успели за %i мс, отброшено заданий: %i\n", budgetMs, dropped);
+    blockSignals(wasBlocked);
+}
+
+void WebService::CutTimeoutToShutdown()
+{
+    const qint64 deadline = m_ShutdownDeadline;
+    if (deadline == 0)
+        return;
+    // Every usual time-out is longer than the shutdown's whole budget.
+    curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT_MS, long(qMax<qint64>(1, deadline - SteadyMs())));
 }
 
 void WebService::ReleaseHandles()
@@ -286,6 +375,7 @@ int WebService::Perform(rapidjson::Document& document)
     QElapsedTimer timer;
     timer.start();
     NoteTransportFailure(false);
+    CutTimeoutToShutdown();
     const CURLcode code = CURLcode(PerformTransfer());
     const qint64 elapsed = timer.elapsed();
 
@@ -327,6 +417,7 @@ int WebService::PerformWithHeaders(rapidjson::Document& document)
     QElapsedTimer timer;
     timer.start();
     curl_easy_setopt(m_Curl, CURLOPT_HEADER, 1L);
+    CutTimeoutToShutdown();
     const CURLcode code = CURLcode(PerformTransfer());
     const qint64 elapsed = timer.elapsed();
     curl_easy_setopt(m_Curl, CURLOPT_HEADER, 0L);

@@ -96,6 +96,13 @@ public:
     bool Init(const QString& host, bool longPolling, const QString& classifierUrl, QString classifierParams,
               int eegType, const bool& checkOnline);
     bool Deinit(bool wait);
+    // The owner's last call before Deinit when its program closes: runs the queued jobs that
+    // carry something to the server (messages, quick actions, events, uploads) for at most
+    // budgetMs, each request's time-out cut to what is left, and drops the rest (and every
+    // fetch, whose answer nobody would read) with a line in the log. The scheduler stays
+    // stopped and no signal is emitted from here on.
+    static constexpr int ShutdownBudgetMs = 2000;
+    void Shutdown(int budgetMs = ShutdownBudgetMs);
     QString Host() const;
     QString respondentName() const;
 
@@ -224,6 +231,8 @@ private:
     void PublishLongPollAuthorization(const QByteArray& header);
     // Bodies of jobs 8, 13 and 14.
     void RunOutboundJob(RequestType job);
+    // During Shutdown: the main handle's next request ends by the shutdown's deadline.
+    void CutTimeoutToShutdown();
 
     CURL* m_Curl = nullptr;
     Transfer m_Transfer;
@@ -301,4 +310,7 @@ private:
     int m_LongPollLongestBackoffMs = 30000;
     // The login reply carries the token: its log line is written with the token hidden.
     bool m_HideToken = false;
+    // Deadline of a Shutdown in progress on the steady clock (ms since its reference), 0 when
+    // none; a request in flight on the main handle is aborted once it has passed.
+    std::atomic<qint64> m_ShutdownDeadline{0};
 };

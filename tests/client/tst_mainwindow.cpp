@@ -914,6 +914,8 @@ void TestMainWindow::closeKeepsEveryLogLine()
         w.window->notes().load(7);
         w.window->notes().replace(QString(), QStringLiteral("купить хлеб"));
         QVERIFY(w.window->close());
+        // A signal may close it again after its exit button did: the closing runs once.
+        QVERIFY(w.window->close());
     }
     NotesStorage saved;
     saved.load(7);
@@ -924,6 +926,7 @@ void TestMainWindow::closeKeepsEveryLogLine()
     QVERIFY(text.contains(QStringLiteral("Закрытие формы чата\n")));
     QVERIFY(text.contains(QStringLiteral("Сохранение заметок...\n")));
     QVERIFY(text.indexOf(QStringLiteral("строка 499\n")) < text.indexOf(QStringLiteral("Закрытие формы чата\n")));
+    QCOMPARE(text.count(QStringLiteral("Закрытие формы чата\n")), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
@@ -1129,6 +1132,12 @@ QString onlyFile(const QString& folder, const QString& pattern)
     return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
@@ -1150,6 +1159,7 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
     QVERIFY(writeConfig(config));
     LogTail log;
     QList<StimulusLogRecord> records;
+    QByteArray written;
     {
         Window w = makeWindow({"-debugtab"});
         QTRY_VERIFY(w.window->currentScreen());
@@ -1180,12 +1190,21 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
         classifier.answerCell(QList<int>{0}, 1000);
         QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")), EmulatedEpochWaitMs);
 
-        // Every epoch carries the cells of a flash, in the order of the flashes.
-        records = w.window->stimulusLog().records();
+        // Every epoch carries the cells of a flash, in the order of the flashes. The log goes
+        // to its file within a second, so the flashes are read back from there.
+        StimulusLog& stimuli = w.window->stimulusLog();
+        QVERIFY(stimuli.flush());
+        written = readAll(stimuli.fileName());
         QList<QList<int>> flashes;
-        for (const StimulusLogRecord& record : records) {
-            if (record.type == StimulusLogRecord::Flash)
-                flashes.append(record.values.mid(1));
+        for (const QByteArray& line : written.split('\n')) {
+            const QList<QByteArray> fields = line.split(';');
+            if (fields.size() != 5 || fields.at(1).trimmed() != "3")
+                continue;
+            QList<int> cells;
+            for (const QByteArray& cell : fields.at(3).split(','))
+                if (!cell.trimmed().isEmpty())
+                    cells.append(cell.trimmed().toInt());
+            flashes.append(cells);
         }
         int next = 0;
         for (const ClassifierRequest& epoch : epochRequests(classifier)) {
@@ -1194,6 +1213,7 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
             QVERIFY2(next < flashes.size(), qPrintable(QString::number(epoch.packetNumber)));
             ++next;
         }
+        // What was made since waits for the closing.
         records = w.window->stimulusLog().records();
         QVERIFY(w.window->close());
     }
@@ -1205,13 +1225,13 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
     QVERIFY2(!logFile.isEmpty(), qPrintable(folder));
     QFile file(logFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray expected = QByteArray(StimulusLog::Header) + "\n";
+    QByteArray expected = written;
     for (const StimulusLogRecord& record : records)
         expected += StimulusLog::formatRecord(record);
-    QCOMPARE(file.readAll(), expected);
-    QVERIFY(std::any_of(records.begin(), records.end(), [](const StimulusLogRecord& r) {
-        return r.type == StimulusLogRecord::Selection && r.values == QList<int>{0, 0} && r.windowId == WINDOW_START;
-    }));
+    const QByteArray text = file.readAll();
+    QCOMPARE(text, expected);
+    QVERIFY(text.startsWith(QByteArray(StimulusLog::Header) + "\n"));
+    QVERIFY(text.contains("; 10; 0; 0; " + QByteArray::number(WINDOW_START) + "\n"));
 }
 
 void TestMainWindow::headsetSessionFromRecordingToReconnection()

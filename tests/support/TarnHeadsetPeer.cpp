@@ -38,7 +38,7 @@ public:
     {
     }
 
-    quint16 listen()
+    quint16 listen(quint16 port)
     {
         m_Server = new QTcpServer(this);
         m_Timer = new QTimer(this);
@@ -47,7 +47,7 @@ public:
                 sendBlock();
         });
         QObject::connect(m_Server, &QTcpServer::newConnection, this, [this] { accept(); });
-        if (!m_Server->listen(QHostAddress::LocalHost, 0))
+        if (!m_Server->listen(QHostAddress::LocalHost, port))
             return 0;
         return m_Server->serverPort();
     }
@@ -164,14 +164,14 @@ public:
     bool m_CorruptCrc = false;
 };
 
-TarnHeadsetPeer::TarnHeadsetPeer(Model model)
+TarnHeadsetPeer::TarnHeadsetPeer(Model model, quint16 port)
     : m_Model(model)
 {
     m_Worker = new TarnHeadsetWorker(model);
     m_Worker->moveToThread(&m_Thread);
     QObject::connect(&m_Thread, &QThread::finished, m_Worker, &QObject::deleteLater);
     m_Thread.start();
-    run([this] { m_Port = m_Worker->listen(); });
+    run([this, port] { m_Port = m_Worker->listen(port); });
 }
 
 TarnHeadsetPeer::~TarnHeadsetPeer()

@@ -27,7 +27,9 @@ public:
     static Model Tarn() { return {}; }
     static Model TarnMap() { return {24, 315, true}; }
 
-    explicit TarnHeadsetPeer(Model model = Tarn());
+    // Port 0 picks a free port; the built program reaches its headset only on the real one.
+    // port() is 0 when the port was taken.
+    explicit TarnHeadsetPeer(Model model = Tarn(), quint16 port = 0);
     ~TarnHeadsetPeer();
     TarnHeadsetPeer(const TarnHeadsetPeer&) = delete;
     TarnHeadsetPeer& operator=(const TarnHeadsetPeer&) = delete;

@@ -1,4 +1,5 @@
 #include "client/engine/StimulusLog.h"
+#include "common/platform/MonotonicTick.h"
 #include "common/services/CLogger.h"
 #include "support/TempWorkDir.h"
 
@@ -30,7 +31,12 @@ private slots:
     void newFileStartsWithHeaderOnce();
     void flushEmptiesRecords();
     void startsWithUnknownFile();
-    void failedWriteIsLoggedAndRecordsDropped();
+    void failedWriteIsLoggedOnceAndRecordsKept();
+    void keptRecordsDropOldestBeyondTheLimit();
+    void unwrittenRecordsAreReportedWhenTheFileChanges();
+    void heldRecordsReachTheFileWithinTheHoldTime();
+    void appendsAfterWholeLinesOnly_data();
+    void appendsAfterWholeLinesOnly();
     void unreadableFileIsNotOverwritten();
 };
 
@@ -101,19 +107,143 @@ void tst_StimulusLog::startsWithUnknownFile()
     QCOMPARE(dir.read("unknown.csv"), QByteArray("time; type; yes/no; cells id; win id\n5; -1; ; 1\n"));
 }
 
-void tst_StimulusLog::failedWriteIsLoggedAndRecordsDropped()
+// The log's path taken by a folder of the same name: no file can be opened there, whoever
+// the process runs as.
+void tst_StimulusLog::failedWriteIsLoggedOnceAndRecordsKept()
 {
     TempWorkDir dir;
     CLogger logger;
     QVERIFY(logger.Open(dir.filePath("logs"), QStringLiteral("test.log"), 15));
     StimulusLog log;
     log.setLogger(&logger);
-    log.setFileName(dir.filePath("missing/folder/x_info.csv"));
+    log.setFileName(dir.filePath("x_info.csv"));
+    QVERIFY(QDir(dir.path()).mkdir("x_info.csv"));
+    log.append(record(0, 1, 3, {0, 1}));
+    log.append(record(0, 2, 3, {0, 2}));
+    QVERIFY(!log.flush());
+    QVERIFY(!log.flush());
+    QCOMPARE(log.count(), 2);
+
+    QVERIFY(QDir(dir.filePath("x_info.csv")).removeRecursively());
+    log.append(record(0, 3, 3, {0, 3}));
+    QVERIFY(log.flush());
+    QCOMPARE(log.count(), 0);
+    QCOMPARE(dir.read("x_info.csv"), QByteArray("time; type; yes/no; cells id; win id\n"
+                                                 "1; 3; 0; 1; 0\n2; 3; 0; 2; 0\n3; 3; 0; 3; 0\n"));
+    QTRY_VERIFY(dir.read("logs/test.log").contains("x_info.csv' записан после ошибки"));
+    QCOMPARE(dir.read("logs/test.log").count("***ERROR!!! "), 1);
+}
+
+void tst_StimulusLog::keptRecordsDropOldestBeyondTheLimit()
+{
+    TempWorkDir dir;
+    CLogger logger;
+    QVERIFY(logger.Open(dir.filePath("logs"), QStringLiteral("test.log"), 15));
+    StimulusLog log;
+    log.setLogger(&logger);
+    log.setFileName(dir.filePath("y_info.csv"));
+    QVERIFY(QDir(dir.path()).mkdir("y_info.csv"));
+    for (int i = 0; i < StimulusLog::MaxKeptRecords; ++i)
+        log.append(record(0, i, 3, {0, 1}));
+    QVERIFY(!log.flush());
+    for (int i = StimulusLog::MaxKeptRecords; i < StimulusLog::MaxKeptRecords + 4; ++i)
+        log.append(record(0, i, 3, {0, 1}));
+    QCOMPARE(log.count(), StimulusLog::MaxKeptRecords);
+    QCOMPARE(log.records().first().time, qint64(4));
+
+    QVERIFY(QDir(dir.filePath("y_info.csv")).removeRecursively());
+    QVERIFY(log.flush());
+    const QList<QByteArray> lines = dir.read("y_info.csv").split('\n');
+    QCOMPARE(lines.size(), StimulusLog::MaxKeptRecords + 2);
+    QCOMPARE(lines.at(1), QByteArray("4; 3; 0; 1; 0"));
+    QTRY_VERIFY(dir.read("logs/test.log").contains("записан после ошибки, отброшено записей: 4\n"));
+    QCOMPARE(dir.read("logs/test.log").count("старые записи отбрасываются"), 1);
+}
+
+// Records kept for a file that never became writable are reported lost when the log moves
+// on to the next recording's file.
+void tst_StimulusLog::unwrittenRecordsAreReportedWhenTheFileChanges()
+{
+    TempWorkDir dir;
+    CLogger logger;
+    QVERIFY(logger.Open(dir.filePath("logs"), QStringLiteral("test.log"), 15));
+    StimulusLog log;
+    log.setLogger(&logger);
+    log.setFileName(dir.filePath("z_info.csv"));
+    QVERIFY(QDir(dir.path()).mkdir("z_info.csv"));
     log.append(record(0, 1, 3, {0, 1}));
     QVERIFY(!log.flush());
+    log.setFileName(dir.filePath("next_info.csv"));
     QCOMPARE(log.count(), 0);
-    QTRY_VERIFY(dir.read("logs/test.log").contains("x_info.csv"));
-    QVERIFY(dir.read("logs/test.log").contains("***ERROR!!! "));
+    QTRY_VERIFY(dir.read("logs/test.log").contains("z_info.csv' не записан, потеряно записей: 1\n"));
+}
+
+void tst_StimulusLog::heldRecordsReachTheFileWithinTheHoldTime()
+{
+    TempWorkDir dir;
+    quint32 now = 0xFFFFFF00u; // the tick count wraps meanwhile
+    MonotonicTick::SetSource([&now]() { return quint64(now); });
+    struct RestoreClock
+    {
+        ~RestoreClock() { MonotonicTick::SetSource({}); }
+    } restore;
+    StimulusLog log;
+    log.setFileName(dir.filePath("h_info.csv"));
+    log.flushIfDue();
+    QVERIFY(!QFileInfo::exists(dir.filePath("h_info.csv")));
+
+    log.append(record(0, 1, 3, {0, 1}));
+    now += 600;
+    log.append(record(0, 2, 3, {0, 2}));
+    now += StimulusLog::MaxHoldMs - 601;
+    log.flushIfDue();
+    QCOMPARE(log.count(), 2);
+    now += 1;
+    log.flushIfDue();
+    QCOMPARE(log.count(), 0);
+    QCOMPARE(dir.read("h_info.csv").count('\n'), 3);
+
+    // A failed try is repeated a hold time later, not on every tick.
+    QVERIFY(QFile::remove(dir.filePath("h_info.csv")));
+    QVERIFY(QDir(dir.path()).mkdir("h_info.csv"));
+    log.append(record(0, 3, 3, {0, 3}));
+    now += StimulusLog::MaxHoldMs;
+    log.flushIfDue();
+    QCOMPARE(log.count(), 1);
+    QVERIFY(QDir(dir.filePath("h_info.csv")).removeRecursively());
+    now += StimulusLog::MaxHoldMs - 1;
+    log.flushIfDue();
+    QVERIFY(!QFileInfo::exists(dir.filePath("h_info.csv")));
+    now += 1;
+    log.flushIfDue();
+    QCOMPARE(dir.read("h_info.csv"), QByteArray("time; type; yes/no; cells id; win id\n3; 3; 0; 3; 0\n"));
+}
+
+void tst_StimulusLog::appendsAfterWholeLinesOnly_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray header = "time; type; yes/no; cells id; win id\n";
+    QTest::newRow("whole lines") << header + "1; 3; 0; 2; 0\n" << header + "1; 3; 0; 2; 0\n9; 3; 0; 7; 0\n";
+    QTest::newRow("torn last line") << header + "1; 3; 0; 2; 0\n2; 3; 0; 4"
+                                    << header + "1; 3; 0; 2; 0\n9; 3; 0; 7; 0\n";
+    QTest::newRow("torn header") << QByteArray("time; ty") << header + "9; 3; 0; 7; 0\n";
+    QTest::newRow("empty file") << QByteArray() << header + "9; 3; 0; 7; 0\n";
+    const QByteArray longLine(5000, 'x');
+    QTest::newRow("line longer than ours") << header + longLine << header + longLine + "\n9; 3; 0; 7; 0\n";
+}
+
+void tst_StimulusLog::appendsAfterWholeLinesOnly()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(QByteArray, expected);
+    TempWorkDir dir;
+    QVERIFY(dir.write("t_info.csv", existing));
+    StimulusLog log;
+    log.setFileName(dir.filePath("t_info.csv"));
+    log.append(record(0, 9, 3, {0, 7}));
+    QVERIFY(log.flush());
+    QCOMPARE(dir.read("t_info.csv"), expected);
 }
 
 void tst_StimulusLog::unreadableFileIsNotOverwritten()
