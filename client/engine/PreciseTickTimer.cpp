@@ -73,6 +73,11 @@ void PreciseTickTimer::deliver()
     const qint64 now = nowNs();
     if (!m_Pending.exchange(false) || !m_Thread)
         return;
-    m_DueMs = m_Schedule.dueMs(now);
+    // A wake-up that finds no new due time (the timer thread's wait and this thread's clock
+    // read can disagree by a hair) is no tick: each due time is delivered once.
+    const qint64 due = m_Schedule.dueMs(now);
+    if (due <= m_DueMs)
+        return;
+    m_DueMs = due;
     emit timeout();
 }
