@@ -192,8 +192,9 @@ void CUsbDevice::ReaderThread()
         std::this_thread::sleep_for(std::chrono::milliseconds(kReadIntervalMs));
         int n = 0;
         if (ReadStream(buffer.data(), kReadSize, n) && n > 0) {
-            OnData(buffer.data(), n);
+            // Counted before they are handed on, so whoever has seen the bytes sees them counted.
             m_totalRead += uint32_t(n);
+            OnData(buffer.data(), n);
         }
     }
 }
