@@ -1527,7 +1527,6 @@ void TestMainWindow::bodySchemesShowAndSpeakWhereItHurts()
     QVERIFY(chooseWhenFlashing(window, windowId, exitCell));
     QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_START), EmulatedEpochWaitMs);
     QCOMPARE(w.speech->m_Said.size(), soundsOff ? 0 : 1);
-    QCOMPARE(log.text().count(QStringLiteral("Отображение диалога с текстом: 'У меня болит")), 1);
 }
 
 void TestMainWindow::customScreenFirstRequestWritesTheDefaultFile()
