@@ -1,3 +1,4 @@
+#include "client/layouts/KeyboardLayouts.h"
 #include "client/styling/ColorHelpers.h"
 #include "client/styling/ScreenStyling.h"
 #include "common/config/WorkScheme.h"
@@ -45,6 +46,7 @@ private slots:
     void bodySchemesPlaceTheirCells();
     void customScreenBuildsItsGrid_data();
     void customScreenBuildsItsGrid();
+    void bodySchemesShowTheFigureInItsOwnColours();
 
 private:
     std::unique_ptr<QQuickView> show(const QString& file, const QSize& size = QSize(960, 540));
@@ -585,6 +587,36 @@ void TestScreenQml::customScreenBuildsItsGrid()
     QVERIFY(cell(root, 1)->property("forcedClickable").toBool());
     call(root, "setButtonImageOpacity", {0.25});
     QCOMPARE(cell(root, 0)->property("imageOpacity").toDouble(), 0.25);
+}
+
+void TestScreenQml::bodySchemesShowTheFigureInItsOwnColours()
+{
+    const QString outDir = qEnvironmentVariable("SENNOVARA_SCREENSHOT_DIR");
+    const KeyboardLayouts layouts;
+    const QList<QPair<QString, QList<KeyboardButtonInfo>>> screens{
+        {QStringLiteral("bodyschemewindow.qml"), layouts.bodySchemeCaptions(0)},
+        {QStringLiteral("bodyschemepartedwindow.qml"), layouts.bodySchemePictures(0)}};
+    for (const auto& screen : screens) {
+        auto view = show(screen.first, QSize(1280, 720));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QObject* root = view->rootObject();
+        for (int i = 0; i < screen.second.size(); ++i)
+            call(root, "setBtn", {i, screen.second.at(i).text, screen.second.at(i).picture, screen.second.at(i).state});
+        stylePictureScreen(WorkScheme(), root);
+        call(root, "flashBtn", {1});
+        // The skin of the head: the figure behind the captions, or the head cell's own piece,
+        // drawn in its own colours rather than the scheme's sign colour.
+        const QPoint head = screen.first.startsWith(QLatin1String("bodyschemewindow")) ? QPoint(640, 95)
+                                                                                       : cell(root, 0)->mapToScene(
+                                                                                             QPointF(cell(root, 0)->width() / 2,
+                                                                                                     cell(root, 0)->height() / 2))
+                                                                                             .toPoint();
+        QImage shot;
+        QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), ColorToHexString(shot.pixelColor(head))), QStringLiteral("#E8B896"),
+                                  5000);
+        if (!outDir.isEmpty())
+            shot.save(outDir + QLatin1Char('/') + QString(screen.first).replace(QStringLiteral(".qml"), QStringLiteral(".png")));
+    }
 }
 
 #ifdef __SANITIZE_ADDRESS__
