@@ -87,6 +87,9 @@ ProgramConfig baseConfig()
     // Devices on this machine only, and no device class answers the type.
     config.m_EegAddress = QStringLiteral("127.0.0.1");
     config.m_EegDeviceType = NoDeviceType;
+    // The classifier's answers are handed in directly: the link takes any free port, so that
+    // the main window's own test, run beside this one, keeps the usual port for its peer.
+    config.m_ChatPort = 0;
     return config;
 }
 
