@@ -165,6 +165,9 @@ public:
     int newsFeedCount() override { return m_NewsFeeds.size(); }
     QString defaultCustomScreenFile() override { return g_StartupCustomScreen; }
     void setCurrentCustomScreenFile(const QString& name) override { g_CurrentCustomScreen = name; }
+    QString currentCustomScreenFile() override { return g_CurrentCustomScreen; }
+    QList<ContactInfo> contacts() override { return m_Contacts; }
+    void requestSendMessage(const WebServiceTextRequest& request) override { m_WebService.RequestSendMessage(request); }
 
     // The EEG watch's needs.
     void playErrorSound() override { m_Sounds->playErrorSound(); }
@@ -173,7 +176,7 @@ public:
     EegMonitor& eegMonitor() { return *m_EegMonitor; }
 
     // Speech and sounds.
-    void say(const SpeechData& item);
+    void say(const SpeechData& item) override;
     void playNewMessageSound() { m_Sounds->playNewMessageSound(); }
     void prepareSmilePictures();
     ClientSounds& sounds() { return *m_Sounds; }

@@ -3,6 +3,10 @@
 
 #include "client/Ui_MainWindow.h"
 #include "client/eegpath/ElectrodeWatch.h"
+#include "client/screens/BlockedWindowProceed.h"
+#include "client/screens/BodySchemePartedProceed.h"
+#include "client/screens/BodySchemeProceed.h"
+#include "client/screens/CustomWindowProceed.h"
 #include "client/screens/MainWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 
@@ -56,6 +60,38 @@ void MainWindow::registerWindowFactories()
         screen->buttonCount = custom ? 8 : 7;
     };
     m_Factories.insert(WINDOW_MAIN, menu);
+
+    WindowFactory pause;
+    pause.qml = QStringLiteral("blockedwindow");
+    pause.lookupId = WINDOW_BLOCKED;
+    pause.create = [this]() -> MainWindowProceedAbstract* { return new BlockedWindowProceed(this, this); };
+    pause.beforeInit = [](MainWindowProceedAbstract* screen, int previous) {
+        // The browser's page is gone after a pause, so the patient comes back to its feed.
+        // A pause shown again over itself keeps where it came from.
+        if (previous != WINDOW_BLOCKED)
+            static_cast<BlockedWindowProceed*>(screen)->returnWindow =
+                previous == WINDOW_BROWSER ? int(WINDOW_NEWS_FEED) : previous;
+    };
+    m_Factories.insert(WINDOW_BLOCKED, pause);
+
+    WindowFactory body;
+    body.qml = QStringLiteral("bodyschemewindow");
+    body.lookupId = WINDOW_BODY_SCHEME;
+    body.create = [this]() -> MainWindowProceedAbstract* { return new BodySchemeProceed(this, this); };
+    m_Factories.insert(WINDOW_BODY_SCHEME, body);
+
+    WindowFactory parted;
+    parted.qml = QStringLiteral("bodyschemepartedwindow");
+    parted.lookupId = WINDOW_BODY_SCHEME_PARTED;
+    parted.create = [this]() -> MainWindowProceedAbstract* { return new BodySchemePartedProceed(this, this); };
+    m_Factories.insert(WINDOW_BODY_SCHEME_PARTED, parted);
+
+    WindowFactory custom;
+    custom.qml = QStringLiteral("customscreendesigner");
+    custom.lookupId = WINDOW_CUSTOM;
+    custom.create = [this]() -> MainWindowProceedAbstract* { return new CustomWindowProceed(this, this); };
+    custom.startScreen = true;
+    m_Factories.insert(WINDOW_CUSTOM, custom);
 }
 
 void MainWindow::showWindow(int id)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "client/SpeechData.h"
+#include "common/services/ContactInfo.h"
+#include "common/services/WebServiceTextRequest.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -36,4 +40,12 @@ public:
     // The custom-screen file the main menu offers, and the one the next custom screen reads.
     virtual QString defaultCustomScreenFile() = 0;
     virtual void setCurrentCustomScreenFile(const QString& name) = 0;
+    virtual QString currentCustomScreenFile() = 0;
+
+    // Queues a phrase for text to speech; dropped while the sounds are off.
+    virtual void say(const SpeechData& item) = 0;
+    // The contacts and chats of the server data.
+    virtual QList<ContactInfo> contacts() = 0;
+    // Queues a text message for the server.
+    virtual void requestSendMessage(const WebServiceTextRequest& request) = 0;
 };

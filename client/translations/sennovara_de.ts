@@ -166,4 +166,100 @@ Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
         <translation>Alarm!!!</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>РАЗБЛОКИРОВАТЬ</source>
+        <translation>ENTSPERREN</translation>
+    </message>
+    <message>
+        <source>ПРОДОЛЖИТЬ ОТДЫХ</source>
+        <translation>WEITER AUSRUHEN</translation>
+    </message>
+    <message>
+        <source>Для выхода из режима отдыха нажмите на кнопку &quot;РАЗБЛОКИРОВАТЬ&quot;.</source>
+        <translation>Um den Ruhemodus zu verlassen, wählen Sie die Schaltfläche &quot;ENTSPERREN&quot;.</translation>
+    </message>
+    <message>
+        <source>ПРОДОЛЖИТЬ РАБОТУ</source>
+        <translation>WEITERARBEITEN</translation>
+    </message>
+    <message>
+        <source>ОТМЕНА</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>Для выхода из режима отдыха нажмите на кнопку &quot;ПРОДОЛЖИТЬ РАБОТУ&quot;.
+Для продолжения отдыха нажмите на кнопку &quot;ОТМЕНА&quot;</source>
+        <translation>Um den Ruhemodus zu verlassen, wählen Sie die Schaltfläche &quot;WEITERARBEITEN&quot;.
+Um weiter auszuruhen, wählen Sie die Schaltfläche &quot;ABBRECHEN&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>У меня болит голова!</source>
+        <translation>Ich habe Kopfschmerzen!</translation>
+    </message>
+    <message>
+        <source>У меня болит горло!</source>
+        <translation>Mein Hals tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит грудь!</source>
+        <translation>Meine Brust tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит живот!</source>
+        <translation>Mein Bauch tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит левое плечо!</source>
+        <translation>Meine linke Schulter tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая рука!</source>
+        <translation>Mein linker Arm tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая кисть!</source>
+        <translation>Meine linke Hand tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая нога!</source>
+        <translation>Mein linkes Bein tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая голень!</source>
+        <translation>Mein linkes Schienbein tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая ступня!</source>
+        <translation>Mein linker Fuß tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит правое плечо!</source>
+        <translation>Meine rechte Schulter tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая рука!</source>
+        <translation>Mein rechter Arm tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая кисть!</source>
+        <translation>Meine rechte Hand tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая нога!</source>
+        <translation>Mein rechtes Bein tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая голень!</source>
+        <translation>Mein rechtes Schienbein tut weh!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая ступня!</source>
+        <translation>Mein rechter Fuß tut weh!</translation>
+    </message>
+</context>
 </TS>

@@ -166,4 +166,100 @@ Check the connection and restart the program.</translation>
         <translation>Alarm!!!</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>РАЗБЛОКИРОВАТЬ</source>
+        <translation>UNLOCK</translation>
+    </message>
+    <message>
+        <source>ПРОДОЛЖИТЬ ОТДЫХ</source>
+        <translation>KEEP RESTING</translation>
+    </message>
+    <message>
+        <source>Для выхода из режима отдыха нажмите на кнопку &quot;РАЗБЛОКИРОВАТЬ&quot;.</source>
+        <translation>To leave the rest mode, choose the &quot;UNLOCK&quot; button.</translation>
+    </message>
+    <message>
+        <source>ПРОДОЛЖИТЬ РАБОТУ</source>
+        <translation>CONTINUE WORKING</translation>
+    </message>
+    <message>
+        <source>ОТМЕНА</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>Для выхода из режима отдыха нажмите на кнопку &quot;ПРОДОЛЖИТЬ РАБОТУ&quot;.
+Для продолжения отдыха нажмите на кнопку &quot;ОТМЕНА&quot;</source>
+        <translation>To leave the rest mode, choose the &quot;CONTINUE WORKING&quot; button.
+To keep resting, choose the &quot;CANCEL&quot; button</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>У меня болит голова!</source>
+        <translation>I have a headache!</translation>
+    </message>
+    <message>
+        <source>У меня болит горло!</source>
+        <translation>My throat hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит грудь!</source>
+        <translation>My chest hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит живот!</source>
+        <translation>My stomach hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит левое плечо!</source>
+        <translation>My left shoulder hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая рука!</source>
+        <translation>My left arm hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая кисть!</source>
+        <translation>My left hand hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая нога!</source>
+        <translation>My left leg hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая голень!</source>
+        <translation>My left shin hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая ступня!</source>
+        <translation>My left foot hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит правое плечо!</source>
+        <translation>My right shoulder hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая рука!</source>
+        <translation>My right arm hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая кисть!</source>
+        <translation>My right hand hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая нога!</source>
+        <translation>My right leg hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая голень!</source>
+        <translation>My right shin hurts!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая ступня!</source>
+        <translation>My right foot hurts!</translation>
+    </message>
+</context>
 </TS>

@@ -166,4 +166,100 @@
         <translation>Тревога!!!</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>РАЗБЛОКИРОВАТЬ</source>
+        <translation>РАЗБЛОКИРОВАТЬ</translation>
+    </message>
+    <message>
+        <source>ПРОДОЛЖИТЬ ОТДЫХ</source>
+        <translation>ПРОДОЛЖИТЬ ОТДЫХ</translation>
+    </message>
+    <message>
+        <source>Для выхода из режима отдыха нажмите на кнопку &quot;РАЗБЛОКИРОВАТЬ&quot;.</source>
+        <translation>Для выхода из режима отдыха нажмите на кнопку &quot;РАЗБЛОКИРОВАТЬ&quot;.</translation>
+    </message>
+    <message>
+        <source>ПРОДОЛЖИТЬ РАБОТУ</source>
+        <translation>ПРОДОЛЖИТЬ РАБОТУ</translation>
+    </message>
+    <message>
+        <source>ОТМЕНА</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>Для выхода из режима отдыха нажмите на кнопку &quot;ПРОДОЛЖИТЬ РАБОТУ&quot;.
+Для продолжения отдыха нажмите на кнопку &quot;ОТМЕНА&quot;</source>
+        <translation>Для выхода из режима отдыха нажмите на кнопку &quot;ПРОДОЛЖИТЬ РАБОТУ&quot;.
+Для продолжения отдыха нажмите на кнопку &quot;ОТМЕНА&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>У меня болит голова!</source>
+        <translation>У меня болит голова!</translation>
+    </message>
+    <message>
+        <source>У меня болит горло!</source>
+        <translation>У меня болит горло!</translation>
+    </message>
+    <message>
+        <source>У меня болит грудь!</source>
+        <translation>У меня болит грудь!</translation>
+    </message>
+    <message>
+        <source>У меня болит живот!</source>
+        <translation>У меня болит живот!</translation>
+    </message>
+    <message>
+        <source>У меня болит левое плечо!</source>
+        <translation>У меня болит левое плечо!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая рука!</source>
+        <translation>У меня болит левая рука!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая кисть!</source>
+        <translation>У меня болит левая кисть!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая нога!</source>
+        <translation>У меня болит левая нога!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая голень!</source>
+        <translation>У меня болит левая голень!</translation>
+    </message>
+    <message>
+        <source>У меня болит левая ступня!</source>
+        <translation>У меня болит левая ступня!</translation>
+    </message>
+    <message>
+        <source>У меня болит правое плечо!</source>
+        <translation>У меня болит правое плечо!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая рука!</source>
+        <translation>У меня болит правая рука!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая кисть!</source>
+        <translation>У меня болит правая кисть!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая нога!</source>
+        <translation>У меня болит правая нога!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая голень!</source>
+        <translation>У меня болит правая голень!</translation>
+    </message>
+    <message>
+        <source>У меня болит правая ступня!</source>
+        <translation>У меня болит правая ступня!</translation>
+    </message>
+</context>
 </TS>

@@ -687,7 +687,7 @@ void TestMainWindow::classifierAnswersChooseAndPause()
 
         // 1000 asks for the pause screen.
         QVERIFY(answer(1000));
-        QTRY_VERIFY(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")));
+        QTRY_COMPARE(w.window->currentScreen()->windowId, int(WINDOW_BLOCKED));
     }
 }
 
@@ -1188,7 +1188,7 @@ void TestMainWindow::epochsTravelToTheClassifierAndItsAnswersChoose()
         QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_MAIN), EmulatedEpochWaitMs);
         // 1000 asks for the pause screen.
         classifier.answerCell(QList<int>{0}, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Окно #18 в этой сборке отсутствует\n")), EmulatedEpochWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_BLOCKED), EmulatedEpochWaitMs);
 
         // Every epoch carries the cells of a flash, in the order of the flashes. The log goes
         // to its file within a second, so the flashes are read back from there.

@@ -33,6 +33,10 @@ public:
     int newsFeedCount() override { return m_NewsFeeds; }
     QString defaultCustomScreenFile() override { return m_DefaultCustomScreen; }
     void setCurrentCustomScreenFile(const QString& name) override { m_CurrentCustomScreen = name; }
+    QString currentCustomScreenFile() override { return m_CurrentCustomScreen; }
+    void say(const SpeechData& item) override { m_Said.append(item.text); }
+    QList<ContactInfo> contacts() override { return m_ContactList; }
+    void requestSendMessage(const WebServiceTextRequest& request) override { m_SentMessages.append(request); }
 
     // "code window=1 stimulId=0" per event, parameters in the order sent, with their types.
     QStringList events() const
@@ -58,4 +62,7 @@ public:
     QString m_CurrentCustomScreen;
     QList<Event> m_Events;
     QList<int> m_QuickActions;
+    QStringList m_Said;
+    QList<ContactInfo> m_ContactList;
+    QList<WebServiceTextRequest> m_SentMessages;
 };

@@ -1,3 +1,4 @@
+#include "client/layouts/KeyboardLayouts.h"
 #include "client/styling/ColorHelpers.h"
 #include "client/styling/ScreenStyling.h"
 #include "common/config/WorkScheme.h"
@@ -40,6 +41,12 @@ private slots:
     void connectionIndicatorColours();
     void clickReachesTheControllerOnlyInNormalAndFlash();
     void screenshotShowsCellsInSchemeColours();
+    void pauseScreenCaptionsAndInstruction();
+    void bodySchemesPlaceTheirCells_data();
+    void bodySchemesPlaceTheirCells();
+    void customScreenBuildsItsGrid_data();
+    void customScreenBuildsItsGrid();
+    void bodySchemesShowTheFigureInItsOwnColours();
 
 private:
     std::unique_ptr<QQuickView> show(const QString& file, const QSize& size = QSize(960, 540));
@@ -480,6 +487,135 @@ void TestScreenQml::screenshotShowsCellsInSchemeColours()
             call(root, "showUnreadnotification", {QStringLiteral("Количество непрочитанных сообщений: 2")});
             grab(*view).save(outDir + QLatin1Char('/') + name + QStringLiteral("_dialog.png"));
         }
+    }
+}
+
+void TestScreenQml::pauseScreenCaptionsAndInstruction()
+{
+    auto view = show(QStringLiteral("blockedwindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("blockedwindow"));
+    QCOMPARE(cell(root, 0)->position(), QPointF(140, 315));
+    QCOMPARE(cell(root, 1)->position(), QPointF(550, 315));
+    QCOMPARE(cell(root, 1)->size(), QSizeF(270, 65));
+    QCOMPARE(cell(root, 1)->property("text").toString(), QStringLiteral("ПРОДОЛЖИТЬ ОТДЫХ"));
+    call(root, "setUnlockButtonText", {QStringLiteral("ПРОДОЛЖИТЬ РАБОТУ")});
+    QCOMPARE(cell(root, 0)->property("text").toString(), QStringLiteral("ПРОДОЛЖИТЬ РАБОТУ"));
+    call(root, "showTextData", {QStringLiteral("Инструкция")});
+    QObject* text = root->findChild<QObject*>(QStringLiteral("textfieldtext"));
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(), QStringLiteral("Инструкция"));
+    QCOMPARE(colourOf(text, "color"), QStringLiteral("#5C5C5C"));
+    call(root, "showDialog", {QStringLiteral("СТАРТ ЧЕРЕЗ 1")});
+    QCOMPARE(colourOf(text, "color"), QStringLiteral("#1E1E1E"));
+    call(root, "hideDialog");
+    QCOMPARE(colourOf(text, "color"), QStringLiteral("#5C5C5C"));
+    // Marks stay: the chosen cell keeps its frame while the captions change.
+    call(root, "showBtn", {0});
+    call(root, "unMarkAllBtns");
+    QVERIFY(cell(root, 0)->property("marked").toBool());
+}
+
+void TestScreenQml::bodySchemesPlaceTheirCells_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("probe");
+    QTest::addColumn<QRectF>("geometry");
+    QTest::newRow("captions: chest") << "bodyschemewindow.qml" << 13 << 2 << QRectF(437.5, 140, 90, 50);
+    QTest::newRow("captions: exit") << "bodyschemewindow.qml" << 13 << 12 << QRectF(740, 445, 132.5, 50);
+    QTest::newRow("pieces: left foot") << "bodyschemepartedwindow.qml" << 17 << 9 << QRectF(490, 366, 45, 30);
+    QTest::newRow("pieces: exit") << "bodyschemepartedwindow.qml" << 17 << 16 << QRectF(413.75, 432.5, 132.5, 55);
+}
+
+void TestScreenQml::bodySchemesPlaceTheirCells()
+{
+    QFETCH(QString, file);
+    QFETCH(int, cells);
+    QFETCH(int, probe);
+    QFETCH(QRectF, geometry);
+    auto view = show(file);
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("bodyschemewindow"));
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("button")).size(), cells);
+    QQuickItem* c = cell(root, probe);
+    QCOMPARE(QRectF(c->position(), c->size()), geometry);
+    call(root, "setBtn", {probe, QStringLiteral("ВЫХОД"), QStringLiteral("qrc:/PICTURES/body/head.png"), 2});
+    QCOMPARE(c->property("text").toString(), QStringLiteral("ВЫХОД"));
+    QCOMPARE(c->property("pictureDisable").toString(), QStringLiteral("qrc:/PICTURES/body/head.png"));
+    QCOMPARE(c->property("buttonState").toInt(), 2);
+    // The picture screens' long border form reaches the cells.
+    stylePictureScreen(testScheme(), root);
+    QCOMPARE(borderWidthOf(cell(root, 0)), 6);
+    if (QQuickItem* figure = root->findChild<QQuickItem*>(QStringLiteral("bodyscheme")))
+        QTRY_COMPARE(figure->property("status").toInt(), 1);
+}
+
+void TestScreenQml::customScreenBuildsItsGrid_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("4 x 4") << 4 << 4 << 16;
+    QTest::newRow("6 x 10") << 6 << 10 << 60;
+    QTest::newRow("one row builds nothing") << 1 << 5 << 0;
+}
+
+void TestScreenQml::customScreenBuildsItsGrid()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, cells);
+    auto view = show(QStringLiteral("customscreendesigner.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("customwindow"));
+    call(root, "init_custom", {rows, cols, 300, 200, 200, 200});
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("button")).size(), cells);
+    QCOMPARE(bool(root->findChild<QQuickItem*>(QStringLiteral("dialog"))), cells > 0);
+    if (cells == 0)
+        return;
+    // The last cell touches the far corner of the work area.
+    QQuickItem* last = cell(root, cells - 1);
+    QCOMPARE(last->position() + QPointF(last->width(), last->height()), QPointF(860, 440));
+    call(root, "hideButton", {1});
+    QVERIFY(!call(root, "buttonIsEnabled", {1}).toBool());
+    call(root, "setButton", {1, QStringLiteral("Свет"), QString(), QString(), 0});
+    QVERIFY(call(root, "buttonIsEnabled", {1}).toBool());
+    QVERIFY(cell(root, 1)->property("forcedClickable").toBool());
+    call(root, "setButtonImageOpacity", {0.25});
+    QCOMPARE(cell(root, 0)->property("imageOpacity").toDouble(), 0.25);
+}
+
+void TestScreenQml::bodySchemesShowTheFigureInItsOwnColours()
+{
+    const QString outDir = qEnvironmentVariable("SENNOVARA_SCREENSHOT_DIR");
+    const KeyboardLayouts layouts;
+    const QList<QPair<QString, QList<KeyboardButtonInfo>>> screens{
+        {QStringLiteral("bodyschemewindow.qml"), layouts.bodySchemeCaptions(0)},
+        {QStringLiteral("bodyschemepartedwindow.qml"), layouts.bodySchemePictures(0)}};
+    for (const auto& screen : screens) {
+        auto view = show(screen.first, QSize(1280, 720));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QObject* root = view->rootObject();
+        for (int i = 0; i < screen.second.size(); ++i)
+            call(root, "setBtn", {i, screen.second.at(i).text, screen.second.at(i).picture, screen.second.at(i).state});
+        stylePictureScreen(WorkScheme(), root);
+        call(root, "flashBtn", {1});
+        // The skin of the head: the figure behind the captions, or the head cell's own piece,
+        // drawn in its own colours rather than the scheme's sign colour.
+        const QPoint head = screen.first.startsWith(QLatin1String("bodyschemewindow")) ? QPoint(640, 95)
+                                                                                       : cell(root, 0)->mapToScene(
+                                                                                             QPointF(cell(root, 0)->width() / 2,
+                                                                                                     cell(root, 0)->height() / 2))
+                                                                                             .toPoint();
+        QImage shot;
+        QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), ColorToHexString(shot.pixelColor(head))), QStringLiteral("#E8B896"),
+                                  5000);
+        if (!outDir.isEmpty())
+            shot.save(outDir + QLatin1Char('/') + QString(screen.first).replace(QStringLiteral(".qml"), QStringLiteral(".png")));
     }
 }
 

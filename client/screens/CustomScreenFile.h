@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// One cell of a custom screen as the chat client reads it from the designer's file.
+struct CCustomButton
+{
+    int id = 0;
+    QString name;
+    QString image;
+    QString image_flashed;
+    QString message;
+    QString load_screen;
+    qint64 contactId = 0;
+    int contactType = -1;
+};
+
+// What the chat client keeps of custom-screen files: the frame of the screen shown, the
+// destination of its datagrams (kept from file to file) and its cells. Reading and writing
+// take only a device, so that a file's bytes can be fed in directly.
+struct CustomScreenFile
+{
+    // Rows and columns beyond this build no grid: the designer offers at most 6 x 10, and a
+    // file asking for more is damaged or hostile.
+    static constexpr int MaxGridSide = 20;
+
+    QHostAddress udpAddress = QHostAddress(QHostAddress::LocalHost);
+    int udpPort = 9085;
+    bool singleCell = false;
+    double imageOpacity = 0.5;
+    int rows = 4;
+    int cols = 4;
+    int buttonWidth = 300;
+    int buttonHeight = 200;
+    int offsetX = 200;
+    int offsetY = 200;
+    QList<CCustomButton> buttons;
+    // Why parts of the last file read were refused, one log line each.
+    QStringList problems;
+
+    // The frame every showing starts from; the destination and the cells stay.
+    void resetFrame();
+    bool gridAllowed() const;
+
+    // Reads one file; false when the device cannot be opened or no cell was read. The cells
+    // are replaced, the frame and destination only where the file names them.
+    bool read(QIODevice* device);
+    // The file the client offers as a start: the current destination and cell size, 4 x 4
+    // cells with captions and messages. False when the device cannot be opened.
+    bool writeDefault(QIODevice* device) const;
+};
+
+// The path of a name from a custom-screen file inside folder, "\" read as a separator (files
+// come from Windows); empty for an empty, absolute or climbing-out name.
+QString resolveCustomScreenName(const QString& folder, const QString& name);
