@@ -141,5 +141,7 @@ QString resolveCustomScreenName(const QString& folder, const QString& name)
     const QString clean = QDir::cleanPath(relative);
     if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")) || clean == QLatin1String("."))
         return QString();
-    return QDir(folder).filePath(clean);
+    // Joined as text: QDir::filePath would take a name that cleans to ":..." for a path into
+    // the program's own resources, outside the folder.
+    return QDir::cleanPath(folder + QLatin1Char('/') + clean);
 }

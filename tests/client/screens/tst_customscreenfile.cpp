@@ -190,6 +190,7 @@ void TestCustomScreenFile::namesResolveInsideTheFolder_data()
     QTest::newRow("network share") << "\\\\host\\share\\a.xml" << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("the folder itself") << "." << "";
+    QTest::newRow("cleans to a resource path") << "./:icon.png" << "/base/:icon.png";
 }
 
 void TestCustomScreenFile::namesResolveInsideTheFolder()
