@@ -89,7 +89,8 @@ int CQZD::Transact(uint16_t type, const void* payload, int n, uint16_t replyType
     StartReader();
     // A failed write shows as a missing reply.
     SendCommand(type, payload, n);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // Rounded up: a wait cut to whole milliseconds below would give up before the time-out.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const int result = WaitReply(out, outSize, outLength, int(left.count()));
     StopReader();
     return result;
