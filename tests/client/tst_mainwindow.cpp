@@ -11,6 +11,7 @@
 #include "support/IndependentEdfReader.h"
 #include "support/engine/RecordingScreen.h"
 #include "support/TarnHeadsetPeer.h"
+#include "support/client/MainWindowFixture.h"
 #include "support/client/RecordingSpeechEngine.h"
 #include "support/TempWorkDir.h"
 
@@ -33,115 +34,9 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
 }
 
+using namespace MainWindowFixture;
+
 namespace {
-
-const char* const NoServer = "http://127.0.0.1:9";
-
-QString dayLogPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/logs/")
-           + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".log");
-}
-
-// What the main windows of one test wrote to the day's log (the file is shared, so only what
-// was appended after start() counts).
-class LogTail
-{
-public:
-    LogTail() { m_Start = QFileInfo(dayLogPath()).size(); }
-    QString text() const
-    {
-        QFile file(dayLogPath());
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(qMin(m_Start, file.size())))
-            return QString();
-        return QString::fromUtf8(file.readAll());
-    }
-
-private:
-    qint64 m_Start = 0;
-};
-
-// A type code no device class of the factory takes.
-constexpr int NoDeviceType = 99;
-
-int eventCount(const HttpPeer& peer, const QByteArray& code)
-{
-    int count = 0;
-    for (const HttpPeerRequest& request : peer.requests("/api/event/"))
-        count += request.formValue("event") == code ? 1 : 0;
-    return count;
-}
-
-// What the server answers to the log-in and to the lists that the start screen loads; the
-// respondent is user 7, "Anna".
-struct ServerLists
-{
-    const char* contacts = "{\"status\":\"OK\",\"contacts\":{}}";
-    const char* chats = "{\"count\":0,\"results\":[]}";
-    const char* unread = "{\"status\":\"OK\",\"all_unreaded_in_chats\":{}}";
-    const char* feeds = "{\"status\":\"OK\",\"data\":{}}";
-};
-
-void serveSession(HttpPeer& peer, const ServerLists& lists = ServerLists())
-{
-    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
-    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
-    peer.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
-    peer.replyJson("GET", "/api/contact/", lists.contacts);
-    peer.replyJson("GET", "/core/api/chat/", lists.chats);
-    peer.replyJson("GET", "/core/api/unread_messages_inchats/", lists.unread);
-    peer.replyJson("GET", "/api/news/channels", lists.feeds);
-    peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
-}
-
-ProgramConfig baseConfig()
-{
-    ProgramConfig config;
-    config.m_WebServerAddress = QString::fromLatin1(NoServer);
-    config.m_Language = 1;
-    // Tests reach devices on this machine only, and by default no device class answers the type.
-    config.m_EegAddress = QStringLiteral("127.0.0.1");
-    config.m_EegDeviceType = NoDeviceType;
-    // The client's fixed local port would be shared with programs that other tests start at the
-    // same time; a port of the system's choosing still receives the classifier's answers.
-    config.m_ChatPort = 0;
-    return config;
-}
-
-// Logs in as "patient" with the password "secret" at the peer.
-ProgramConfig serverConfig(const HttpPeer& peer)
-{
-    ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = peer.url();
-    config.m_Login = QStringLiteral("patient");
-    config.m_Password = QStringLiteral("secret");
-    return config;
-}
-
-bool writeConfig(ProgramConfig config)
-{
-    return config.Save(QStringLiteral("config.cfg"));
-}
-
-struct Window
-{
-    RecordingSpeechEngine* speech = nullptr;
-    std::unique_ptr<MainWindow> window;
-};
-
-Window makeWindow(const QStringList& flags = QStringList(), const QStringList& voices = QStringList(),
-                  const QMap<int, MainWindowSetup::Screen>& screens = {})
-{
-    Window w;
-    w.speech = new RecordingSpeechEngine(voices);
-    MainWindowSetup setup;
-    setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
-    setup.speech = w.speech;
-    setup.muteSounds = true;
-    setup.screens = screens;
-    w.window = std::make_unique<MainWindow>(setup);
-    return w;
-}
 
 QQuickWidget* host(MainWindow& window)
 {
@@ -1108,10 +1003,6 @@ void TestMainWindow::newMessageForTheOpenChatReloadsItsHistory()
 
 namespace {
 
-// The epochs among the classifier's requests, each once, in the order sent.
-// The emulated EEG makes its samples per EEG tick, so on a loaded machine an epoch takes as many
-// ticks as ever but many more seconds; waits for epochs and choices allow for that.
-constexpr int EmulatedEpochWaitMs = 60000;
 
 QList<ClassifierRequest> epochRequests(const ClassifierPeer& peer)
 {

@@ -1,6 +1,7 @@
 #include "client/MainWindow.h"
 #include "resources/client/ClientResources.h"
 #include "support/HttpPeer.h"
+#include "support/client/MainWindowFixture.h"
 #include "support/client/RecordingSpeechEngine.h"
 #include "support/engine/RecordingScreen.h"
 #include "support/TempWorkDir.h"
@@ -25,108 +26,7 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
 }
 
-namespace {
-
-// The emulated EEG makes its samples per EEG tick, so on a loaded machine a flashing cycle takes
-// as many ticks but many more seconds; waits for choices allow for that.
-constexpr int EmulatedEpochWaitMs = 60000;
-
-// A type code no device class of the factory takes.
-constexpr int NoDeviceType = 99;
-
-QString dayLogPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/logs/")
-           + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".log");
-}
-
-// What the main windows of one test wrote to the day's log (the file is shared, so only what
-// was appended after the start counts).
-class LogTail
-{
-public:
-    LogTail() { m_Start = QFileInfo(dayLogPath()).size(); }
-    QString text() const
-    {
-        QFile file(dayLogPath());
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(qMin(m_Start, file.size())))
-            return QString();
-        return QString::fromUtf8(file.readAll());
-    }
-
-private:
-    qint64 m_Start = 0;
-};
-
-int eventCount(const HttpPeer& peer, const QByteArray& code)
-{
-    int count = 0;
-    for (const HttpPeerRequest& request : peer.requests("/api/event/"))
-        count += request.formValue("event") == code ? 1 : 0;
-    return count;
-}
-
-// The log-in of user 7 and empty server lists.
-void serveSession(HttpPeer& peer)
-{
-    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
-    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
-    peer.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
-    peer.replyJson("GET", "/api/contact/", "{\"status\":\"OK\",\"contacts\":{}}");
-    peer.replyJson("GET", "/core/api/chat/", "{\"count\":0,\"results\":[]}");
-    peer.replyJson("GET", "/core/api/unread_messages_inchats/", "{\"status\":\"OK\",\"all_unreaded_in_chats\":{}}");
-    peer.replyJson("GET", "/api/news/channels", "{\"status\":\"OK\",\"data\":{}}");
-    peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
-}
-
-ProgramConfig baseConfig()
-{
-    ProgramConfig config;
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:9");
-    config.m_Language = 1;
-    // Devices on this machine only, and no device class answers the type.
-    config.m_EegAddress = QStringLiteral("127.0.0.1");
-    config.m_EegDeviceType = NoDeviceType;
-    // The classifier's answers are handed in directly: the link takes any free port, so that
-    // the main window's own test, run beside this one, keeps the usual port for its peer.
-    config.m_ChatPort = 0;
-    return config;
-}
-
-ProgramConfig serverConfig(const HttpPeer& peer)
-{
-    ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = peer.url();
-    config.m_Login = QStringLiteral("patient");
-    config.m_Password = QStringLiteral("secret");
-    return config;
-}
-
-bool writeConfig(ProgramConfig config)
-{
-    return config.Save(QStringLiteral("config.cfg"));
-}
-
-struct Window
-{
-    RecordingSpeechEngine* speech = nullptr;
-    std::unique_ptr<MainWindow> window;
-};
-
-Window makeWindow(const QStringList& flags, const QMap<int, MainWindowSetup::Screen>& screens = {})
-{
-    Window w;
-    w.speech = new RecordingSpeechEngine(QStringList());
-    MainWindowSetup setup;
-    setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
-    setup.speech = w.speech;
-    setup.muteSounds = true;
-    setup.screens = screens;
-    w.window = std::make_unique<MainWindow>(setup);
-    return w;
-}
-
-} // namespace
+using namespace MainWindowFixture;
 
 // The main window with the pause screen, the body schemes and the custom screen: the real
 // client, the EEG emulated, cells chosen by classifier answers, the server a loopback peer.
@@ -259,7 +159,7 @@ void TestMainWindowScreens::pauseOverTheBrowserReturnsToTheNewsFeed()
     for (int id : {int(WINDOW_NEWS_FEED), int(WINDOW_BROWSER)})
         screens.insert(id, {QStringLiteral("mainwindow"),
                             [id](MainWindow* window) { return new RecordingScreen(window, id, 3, 3, 8); }});
-    Window w = makeWindow({"-debugtab"}, screens);
+    Window w = makeWindow({"-debugtab"}, {}, screens);
     MainWindow& window = *w.window;
     QTRY_VERIFY(window.currentScreen());
     window.showWindow(WINDOW_BROWSER);
