@@ -119,7 +119,7 @@ public:
     void hideUnreadnotification();
     void setHistoryModel(QStringListModel* model, bool scrollUp);
     void setMessagesModel(QStringListModel* model);
-    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText);
+    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
 
     // Accessors and the per-chat stores of the chat screens.
     ProgramConfig& GetConfig() override { return m_Config; }
@@ -131,7 +131,7 @@ public:
     QObject* rootObject() override;
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
-    bool hasMemoryShortImage() const;
+    bool hasMemoryShortImage() const override;
     void setBrowserUrl(const QString& url, int seconds);
     void selectChat(const ContactInfo& chat);
     ContactsImageProvider* contactsImageProvider() const { return m_ContactsImageProvider; }
@@ -168,6 +168,13 @@ public:
     QString currentCustomScreenFile() override { return g_CurrentCustomScreen; }
     QList<ContactInfo> contacts() override { return m_Contacts; }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_WebService.RequestSendMessage(request); }
+    void setLastMemoryResult(int seconds, int moves) override
+    {
+        m_LastMemorySeconds = seconds;
+        m_LastMemoryMoves = moves;
+    }
+    int lastMemorySeconds() override { return m_LastMemorySeconds; }
+    int lastMemoryMoves() override { return m_LastMemoryMoves; }
 
     // The EEG watch's needs.
     void playErrorSound() override { m_Sounds->playErrorSound(); }

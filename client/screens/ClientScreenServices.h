@@ -48,4 +48,12 @@ public:
     virtual QList<ContactInfo> contacts() = 0;
     // Queues a text message for the server.
     virtual void requestSendMessage(const WebServiceTextRequest& request) = 0;
+
+    // The memory game: a card back was read from short.png; the last game's result, kept
+    // for the records screen; the records screen's tables ("attemps", "times") and praise.
+    virtual bool hasMemoryShortImage() const = 0;
+    virtual void setLastMemoryResult(int seconds, int moves) = 0;
+    virtual int lastMemorySeconds() = 0;
+    virtual int lastMemoryMoves() = 0;
+    virtual void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) = 0;
 };

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringListModel>
 #include <QVariant>
 
 // The main window's side of the client screens for tests: readiness flags and list sizes as
@@ -37,6 +38,17 @@ public:
     void say(const SpeechData& item) override { m_Said.append(item.text); }
     QList<ContactInfo> contacts() override { return m_ContactList; }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_SentMessages.append(request); }
+    bool hasMemoryShortImage() const override { return m_ShortImage; }
+    void setLastMemoryResult(int seconds, int moves) override
+    {
+        m_MemorySeconds = seconds;
+        m_MemoryMoves = moves;
+        ++m_MemoryResults;
+    }
+    int lastMemorySeconds() override { return m_MemorySeconds; }
+    int lastMemoryMoves() override { return m_MemoryMoves; }
+    // Keeps the tables' lines and the praise; the models are the screen's to hand over.
+    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
 
     // "code window=1 stimulId=0" per event, parameters in the order sent, with their types.
     QStringList events() const
@@ -65,4 +77,23 @@ public:
     QStringList m_Said;
     QList<ContactInfo> m_ContactList;
     QList<WebServiceTextRequest> m_SentMessages;
+    bool m_ShortImage = false;
+    int m_MemorySeconds = 0;
+    int m_MemoryMoves = 0;
+    int m_MemoryResults = 0;
+    QStringList m_MovesLines;
+    QStringList m_TimeLines;
+    QString m_Praise;
 };
+
+inline void FakeClientScreenServices::setMemoryResultTables(QObject* attemptsModel, QObject* timesModel,
+                                                             const QString& resultText)
+{
+    if (auto* m = qobject_cast<QStringListModel*>(attemptsModel))
+        m_MovesLines = m->stringList();
+    if (auto* m = qobject_cast<QStringListModel*>(timesModel))
+        m_TimeLines = m->stringList();
+    delete attemptsModel;
+    delete timesModel;
+    m_Praise = resultText;
+}
