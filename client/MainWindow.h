@@ -118,16 +118,16 @@ public:
     void showUnreadnotification(const QString& text);
     void hideUnreadnotification();
     void setHistoryModel(QStringListModel* model, bool scrollUp);
-    void setMessagesModel(QStringListModel* model);
+    void setMessagesModel(QStringListModel* model) override;
     void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
 
     // Accessors and the per-chat stores of the chat screens.
     ProgramConfig& GetConfig() override { return m_Config; }
     WorkScheme currentScheme() override;
-    QString chatInputText(int chatId) const;
-    void setChatInputText(int chatId, const QString& text);
-    QString editedNote(int chatId) const;
-    void setEditedNote(int chatId, const QString& text);
+    QString chatInputText(int chatId) override;
+    void setChatInputText(int chatId, const QString& text) override;
+    QString editedNote(int chatId) override;
+    void setEditedNote(int chatId, const QString& text) override;
     QObject* rootObject() override;
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
@@ -168,6 +168,15 @@ public:
     QString currentCustomScreenFile() override { return g_CurrentCustomScreen; }
     QList<ContactInfo> contacts() override { return m_Contacts; }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_WebService.RequestSendMessage(request); }
+    int currentChatId() override { return m_CurrentChatId; }
+    int currentChatKind() override { return m_CurrentChatKind; }
+    void setChatReadMark(qint64 chatId, qint64 mark) override;
+    bool hasServerClient() override { return m_WebService.m_Initialized; }
+    qint64 respondentId() override { return m_WebService.userId(); }
+    void requestPredictions(const WebServiceTextRequest& request) override { m_WebService.RequestPredictions(request); }
+    void requestMessages(const WebServiceMessagesRequest& request) override { m_WebService.RequestMessages(request); }
+    void requestUnreadMessages(qint64 chatId) override { m_WebService.RequestUnreadMessages(chatId); }
+    void saveNotes() override;
     void setLastMemoryResult(int seconds, int moves) override
     {
         m_LastMemorySeconds = seconds;
@@ -189,7 +198,7 @@ public:
     ClientSounds& sounds() { return *m_Sounds; }
 
     // The respondent's notes, saved when the window closes.
-    NotesStorage& notes() { return m_Notes; }
+    NotesStorage& notes() override { return m_Notes; }
 
     // The shared lists of the server data.
     WebService* serverClient() override { return &m_WebService; }
@@ -296,6 +305,8 @@ private:
     QMap<int, QString> m_ChatInputTexts;
     QMap<int, QString> m_EditedNotes;
     NotesStorage m_Notes;
+    // The chat history's model now shown; released when a newer one replaces it.
+    QStringListModel* m_MessagesModel = nullptr;
     QTranslator m_Translator;
     QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
     int m_BrowserShowTime = 10;

@@ -2,6 +2,7 @@
 
 #include "client/SpeechData.h"
 #include "common/services/ContactInfo.h"
+#include "common/services/WebServiceMessagesRequest.h"
 #include "common/services/WebServiceTextRequest.h"
 
 #include <QList>
@@ -9,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 
+class NotesStorage;
 class QObject;
+class QStringListModel;
 
 // What the chat client's own screens need of their main window beyond the flashing engine's
 // ScreenHost: the loaded QML root, the shell's readiness flags and lists, the server requests
@@ -48,6 +51,33 @@ public:
     virtual QList<ContactInfo> contacts() = 0;
     // Queues a text message for the server.
     virtual void requestSendMessage(const WebServiceTextRequest& request) = 0;
+
+    // The chat the chat screens write to (kind 1 open chat, 2 chat, 3 contact; id 0 and kind 0
+    // the notebook).
+    virtual int currentChatId() = 0;
+    virtual int currentChatKind() = 0;
+    // Each chat's unsent text and the note being edited from it, kept for the run.
+    virtual QString chatInputText(int chatId) = 0;
+    virtual void setChatInputText(int chatId, const QString& text) = 0;
+    virtual QString editedNote(int chatId) = 0;
+    virtual void setEditedNote(int chatId, const QString& text) = 0;
+    // The newest message already shown of the first kind-2 chat with that id, kept in the
+    // contact list so that each incoming message is spoken once.
+    virtual void setChatReadMark(qint64 chatId, qint64 mark) = 0;
+    // Makes the model the chat history ("messages") and scrolls it to its end; takes the model
+    // and releases the one it replaces.
+    virtual void setMessagesModel(QStringListModel* model) = 0;
+
+    // False when there is no server client to send to.
+    virtual bool hasServerClient() = 0;
+    // The logged-in respondent's user id.
+    virtual qint64 respondentId() = 0;
+    virtual void requestPredictions(const WebServiceTextRequest& request) = 0;
+    virtual void requestMessages(const WebServiceMessagesRequest& request) = 0;
+    virtual void requestUnreadMessages(qint64 chatId) = 0;
+    // The respondent's notes; saveNotes writes them to their file at once.
+    virtual NotesStorage& notes() = 0;
+    virtual void saveNotes() = 0;
 
     // The memory game: a card back was read from short.png; the last game's result, kept
     // for the records screen; the records screen's tables ("attemps", "times") and praise.

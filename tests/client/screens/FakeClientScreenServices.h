@@ -1,14 +1,18 @@
 #pragma once
 
 #include "client/screens/ClientScreenServices.h"
+#include "client/screens/NotesStorage.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QStringListModel>
 #include <QVariant>
+
+#include <memory>
 
 // The main window's side of the client screens for tests: readiness flags and list sizes as
 // set, and every server request recorded in order.
@@ -38,6 +42,40 @@ public:
     void say(const SpeechData& item) override { m_Said.append(item.text); }
     QList<ContactInfo> contacts() override { return m_ContactList; }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_SentMessages.append(request); }
+    int currentChatId() override { return m_ChatId; }
+    int currentChatKind() override { return m_ChatKind; }
+    QString chatInputText(int chatId) override { return m_InputTexts.value(chatId); }
+    void setChatInputText(int chatId, const QString& text) override { m_InputTexts.insert(chatId, text); }
+    QString editedNote(int chatId) override { return m_EditedNotes.value(chatId); }
+    void setEditedNote(int chatId, const QString& text) override { m_EditedNotes.insert(chatId, text); }
+    void setChatReadMark(qint64 chatId, qint64 mark) override
+    {
+        for (ContactInfo& c : m_ContactList) {
+            if (c.m_Id == chatId && c.m_Kind == 2) {
+                c.m_OwnReadMark = mark;
+                return;
+            }
+        }
+    }
+    // Keeps the lines of each model handed over, and releases the replaced model as the window does.
+    void setMessagesModel(QStringListModel* model) override
+    {
+        if (!model)
+            return;
+        m_Models.append(model->stringList());
+        m_Model.reset(model);
+    }
+    bool hasServerClient() override { return m_HasServer; }
+    qint64 respondentId() override { return m_RespondentId; }
+    void requestPredictions(const WebServiceTextRequest& request) override { m_Predictions.append(request); }
+    void requestMessages(const WebServiceMessagesRequest& request) override { m_MessageRequests.append(request); }
+    void requestUnreadMessages(qint64 chatId) override { m_UnreadRequests.append(chatId); }
+    NotesStorage& notes() override { return m_Notes; }
+    void saveNotes() override
+    {
+        ++m_NotesSaves;
+        m_Notes.save();
+    }
     bool hasMemoryShortImage() const override { return m_ShortImage; }
     void setLastMemoryResult(int seconds, int moves) override
     {
@@ -77,6 +115,19 @@ public:
     QStringList m_Said;
     QList<ContactInfo> m_ContactList;
     QList<WebServiceTextRequest> m_SentMessages;
+    int m_ChatId = 0;
+    int m_ChatKind = 0;
+    QMap<int, QString> m_InputTexts;
+    QMap<int, QString> m_EditedNotes;
+    QList<QStringList> m_Models;
+    std::shared_ptr<QStringListModel> m_Model;
+    bool m_HasServer = true;
+    qint64 m_RespondentId = 0;
+    QList<WebServiceTextRequest> m_Predictions;
+    QList<WebServiceMessagesRequest> m_MessageRequests;
+    QList<qint64> m_UnreadRequests;
+    NotesStorage m_Notes;
+    int m_NotesSaves = 0;
     bool m_ShortImage = false;
     int m_MemorySeconds = 0;
     int m_MemoryMoves = 0;
