@@ -27,7 +27,7 @@ int placeOf(const QMultiMap<int, QString>& records, int score)
 } // namespace
 
 MemoryGameResultWindowProceed::MemoryGameResultWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
+    : BaseChatWindowProceed(host, services)
     , m_Services(services)
 {
     windowId = WINDOW_MEMORY_GAME_RESULT;

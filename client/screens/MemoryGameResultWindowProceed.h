@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/engine/MainWindowProceedAbstract.h"
+#include "client/screens/BaseChatWindowProceed.h"
 #include "client/screens/MemoryRecordsFile.h"
 
 #include <QMultiMap>
@@ -16,7 +16,7 @@ class ClientScreenServices;
 // marked and keeps the records in "time_results.memory" and "attemp_results.memory" in the
 // working directory. Created once by the main window; leaves by its close cell or, while
 // flashing, by itself after the scheme's records display time.
-class MemoryGameResultWindowProceed : public MainWindowProceedAbstract
+class MemoryGameResultWindowProceed : public BaseChatWindowProceed
 {
 public:
     static constexpr const char* TimeFile = "time_results.memory";

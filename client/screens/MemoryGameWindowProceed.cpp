@@ -38,7 +38,7 @@ void swapShuffle(QVector<T>& items)
 } // namespace
 
 MemoryGameWindowProceed::MemoryGameWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
+    : BaseChatWindowProceed(host, services)
     , m_Services(services)
 {
     windowId = WINDOW_MEMORY_GAME;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/engine/MainWindowProceedAbstract.h"
+#include "client/screens/BaseChatWindowProceed.h"
 
 #include <QMap>
 #include <QString>
@@ -13,7 +13,7 @@ class ClientScreenServices;
 // wrong pair up for the second-card pause, removes matched pairs and hands the time and moves
 // to the records screen when one pair is left. Created once by the main window; every showing
 // deals a new game.
-class MemoryGameWindowProceed : public MainWindowProceedAbstract
+class MemoryGameWindowProceed : public BaseChatWindowProceed
 {
 public:
     // One picture in its two variants; only the first is shown.
