@@ -55,9 +55,9 @@ ProgramConfig memoryConfig(ProgramConfig config, int rows = 4, int cols = 4)
     config.m_ClassificationEmulator = 1;
     WorkScheme scheme;
     scheme.m_HideDialogDelay = 1;
-    scheme.m_MemoryStartDisplay = 2;
+    scheme.m_MemoryStartDisplay = 4;
     scheme.m_MemorySecondCardTime = 1;
-    scheme.m_MemoryGoalsTime = 2;
+    scheme.m_MemoryGoalsTime = 3;
     scheme.m_MemoryRowsCount = rows;
     scheme.m_MemoryColsCount = cols;
     config.m_Schemes = {scheme};
