@@ -480,6 +480,11 @@ void MainWindow::setMessagesModel(QStringListModel* model)
 
 void MainWindow::setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText)
 {
+    // The window keeps the tables of the records screen shown last.
+    for (QObject* model : {attemptsModel, timesModel}) {
+        if (model && !model->parent())
+            model->setParent(this);
+    }
     if (attemptsModel)
         ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("attemps"), attemptsModel);
     if (timesModel)

@@ -119,7 +119,7 @@ public:
     void hideUnreadnotification();
     void setHistoryModel(QStringListModel* model, bool scrollUp);
     void setMessagesModel(QStringListModel* model) override;
-    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText);
+    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
 
     // Accessors and the per-chat stores of the chat screens.
     ProgramConfig& GetConfig() override { return m_Config; }
@@ -131,7 +131,7 @@ public:
     QObject* rootObject() override;
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
-    bool hasMemoryShortImage() const;
+    bool hasMemoryShortImage() const override;
     void setBrowserUrl(const QString& url, int seconds);
     void selectChat(const ContactInfo& chat);
     ContactsImageProvider* contactsImageProvider() const { return m_ContactsImageProvider; }
@@ -177,6 +177,13 @@ public:
     void requestMessages(const WebServiceMessagesRequest& request) override { m_WebService.RequestMessages(request); }
     void requestUnreadMessages(qint64 chatId) override { m_WebService.RequestUnreadMessages(chatId); }
     void saveNotes() override;
+    void setLastMemoryResult(int seconds, int moves) override
+    {
+        m_LastMemorySeconds = seconds;
+        m_LastMemoryMoves = moves;
+    }
+    int lastMemorySeconds() override { return m_LastMemorySeconds; }
+    int lastMemoryMoves() override { return m_LastMemoryMoves; }
 
     // The EEG watch's needs.
     void playErrorSound() override { m_Sounds->playErrorSound(); }

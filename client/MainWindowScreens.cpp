@@ -10,6 +10,9 @@
 #include "client/screens/ChatWindowProceed.h"
 #include "client/screens/CustomWindowProceed.h"
 #include "client/screens/MainWindowProceed.h"
+#include "client/screens/MemoryGameResultWindowProceed.h"
+#include "client/screens/MemoryGameStartWindowProceed.h"
+#include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 
 #include <QDir>
@@ -106,6 +109,25 @@ void MainWindow::registerWindowFactories()
     custom.create = [this]() -> MainWindowProceedAbstract* { return new CustomWindowProceed(this, this); };
     custom.startScreen = true;
     m_Factories.insert(WINDOW_CUSTOM, custom);
+
+    WindowFactory memoryStart;
+    memoryStart.qml = QStringLiteral("memorygamestartwindow");
+    memoryStart.lookupId = WINDOW_MEMORY_GAME_START;
+    memoryStart.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameStartWindowProceed(this, this); };
+    memoryStart.startScreen = true;
+    m_Factories.insert(WINDOW_MEMORY_GAME_START, memoryStart);
+
+    WindowFactory memoryBoard;
+    memoryBoard.qml = QStringLiteral("memorygamewindow");
+    memoryBoard.lookupId = WINDOW_MEMORY_GAME;
+    memoryBoard.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameWindowProceed(this, this); };
+    m_Factories.insert(WINDOW_MEMORY_GAME, memoryBoard);
+
+    WindowFactory memoryRecords;
+    memoryRecords.qml = QStringLiteral("memoryresultwindow");
+    memoryRecords.lookupId = WINDOW_MEMORY_GAME_RESULT;
+    memoryRecords.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameResultWindowProceed(this, this); };
+    m_Factories.insert(WINDOW_MEMORY_GAME_RESULT, memoryRecords);
 }
 
 void MainWindow::showWindow(int id)

@@ -78,4 +78,12 @@ public:
     // The respondent's notes; saveNotes writes them to their file at once.
     virtual NotesStorage& notes() = 0;
     virtual void saveNotes() = 0;
+
+    // The memory game: a card back was read from short.png; the last game's result, kept
+    // for the records screen; the records screen's tables ("attemps", "times") and praise.
+    virtual bool hasMemoryShortImage() const = 0;
+    virtual void setLastMemoryResult(int seconds, int moves) = 0;
+    virtual int lastMemorySeconds() = 0;
+    virtual int lastMemoryMoves() = 0;
+    virtual void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) = 0;
 };

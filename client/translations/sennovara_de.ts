@@ -160,6 +160,36 @@ Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
     </message>
 </context>
 <context>
+    <name>MemoryGameResultWindowProceed</name>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>ВЫ МОЛОДЕЦ</source>
+        <translation>GUT GEMACHT</translation>
+    </message>
+    <message>
+        <source>ОТЛИЧНО</source>
+        <translation>AUSGEZEICHNET</translation>
+    </message>
+    <message>
+        <source>ВЫ УМНИЦА</source>
+        <translation>SEHR KLUG</translation>
+    </message>
+    <message>
+        <source>ТАК ДЕРЖАТЬ</source>
+        <translation>WEITER SO</translation>
+    </message>
+</context>
+<context>
+    <name>memoryresultwindow</name>
+    <message>
+        <source>ЗАКРЫТЬ</source>
+        <translation>SCHLIESSEN</translation>
+    </message>
+</context>
+<context>
     <name>StartWindowProceed</name>
     <message>
         <source>Тревога!!!</source>

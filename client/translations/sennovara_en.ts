@@ -160,6 +160,36 @@ Check the connection and restart the program.</translation>
     </message>
 </context>
 <context>
+    <name>MemoryGameResultWindowProceed</name>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>ВЫ МОЛОДЕЦ</source>
+        <translation>WELL DONE</translation>
+    </message>
+    <message>
+        <source>ОТЛИЧНО</source>
+        <translation>EXCELLENT</translation>
+    </message>
+    <message>
+        <source>ВЫ УМНИЦА</source>
+        <translation>YOU ARE SMART</translation>
+    </message>
+    <message>
+        <source>ТАК ДЕРЖАТЬ</source>
+        <translation>KEEP IT UP</translation>
+    </message>
+</context>
+<context>
+    <name>memoryresultwindow</name>
+    <message>
+        <source>ЗАКРЫТЬ</source>
+        <translation>CLOSE</translation>
+    </message>
+</context>
+<context>
     <name>StartWindowProceed</name>
     <message>
         <source>Тревога!!!</source>

@@ -160,6 +160,36 @@
     </message>
 </context>
 <context>
+    <name>MemoryGameResultWindowProceed</name>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>ВЫ МОЛОДЕЦ</source>
+        <translation>ВЫ МОЛОДЕЦ</translation>
+    </message>
+    <message>
+        <source>ОТЛИЧНО</source>
+        <translation>ОТЛИЧНО</translation>
+    </message>
+    <message>
+        <source>ВЫ УМНИЦА</source>
+        <translation>ВЫ УМНИЦА</translation>
+    </message>
+    <message>
+        <source>ТАК ДЕРЖАТЬ</source>
+        <translation>ТАК ДЕРЖАТЬ</translation>
+    </message>
+</context>
+<context>
+    <name>memoryresultwindow</name>
+    <message>
+        <source>ЗАКРЫТЬ</source>
+        <translation>ЗАКРЫТЬ</translation>
+    </message>
+</context>
+<context>
     <name>StartWindowProceed</name>
     <message>
         <source>Тревога!!!</source>

@@ -76,6 +76,17 @@ public:
         ++m_NotesSaves;
         m_Notes.save();
     }
+    bool hasMemoryShortImage() const override { return m_ShortImage; }
+    void setLastMemoryResult(int seconds, int moves) override
+    {
+        m_MemorySeconds = seconds;
+        m_MemoryMoves = moves;
+        ++m_MemoryResults;
+    }
+    int lastMemorySeconds() override { return m_MemorySeconds; }
+    int lastMemoryMoves() override { return m_MemoryMoves; }
+    // Keeps the tables' lines and the praise; the models are the screen's to hand over.
+    void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
 
     // "code window=1 stimulId=0" per event, parameters in the order sent, with their types.
     QStringList events() const
@@ -117,4 +128,23 @@ public:
     QList<qint64> m_UnreadRequests;
     NotesStorage m_Notes;
     int m_NotesSaves = 0;
+    bool m_ShortImage = false;
+    int m_MemorySeconds = 0;
+    int m_MemoryMoves = 0;
+    int m_MemoryResults = 0;
+    QStringList m_MovesLines;
+    QStringList m_TimeLines;
+    QString m_Praise;
 };
+
+inline void FakeClientScreenServices::setMemoryResultTables(QObject* attemptsModel, QObject* timesModel,
+                                                             const QString& resultText)
+{
+    if (auto* m = qobject_cast<QStringListModel*>(attemptsModel))
+        m_MovesLines = m->stringList();
+    if (auto* m = qobject_cast<QStringListModel*>(timesModel))
+        m_TimeLines = m->stringList();
+    delete attemptsModel;
+    delete timesModel;
+    m_Praise = resultText;
+}
