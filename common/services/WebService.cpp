@@ -864,6 +864,15 @@ void WebService::onTimeObserve()
     }
 }
 
+void WebService::EndFailurePause()
+{
+    if (m_PauseTicks == 0)
+        return;
+    QMutexLocker lock(&m_QueueMutex);
+    if (!m_Jobs.isEmpty() && m_Jobs.first() == JobConnectionCheckAfterFailure)
+        m_PauseTicks = 0;
+}
+
 void WebService::RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId)
 {
     t_JobOwner = this;

@@ -238,6 +238,8 @@ private:
     void LongPollLoop(bool ownChannel);
     void LongPollSleep(int ms, bool untilLogin);
     void StopLongPolling();
+    // On the GUI thread: a long poll found the server back.
+    void EndFailurePause();
     void PublishLongPollAuthorization(const QByteArray& header);
     // Bodies of jobs 8, 13 and 14.
     void RunOutboundJob(RequestType job);

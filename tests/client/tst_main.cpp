@@ -190,6 +190,7 @@ public:
     QByteArray errors() const { return readFile(m_Dir.filePath(QStringLiteral("stderr.txt"))).right(900); }
     HttpPeer& server() { return m_Server; }
     TarnHeadsetPeer& headset() { return m_Headset; }
+    ClassifierPeer& classifier() { return m_Classifier; }
     QString log() const
     {
         QFile file(programLogPath());
@@ -397,7 +398,11 @@ void TestClientMain::clientComesOnlineWhenTheServerDoes()
     QVERIFY(standIn.start());
     const quint16 port = standIn.port();
     ClientSession session;
+    // Every electrode on: the choice waits for no electrode report.
+    session.headset().setResistances({100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
     QVERIFY(session.start(port));
+    // Every answer names the start cell.
+    session.classifier().answerCell(QList<int>{0}, 0);
     QElapsedTimer outage;
     outage.start();
     QTRY_VERIFY_WITH_TIMEOUT(session.log().contains(QStringLiteral("WebService: нет связи с сервером (")), 20000);
@@ -416,7 +421,8 @@ void TestClientMain::clientComesOnlineWhenTheServerDoes()
     QElapsedTimer back;
     back.start();
     // The start screen's cell 0, chosen by the classifier, opens the main menu.
-    QTRY_VERIFY_WITH_TIMEOUT(session.log().contains(QStringLiteral("Отображение нового окна #2\n")), 35000);
+    QTRY_VERIFY2_WITH_TIMEOUT(session.log().contains(QStringLiteral("Отображение нового окна #2\n")),
+                              qPrintable(session.log().right(3000)), 35000);
     QVERIFY2(back.elapsed() <= 35000, qPrintable(QString::number(back.elapsed())));
     HttpPeer& server = session.server();
     QCOMPARE(server.count("/api/login/"), 1);

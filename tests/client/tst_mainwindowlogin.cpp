@@ -142,6 +142,9 @@ void TestMainWindowLogin::serverBackAfterStartupOutageLogsIn()
     // Past the loading and the EEG, the screen flashes; the error is gone.
     QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_WAIT_DIALOG || screen->currentState == STATE_BLINK, 10000);
     QVERIFY(screen->errorText.isEmpty());
+    // The start cell is taken again, as a classifier's choice would be: the main menu opens.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->acceptPrediction(0), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_MAIN), 10000);
     if (closesConnections) {
         // One try per pause, and a connection check now and then: no storm.
         QVERIFY2(closing.connections() <= 12, qPrintable(QString::number(closing.connections())));

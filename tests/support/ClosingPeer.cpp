@@ -16,7 +16,9 @@ ClosingPeer::~ClosingPeer()
 bool ClosingPeer::start(unsigned short port)
 {
     stop();
-    m_Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Not inherited by a program the test starts: a copy of the listener there would share
+    // the port with the peer that takes it over, and take some of its connections.
+    m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_Listener < 0)
         return false;
     const int yes = 1;
@@ -60,7 +62,7 @@ void ClosingPeer::serve()
         pollfd waiting{m_Listener, POLLIN, 0};
         if (::poll(&waiting, 1, 20) <= 0)
             continue;
-        const int client = ::accept(m_Listener, nullptr, nullptr);
+        const int client = ::accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
         {
