@@ -33,7 +33,7 @@ void ServerRetry::start()
 {
     m_Active = true;
     // A try under way schedules the next one when it ends.
-    if (!m_Watcher.isRunning() && !m_Timer.isActive())
+    if (!m_Trying && !m_Timer.isActive())
         scheduleNext();
 }
 
@@ -48,7 +48,7 @@ void ServerRetry::stop()
 
 void ServerRetry::tryNow()
 {
-    if (!m_Active || m_Watcher.isRunning())
+    if (!m_Active || m_Trying)
         return;
     // Checks that succeed while the server still fails its online check (it accepts
     // connections but does not answer) must not drive the tries faster than the pauses.
@@ -60,8 +60,9 @@ void ServerRetry::tryNow()
 
 void ServerRetry::beginTry()
 {
-    if (!m_Active || m_Watcher.isRunning())
+    if (!m_Active || m_Trying)
         return;
+    m_Trying = true;
     m_SinceTry.start();
     // On the pool: an online check that waits for a server that does not answer would hold the
     // window's ticks for seconds.
@@ -76,6 +77,7 @@ void ServerRetry::beginTry()
 
 void ServerRetry::onTryEnded()
 {
+    m_Trying = false;
     if (!m_Active)
         return;
     const Outcome outcome = m_Watcher.result();

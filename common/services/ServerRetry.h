@@ -59,6 +59,8 @@ private:
     QTimer m_Timer;
     QFutureWatcher<Outcome> m_Watcher;
     bool m_Active = false;
+    // A check is under way; its end has not been handled yet.
+    bool m_Trying = false;
     int m_FirstPauseMs = FirstPauseMs;
     int m_LongestPauseMs = LongestPauseMs;
     int m_PauseMs = 0;

@@ -149,9 +149,10 @@ void TestMainWindowLogin::serverBackAfterStartupOutageLogsIn()
         // One try per pause, and a connection check now and then: no storm.
         QVERIFY2(closing.connections() <= 12, qPrintable(QString::number(closing.connections())));
     }
+    // No server error was taken for a refused password.
+    QCOMPARE(eventCount(server, "10001"), 0);
     const QString text = log.text();
     QVERIFY2(text.contains(QStringLiteral("WebService: сервер снова на связи, вход в систему\n")), qPrintable(text.right(3000)));
-    QVERIFY(!text.contains(QStringLiteral("Неверный логин/пароль")));
 }
 
 void TestMainWindowLogin::refusedLoginAfterOutageIsNotRetried()
