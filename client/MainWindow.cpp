@@ -9,6 +9,7 @@
 #include "client/styling/ContactsImageProvider.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
+#include "common/services/ServerRetry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,6 +129,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
 
     qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
 
+    m_ServerRetry = new ServerRetry(m_WebService, &m_Logger, this);
+    connect(m_ServerRetry, &ServerRetry::serverOnline, this, &MainWindow::onServerOnline);
     if (!m_Config.m_WebEmulator) {
         connect(&m_WebService, &WebService::onConnectionStateChanged, this, &MainWindow::onConnectionStateChanged);
         connect(&m_WebService, &WebService::newClassificationData, this, &MainWindow::onNewClassificationData);
@@ -199,6 +202,9 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
+    // Its check in flight uses the server client.
+    delete m_ServerRetry;
+    m_ServerRetry = nullptr;
     // What the closing queued (event 2) goes out before the handles go.
     m_WebService.Shutdown();
     m_WebService.Deinit(true);
@@ -452,6 +458,11 @@ void MainWindow::hideUnreadnotification()
 
 void MainWindow::onConnectionStateChanged(int state)
 {
+    if (state == 2 && waitsForServer()) {
+        // The server takes connections again; the client is connected once it has logged in.
+        m_ServerRetry->tryNow();
+        state = 1;
+    }
     m_ConnectionState = state;
     callQml("changeConnectionState", state);
 }

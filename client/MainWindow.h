@@ -41,6 +41,7 @@ class ContactsImageProvider;
 class DataNetworkWorker;
 class MainWindow;
 class QStringListModel;
+class ServerRetry;
 class SpeechQueue;
 class Ui_MainWindow;
 
@@ -97,6 +98,9 @@ public:
 
     // Screen changes.
     void showWindow(int id) override;
+    // The server was away at the log-in and is being asked again.
+    bool waitsForServer() const;
+    ServerRetry* serverRetry() const { return m_ServerRetry; }
     MainWindowProceedAbstract* findWindow(int id) const;
     MainWindowProceedAbstract* loadQml(const QUrl& url, int id);
     MainWindowProceedAbstract* currentScreen() const override { return m_CurrentScreen; }
@@ -275,6 +279,9 @@ private:
     void runFactory(const WindowFactory& factory, int previousWindow);
     void runStartScreen(int id, const WindowFactory& factory);
     void runLogin(MainWindowProceedAbstract* screen);
+    void logIn(MainWindowProceedAbstract* screen);
+    void waitForServer(MainWindowProceedAbstract* screen);
+    void onServerOnline();
     void checkNewScreen(int shownId);
     QVariant callQml(const char* function, const QVariant& a = QVariant(), const QVariant& b = QVariant(),
                      const QVariant& c = QVariant(), const QVariant& d = QVariant(), const QVariant& e = QVariant(),
@@ -325,6 +332,8 @@ private:
     // The server accepted our login in this process; a start screen shown again does not
     // log in a second time.
     bool m_LoggedIn = false;
+    // Asks the server again while it was away at the log-in.
+    ServerRetry* m_ServerRetry = nullptr;
     // The closing has run; a later close event only hides the window.
     bool m_Closed = false;
 };

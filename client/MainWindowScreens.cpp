@@ -14,6 +14,7 @@
 #include "client/screens/MemoryGameStartWindowProceed.h"
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
+#include "common/services/ServerRetry.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +268,11 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
         screen->requestedState = STATE_WAIT_DIALOG;
         return;
     }
+    // Nor while the first one waits for the server: its tries log in when it is back.
+    if (waitsForServer()) {
+        waitForServer(screen);
+        return;
+    }
     onConnectionStateChanged(1);
 
     QString classifierUrl = QString::fromLatin1(DefaultClassifierUrl);
@@ -281,24 +287,66 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
 
     if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
                            m_Config.m_EegDeviceType, true)) {
+        // Init's online check reached no server: the tries go on in the background.
+        if (m_WebService.m_Initialized && WebService::LastRequestFoundNoServer()) {
+            waitForServer(screen);
+            return;
+        }
         screen->setErrorText(tr("Отсутствует связь с сервером"));
         screen->requestedState = STATE_SHOW_ERROR;
         onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
         return;
     }
+    logIn(screen);
+}
+
+void MainWindow::logIn(MainWindowProceedAbstract* screen)
+{
     if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+        m_ServerRetry->stop();
         m_LoggedIn = true;
         sendEvent(1, {});
         onConnectionStateChanged(2);
         screen->requestedState = STATE_CONTACTS_READ;
         return;
     }
+    // The server went away between its online check and the log-in: not a refusal.
+    if (WebService::LastRequestFoundNoServer()) {
+        waitForServer(screen);
+        return;
+    }
+    m_ServerRetry->stop();
     screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
     screen->requestedState = STATE_SHOW_ERROR;
     // The failed attempt names the login only: a password, even a mistyped one, is not
     // written to the server's event log.
     sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
     onConnectionStateChanged(m_LoggedIn ? 2 : 0);
+}
+
+bool MainWindow::waitsForServer() const
+{
+    return m_ServerRetry && m_ServerRetry->isActive();
+}
+
+void MainWindow::waitForServer(MainWindowProceedAbstract* screen)
+{
+    screen->setErrorText(tr("Отсутствует связь с сервером"));
+    screen->requestedState = STATE_SHOW_ERROR;
+    m_ServerRetry->start();
+    // Not connected: the error says so, and the indicator with it.
+    onConnectionStateChanged(0);
+}
+
+void MainWindow::onServerOnline()
+{
+    // The screen shown now takes the rest of the start-up: the log-in, then the server data,
+    // which make the start screen accept selections.
+    MainWindowProceedAbstract* screen = m_CurrentScreen;
+    if (!screen || m_LoggedIn)
+        return;
+    screen->setErrorText(QString());
+    logIn(screen);
 }
 
 void MainWindow::checkNewScreen(int shownId)

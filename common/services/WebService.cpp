@@ -26,6 +26,21 @@ namespace {
 // failure from that of a synchronous call made meanwhile on another thread.
 thread_local const WebService* t_JobOwner = nullptr;
 
+// Set while CheckOnline runs on this thread: its owner logs the outcome and keeps the
+// connection state itself.
+thread_local bool t_Muted = false;
+
+// How the last request of this thread on a main handle ended, for LastRequestFoundNoServer
+// and the failure text of CheckOnline.
+struct RequestOutcome
+{
+    int result = 0;
+    int curlCode = 0;
+    long httpStatus = 0;
+    bool noServer = false;
+};
+thread_local RequestOutcome t_Outcome;
+
 size_t CurlWrite(char* data, size_t size, size_t count, void* buffer)
 {
     return WebService::WriteCallback(data, size, count, static_cast<ReplyBuffer*>(buffer));
@@ -65,6 +80,11 @@ bool CarriesToServer(WebService::RequestType job)
 
 } // namespace
 
+bool WebServiceLogMuted()
+{
+    return t_Muted;
+}
+
 WebService::WebService(QString clientName, CLogger* logger)
     : m_ClientName(std::move(clientName))
     , m_Logger(logger)
@@ -96,6 +116,7 @@ WebService::~WebService()
 bool WebService::Init(const QString& host, bool longPolling, const QString& classifierUrl, QString classifierParams,
                       int eegType, const bool& checkOnline)
 {
+    ResetLastOutcome();
     WS_INFO("WebService.Инициализация: хост: %s; ЛП: %i; параметры:%s\n", host.toUtf8().constData(),
             longPolling ? 1 : 0, classifierParams.toUtf8().constData());
     if (m_Initialized) {
@@ -314,6 +335,8 @@ void WebService::FreeReply()
 
 void WebService::NoteTransportFailure(bool failed)
 {
+    if (t_Muted)
+        return;
     if (t_JobOwner == this)
         m_JobRequestFailed = failed;
     else
@@ -359,7 +382,7 @@ int WebService::PerformTransfer()
 
 void WebService::LogReply(qint64 elapsedMs)
 {
-    if (!m_Logger || m_Reply.m_Size == 0)
+    if (!m_Logger || m_Reply.m_Size == 0 || t_Muted)
         return;
     QString text = QString::fromUtf8(m_Reply.m_Data, int(m_Reply.m_Size));
     if (m_HideToken) {
@@ -408,6 +431,17 @@ int WebService::Perform(rapidjson::Document& document)
             result = ResultBadJson;
         }
     }
+    t_Outcome.result = result;
+    t_Outcome.curlCode = int(code);
+    t_Outcome.httpStatus = 0;
+    if (code == CURLE_OK && m_Curl && !m_Transfer)
+        curl_easy_getinfo(m_Curl, CURLINFO_RESPONSE_CODE, &t_Outcome.httpStatus);
+    // A status below 500 came from a server that works and said no; a reply that is not
+    // the server's JSON with a 2xx status comes from something else in the way (a proxy, a
+    // captive portal).
+    const bool serverRefused = t_Outcome.httpStatus >= 400 && t_Outcome.httpStatus <= 499;
+    t_Outcome.noServer = t_Outcome.httpStatus >= 500
+                         || (!serverRefused && (result == ResultCurlError || result == ResultNoReply || result == ResultBadJson));
     LogReply(elapsed);
     return result;
 }
@@ -506,8 +540,34 @@ bool WebService::CheckConnection()
 
 bool WebService::Verify(const std::string& url)
 {
+    return VerifyRequest(url, nullptr);
+}
+
+bool WebService::CheckOnline(QString* failure)
+{
+    t_Muted = true;
+    const bool online = VerifyRequest(QString(Host() + QStringLiteral("/api/check_online")).toStdString(), failure);
+    t_Muted = false;
+    return online;
+}
+
+bool WebService::LastRequestFoundNoServer()
+{
+    return t_Outcome.noServer;
+}
+
+void WebService::ResetLastOutcome()
+{
+    t_Outcome = RequestOutcome();
+}
+
+bool WebService::VerifyRequest(const std::string& url, QString* failure)
+{
+    ResetLastOutcome();
     if (!m_Initialized) {
         WS_ERROR("WebService.Верификация: сервис не инициализирован\n");
+        if (failure)
+            *failure = QStringLiteral("сервис не инициализирован");
         return false;
     }
     QMutexLocker lock(&m_Mutex);
@@ -519,8 +579,20 @@ bool WebService::Verify(const std::string& url)
     rapidjson::Document document;
     const int r = Perform(document);
     curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT, 0L);
+    if (failure && r != ResultOk) {
+        if (r == ResultCurlError)
+            *failure = QStringLiteral("ошибка %1: '%2'")
+                           .arg(t_Outcome.curlCode)
+                           .arg(QString::fromUtf8(curl_easy_strerror(CURLcode(t_Outcome.curlCode))));
+        else if (r == ResultNoReply)
+            *failure = QStringLiteral("не получен ответ");
+        else
+            *failure = QStringLiteral("HTTP %1, результат %2").arg(t_Outcome.httpStatus).arg(r);
+    }
     if (m_Reply.m_Size > 0) {
-        qDebug() << "verifying (" << url.c_str() << ") data:" << QString::fromUtf8(m_Reply.m_Data, int(m_Reply.m_Size));
+        if (!t_Muted)
+            qDebug() << "verifying (" << url.c_str() << ") data:"
+                     << QString::fromUtf8(m_Reply.m_Data, int(m_Reply.m_Size));
         FreeReply();
     }
     return r == ResultOk;
@@ -790,6 +862,15 @@ void WebService::onTimeObserve()
         const int feedId = m_NewsFeedId;
         m_JobFuture = QtConcurrent::run([this, next, messages, feedId] { RunJob(next, messages, feedId); });
     }
+}
+
+void WebService::EndFailurePause()
+{
+    if (m_PauseTicks == 0)
+        return;
+    QMutexLocker lock(&m_QueueMutex);
+    if (!m_Jobs.isEmpty() && m_Jobs.first() == JobConnectionCheckAfterFailure)
+        m_PauseTicks = 0;
 }
 
 void WebService::RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId)

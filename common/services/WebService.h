@@ -110,6 +110,14 @@ public:
 
     bool CheckConnection();
     bool Verify(const std::string& url);
+    // Init's online check again, for an owner that waits for the server to come back: logs
+    // nothing and leaves the connection state alone, since it is repeated for as long as the
+    // server is away; *failure tells what went wrong. True when the server answered "OK".
+    bool CheckOnline(QString* failure);
+    // Whether the last request this thread made on the main handle found no working server:
+    // no connection, no reply, a reply that is not the server's JSON, or a status of 500 or
+    // more. A server that answered and said no (a status below 500 with a refusal) is none.
+    static bool LastRequestFoundNoServer();
 
     // Login and user info.
     bool Login(QString login, QString password);
@@ -225,11 +233,15 @@ private:
     void ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out);
     void LogReply(qint64 elapsedMs);
     void NoteTransportFailure(bool failed);
+    bool VerifyRequest(const std::string& url, QString* failure);
+    static void ResetLastOutcome();
     void LongPollOwnChannel();
     void LongPollOpenChats();
     void LongPollLoop(bool ownChannel);
     void LongPollSleep(int ms, bool untilLogin);
     void StopLongPolling();
+    // On the GUI thread: a long poll found the server back.
+    void EndFailurePause();
     void PublishLongPollAuthorization(const QByteArray& header);
     // Bodies of jobs 8, 13 and 14.
     void RunOutboundJob(RequestType job);

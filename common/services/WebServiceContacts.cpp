@@ -27,6 +27,8 @@ bool IsWebUrl(const QUrl& url)
 
 bool WebService::Login(QString login, QString password)
 {
+    // Not set by this call unless its request goes out.
+    ResetLastOutcome();
     if (!m_Initialized) {
         WS_ERROR("WebService.Логин: сервис не инициализирован\n");
         return false;

@@ -2,10 +2,13 @@
 
 #include "common/services/CLogger.h"
 
+// True on a thread that runs a request whose owner logs its outcome itself (CheckOnline).
+bool WebServiceLogMuted();
+
 // Log entries of WebService's operations; the service may run without a logger.
-#define WS_INFO(...) do { if (m_Logger) CLogger::Info(m_Logger, __VA_ARGS__); } while (false)
-#define WS_WARNING(...) do { if (m_Logger) CLogger::Warning(m_Logger, __VA_ARGS__); } while (false)
-#define WS_ERROR(...) do { if (m_Logger) CLogger::Error(m_Logger, __VA_ARGS__); } while (false)
+#define WS_INFO(...) do { if (m_Logger && !WebServiceLogMuted()) CLogger::Info(m_Logger, __VA_ARGS__); } while (false)
+#define WS_WARNING(...) do { if (m_Logger && !WebServiceLogMuted()) CLogger::Warning(m_Logger, __VA_ARGS__); } while (false)
+#define WS_ERROR(...) do { if (m_Logger && !WebServiceLogMuted()) CLogger::Error(m_Logger, __VA_ARGS__); } while (false)
 
 // The first steps of every request that needs a login; logName must be a literal.
 #define WS_REQUIRE_LOGIN(logName)                                                                   \

@@ -195,6 +195,10 @@ void WebService::LongPollLoop(bool ownChannel)
         // A poll the server held until the time limit is the quiet case, not a failure.
         const bool heldToLimit = code == CURLE_OPERATION_TIMEDOUT && connectTime > 0;
         if (answered || heldToLimit) {
+            // The server answers again after failures: the connection check that waits out
+            // its pause runs now, so the state and the queued jobs come back with the server.
+            if (backoffMs > 0)
+                QMetaObject::invokeMethod(this, [this] { EndFailurePause(); }, Qt::QueuedConnection);
             backoffMs = 0;
             continue;
         }

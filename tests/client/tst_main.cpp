@@ -2,6 +2,7 @@
 #include "common/eeg/EegDeviceTypes.h"
 #include "common/eeg/devices/TarnDevice.h"
 #include "support/ClassifierPeer.h"
+#include "support/ClosingPeer.h"
 #include "support/HttpPeer.h"
 #include "support/IndependentEdfReader.h"
 #include "support/TarnHeadsetPeer.h"
@@ -109,19 +110,22 @@ public:
         }
     }
 
-    bool start()
+    // With a port, the server is not there yet: the program is told that port, and the server
+    // comes with serverBack().
+    bool start(quint16 awayServerPort = 0)
     {
         if (m_Headset.port() == 0) {
             qWarning("The headset's port %d is taken", int(TarnDevice::DefaultPort));
             return false;
         }
-        if (!m_Server.start() || !m_Classifier.listen())
+        if ((awayServerPort == 0 && !m_Server.start()) || !m_Classifier.listen())
             return false;
         serveSession(m_Server);
         m_Classifier.answerCell(QList<int>{}, 0);
 
         ProgramConfig config;
-        config.m_WebServerAddress = m_Server.url();
+        config.m_WebServerAddress =
+            awayServerPort == 0 ? m_Server.url() : QStringLiteral("http://127.0.0.1:%1").arg(awayServerPort);
         config.m_Language = 1;
         config.m_Login = QStringLiteral("patient");
         config.m_Password = QStringLiteral("secret");
@@ -172,6 +176,8 @@ public:
         return false;
     }
 
+    bool serverBack(quint16 port) { return m_Server.start(port); }
+
     bool signal(int signalNumber) { return ::kill(pid_t(m_Program.processId()), signalNumber) == 0; }
 
     QString stimulusLog() const { return m_StimulusLog; }
@@ -184,6 +190,7 @@ public:
     QByteArray errors() const { return readFile(m_Dir.filePath(QStringLiteral("stderr.txt"))).right(900); }
     HttpPeer& server() { return m_Server; }
     TarnHeadsetPeer& headset() { return m_Headset; }
+    ClassifierPeer& classifier() { return m_Classifier; }
     QString log() const
     {
         QFile file(programLogPath());
@@ -240,6 +247,7 @@ private slots:
     void signalClosesTheSessionLikeItsWindow();
     void killedSessionKeepsItsStimulusLog();
     void unwritableStimulusLogIsWrittenOnceWritableAgain();
+    void clientComesOnlineWhenTheServerDoes();
 };
 
 void TestClientMain::secondProgramExitsWithOne()
@@ -381,6 +389,52 @@ void TestClientMain::unwritableStimulusLogIsWrittenOnceWritableAgain()
     const QString log = session.log();
     QCOMPARE(log.count(failed), 1);
     QVERIFY(log.contains(QStringLiteral("записан после ошибки, отброшено записей: 0\n")));
+}
+
+void TestClientMain::clientComesOnlineWhenTheServerDoes()
+{
+    // The server's machine is up, its service is not: connections are taken and closed.
+    ClosingPeer standIn;
+    QVERIFY(standIn.start());
+    const quint16 port = standIn.port();
+    ClientSession session;
+    // Every electrode on: the choice waits for no electrode report.
+    session.headset().setResistances({100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
+    QVERIFY(session.start(port));
+    // Every answer names the start cell.
+    session.classifier().answerCell(QList<int>{0}, 0);
+    QElapsedTimer outage;
+    outage.start();
+    QTRY_VERIFY_WITH_TIMEOUT(session.log().contains(QStringLiteral("WebService: нет связи с сервером (")), 20000);
+    while (outage.elapsed() < 25000 && session.program().state() == QProcess::Running)
+        QTest::qWait(100);
+    QCOMPARE(session.program().state(), QProcess::Running);
+    // Patient tries: neither a storm of connections nor of log lines.
+    QVERIFY2(standIn.connections() <= 20, qPrintable(QString::number(standIn.connections())));
+    const int lines = session.log().count(QLatin1Char('\n'));
+    QVERIFY2(lines <= 200, qPrintable(session.log().right(4000)));
+    QCOMPARE(session.log().count(QStringLiteral("WebService: сервер снова на связи")), 0);
+
+    // The service starts on the same port.
+    standIn.stop();
+    QVERIFY(session.serverBack(port));
+    QElapsedTimer back;
+    back.start();
+    // The start screen's cell 0, chosen by the classifier, opens the main menu.
+    QTRY_VERIFY2_WITH_TIMEOUT(session.log().contains(QStringLiteral("Отображение нового окна #2\n")),
+                              qPrintable(session.log().right(3000)), 35000);
+    QVERIFY2(back.elapsed() <= 35000, qPrintable(QString::number(back.elapsed())));
+    HttpPeer& server = session.server();
+    QCOMPARE(server.count("/api/login/"), 1);
+    QCOMPARE(server.count("/api/contact/"), 1);
+    QCOMPARE(server.count("/core/api/chat/"), 1);
+    QCOMPARE(server.count("/api/news/channels"), 1);
+    QCOMPARE(events(server, "1").size(), 1);
+
+    QVERIFY(session.signal(SIGTERM));
+    QVERIFY(session.program().waitForFinished(20000));
+    QVERIFY2(session.program().exitCode() == 0,
+             qPrintable(QString::number(session.program().exitCode()) + QLatin1Char(' ') + session.errors()));
 }
 
 QTEST_GUILESS_MAIN(TestClientMain)

@@ -1,8 +1,10 @@
 #include "common/services/WebService.h"
+#include "support/ClosingPeer.h"
 #include "support/HttpPeer.h"
 #include "support/ServerFixture.h"
 
 #include <QSignalSpy>
+#include <QUrl>
 #include <QtTest>
 
 using namespace ServerFixture;
@@ -34,6 +36,9 @@ private slots:
     void secretsNeverReachTheLog();
     void userInfoForAnotherUserKeepsName();
     void userInfoWithoutDataFails();
+    void outageIsToldFromRefusal_data();
+    void outageIsToldFromRefusal();
+    void onlineCheckForRetriesIsQuiet();
 };
 
 void TestWebServiceLogin::loginAuthorisesLaterRequestsAndLearnsName()
@@ -242,6 +247,96 @@ void TestWebServiceLogin::userInfoWithoutDataFails()
         service.Deinit(true);
     }
     QVERIFY(log.text().contains(QStringLiteral("WebService.Юзер инфо: не найден ключ 'data'")));
+}
+
+void TestWebServiceLogin::outageIsToldFromRefusal_data()
+{
+    // An HTTP status of -1 stands for a peer that accepts and closes every connection, 0 for a
+    // port where nothing listens.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("noServer");
+
+    QTest::newRow("wrong password") << 200 << QByteArray("{\"status\":\"ERROR\"}") << false;
+    QTest::newRow("no token") << 200 << QByteArray("{\"status\":\"OK\"}") << false;
+    QTest::newRow("unauthorised page") << 401 << QByteArray("<html>no</html>") << false;
+    QTest::newRow("refusal with its status") << 403 << QByteArray("{\"status\":\"ERROR\"}") << false;
+    QTest::newRow("server error page") << 503 << QByteArray("<html>busy</html>") << true;
+    QTest::newRow("server error with a status") << 500 << QByteArray("{\"status\":\"ERROR\"}") << true;
+    QTest::newRow("page of something in the way") << 200 << QByteArray("<html>portal</html>") << true;
+    QTest::newRow("connection closed") << -1 << QByteArray() << true;
+    QTest::newRow("nothing listens") << 0 << QByteArray() << true;
+}
+
+void TestWebServiceLogin::outageIsToldFromRefusal()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, noServer);
+
+    HttpPeer peer;
+    ClosingPeer closing;
+    QString url;
+    if (status > 0) {
+        QVERIFY(peer.start());
+        HttpPeerReply reply;
+        reply.status = status;
+        reply.body = body;
+        peer.reply("POST", "/api/login/", reply);
+        url = peer.url();
+    } else if (status < 0) {
+        QVERIFY(closing.start());
+        url = QStringLiteral("http://127.0.0.1:%1").arg(closing.port());
+    } else {
+        QVERIFY(closing.start());
+        url = QStringLiteral("http://127.0.0.1:%1").arg(closing.port());
+        closing.stop();
+    }
+    WebService service(QStringLiteral("chat"), nullptr);
+    QVERIFY(initManual(service, url));
+    QVERIFY(!service.Login(QStringLiteral("patient"), QStringLiteral("secret")));
+    QCOMPARE(WebService::LastRequestFoundNoServer(), noServer);
+    // A later accepted login clears it.
+    if (status > 0) {
+        acceptLogin(peer);
+        QVERIFY(service.Login(QStringLiteral("patient"), QStringLiteral("secret")));
+        QVERIFY(!WebService::LastRequestFoundNoServer());
+    }
+}
+
+void TestWebServiceLogin::onlineCheckForRetriesIsQuiet()
+{
+    ClosingPeer closing;
+    QVERIFY(closing.start());
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closing.port());
+    LogCapture log;
+    {
+        WebService service(QStringLiteral("chat"), log.logger());
+        QVERIFY(initManual(service, url));
+        QSignalSpy state(&service, &WebService::onConnectionStateChanged);
+        QString failure;
+        QVERIFY(!service.CheckOnline(&failure));
+        QVERIFY(WebService::LastRequestFoundNoServer());
+        QVERIFY2(failure.contains(QStringLiteral("52")) || failure.contains(QStringLiteral("56")), qPrintable(failure));
+        QCOMPARE(closing.connections(), 1);
+        // Its owner keeps the connection state: the scheduler starts no connection check.
+        tickAndWait(service);
+        tickAndWait(service);
+        QVERIFY(state.isEmpty());
+        QCOMPARE(closing.connections(), 1);
+
+        // The server back on the same port.
+        closing.stop();
+        HttpPeer peer;
+        QVERIFY(peer.start(quint16(QUrl(url).port())));
+        peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+        QVERIFY(service.CheckOnline(&failure));
+        QCOMPARE(peer.count("/api/check_online"), 1);
+        service.Deinit(true);
+    }
+    const QString text = log.text();
+    QVERIFY2(!text.contains(QStringLiteral("Верификация")) && !text.contains(QStringLiteral("curl_easy_perform")),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestWebServiceLogin)

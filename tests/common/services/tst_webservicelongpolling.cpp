@@ -51,6 +51,7 @@ private slots:
     void goodRepliesArePolledAgainAtOnce();
     void failingServerIsPolledWithGrowingPauses();
     void serverThatComesBackIsPolledAgain();
+    void answeredPollEndsTheFailurePause();
     void deinitEndsHeldPollsPromptly();
     void destructionEndsHeldPolls();
     void secondLoginMovesToNewToken();
@@ -214,6 +215,35 @@ void TestWebServiceLongPolling::serverThatComesBackIsPolledAgain()
     QVERIFY(peer.waitForHeld(OpenPath, 3000));
     peer.notify(OwnPath, "{\"type\":\"news\",\"from\":\"12\"}");
     QTRY_COMPARE(heard.news, QList<qlonglong>{12});
+    QVERIFY(service.Deinit(true));
+}
+
+void TestWebServiceLongPolling::answeredPollEndsTheFailurePause()
+{
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    const quint16 port = peer.port();
+    peer.holdLongPolls(OwnPath);
+    peer.holdLongPolls(OpenPath);
+    WebService service(QStringLiteral("chat"), nullptr);
+    service.setLongPollBackoff(50, 200);
+    QVERIFY(initPolling(service, peer));
+    QVERIFY(service.Login(QStringLiteral("patient"), QStringLiteral("secret")));
+    QVERIFY(peer.waitForHeld(OwnPath));
+    QSignalSpy state(&service, &WebService::onConnectionStateChanged);
+    // A pause after a failed check far longer than the test: only the poll can end it.
+    service.setPauseTimes(600000, 250);
+    service.setAutoTick(true);
+
+    peer.stop();
+    service.RequestConnectionCheck();
+    QTRY_VERIFY_WITH_TIMEOUT(states(state).contains(0), 15000);
+    QTRY_VERIFY(service.pauseTicks() > 0);
+
+    QVERIFY(peer.start(port));
+    QVERIFY(peer.waitForHeld(OwnPath, 5000));
+    peer.notify(OwnPath, "{\"type\":\"message\",\"from\":\"3\"}");
+    QTRY_COMPARE_WITH_TIMEOUT(states(state).last(), 2, 10000);
     QVERIFY(service.Deinit(true));
 }
 
