@@ -3,6 +3,7 @@
 #include "QZDKTV.h"
 #include "UsbDevice.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -81,7 +82,26 @@ public:
     int GetFiltersProp(int set, QZDSetProp* out);
     int GetChannelProp(int set, int index, QZDChannelProp* out);
 
+    // The state read when the amplifier is brought up. The model is 255 until read; the
+    // capability block is all zero until then. The calibration block's offsets are subtracted
+    // by the decoding on the reader thread, so it is handed out and replaced as a whole copy.
+    int Model() const { return m_model.load(); }
+    QZDCapabilities Capabilities() const;
+    QZDCalibration Calibration() const;
+    void SetCalibration(const QZDCalibration& calibration);
+    void ClearCalibration();
+    QZDInformation CachedInformation() const;
+    // Data mode (0 to 3) and decoding rate code that the channel properties report.
+    int DataMode() const { return m_dataMode.load(); }
+    uint16_t RateCode() const { return m_rateCode.load(); }
+    void SetDataModeAndRate(int dataMode, uint16_t rateCode);
+    // Reads the model into the object and rebuilds the capability block from it: 0 or -2.
+    int RefreshModel();
+
 private:
+    // The model exchange: 0 with the model in out (when not null), or -2.
+    int ReadModel(int* out);
+
     // Passed from the reader thread to the waiting export thread.
     struct ReplySlot
     {
@@ -94,6 +114,15 @@ private:
     };
 
     ReplySlot m_reply;
+
+    std::atomic<int> m_model{255};
+    std::atomic<int> m_dataMode{0};
+    std::atomic<uint16_t> m_rateCode{2};
+    // Guards the records below against the reader and display threads.
+    mutable std::mutex m_recordsLock;
+    QZDCapabilities m_capabilities{};
+    QZDCalibration m_calibration{};
+    QZDInformation m_information{255, 0, {}};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
 };

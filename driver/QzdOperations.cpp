@@ -164,45 +164,4 @@ int CQZD::SetDataMode(int mode, const QZDChannelConfig* config)
     return unsigned(mode) > 3 || !config ? kInvalid : kRefused;
 }
 
-int CQZD::GetChannelName(int, char* name)
-{
-    return name ? kRefused : kInvalid;
-}
-
-int CQZD::GetModel(int*)
-{
-    // A null target is allowed: the model is then only refreshed in the object.
-    return kRefused;
-}
-
-int CQZD::GetPossibility(QZDCapabilities* out)
-{
-    return out ? kRefused : kInvalid;
-}
-
-int CQZD::GetNumberSets(int* count)
-{
-    return count ? kRefused : kInvalid;
-}
-
-int CQZD::GetNumberProp(int set, QZDSetProp* out)
-{
-    return set == 0 && out ? kRefused : kInvalid;
-}
-
-int CQZD::GetFiltersSets(int numberSet, int, int* count)
-{
-    return numberSet == 0 && count ? kRefused : kInvalid;
-}
-
-int CQZD::GetFiltersProp(int set, QZDSetProp* out)
-{
-    return set == 0 && out ? kRefused : kInvalid;
-}
-
-int CQZD::GetChannelProp(int, int index, QZDChannelProp* out)
-{
-    return out && index >= 0 ? kRefused : kInvalid;
-}
-
 } // namespace qzd
