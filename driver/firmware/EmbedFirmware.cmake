@@ -27,11 +27,6 @@ size_t FirmwareImageSize()
     return sizeof kImage;
 }
 
-bool FirmwareIsPlaceholder()
-{
-    return false;
-}
-
 } // namespace qzd
 ")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

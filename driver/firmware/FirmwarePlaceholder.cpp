@@ -36,9 +36,4 @@ size_t FirmwareImageSize()
     return kImage.size();
 }
 
-bool FirmwareIsPlaceholder()
-{
-    return true;
-}
-
 } // namespace qzd
