@@ -30,7 +30,8 @@ struct Amplifier
         if (!answersModel)
             device->SetNoReply(22);
         qzd = std::make_unique<CQZD>(bus);
-        qzd->Init(path.c_str());
+        // The model read of the bring-up, without the rest of it.
+        qzd->CUsbDevice::Init(path.c_str());
         CHECK_EQ(qzd->Open(), 0);
         qzd->RefreshModel();
     }
