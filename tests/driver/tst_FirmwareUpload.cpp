@@ -203,3 +203,26 @@ DRIVER_TEST(uploadWithoutItsEndAcknowledgedFails)
     // The whole image after a new start is taken.
     CHECK_EQ(qzd.UploadFirmware(qzd::FirmwareImage(), int(qzd::FirmwareImageSize())), 0);
 }
+
+DRIVER_TEST(environmentSettingSetsUpBootModeModelAndMemory)
+{
+    auto bus = SimulatedBus::FromSetting("amp:boot,amp:nomodel:blank=production:corrupt=user:failwrites=1,"
+                                         "amp:blank=nowhere,amp:boot=1");
+    const std::vector<std::string> paths = bus->InterfacePaths();
+    CHECK_EQ(paths.size(), size_t(2));
+    DriverLibrary library(std::move(bus));
+    library.Rescan();
+    // The first took the upload and is away; the second is listed without a model.
+    CHECK_EQ(library.Count(), 1);
+    const int id = library.IdAt(0);
+    CHECK_EQ(library.WithDevice(id, [](CQZD& d) { return d.Model(); }), 255);
+    CHECK_EQ(library.Open(id), 0);
+    CHECK_EQ(library.WithDevice(id, [](CQZD& d) { QZDInformation i; return d.GetProductionData(&i); }), 14);
+    CHECK_EQ(library.WithDevice(id, [](CQZD& d) { char b[8]; int n = 0; return d.GetUserData(b, 8, &n); }), -2);
+    QZDCalibration calibration{};
+    calibration.date.wYear = 2030;
+    calibration.date.wMonth = 1;
+    calibration.date.wDay = 1;
+    // The calibration record takes two chunks: the second is not taken.
+    CHECK_EQ(library.WithDevice(id, [&](CQZD& d) { return d.SetCalibrationData(&calibration); }), -2);
+}
