@@ -190,6 +190,16 @@ void SimulatedBus::Detach(const std::string& path)
     }
 }
 
+std::shared_ptr<SimulatedAmplifier> SimulatedBus::Find(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& amplifier : m_attached) {
+        if (amplifier->Path() == path)
+            return amplifier;
+    }
+    return nullptr;
+}
+
 std::vector<std::string> SimulatedBus::InterfacePaths()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<SimulatedAmplifier> AttachForeign(const std::string& path);
     void Attach(const std::shared_ptr<SimulatedAmplifier>& amplifier);
     void Detach(const std::string& path);
+    // The attached amplifier on that path, or null.
+    std::shared_ptr<SimulatedAmplifier> Find(const std::string& path);
 
     std::vector<std::string> InterfacePaths() override;
     std::unique_ptr<Transport> Open(const std::string& path) override;

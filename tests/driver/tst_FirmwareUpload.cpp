@@ -5,6 +5,7 @@
 #include "platform/ProcessLock.h"
 #include "platform/SimulatedBus.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -210,19 +211,24 @@ DRIVER_TEST(environmentSettingSetsUpBootModeModelAndMemory)
                                          "amp:blank=nowhere,amp:boot=1");
     const std::vector<std::string> paths = bus->InterfacePaths();
     CHECK_EQ(paths.size(), size_t(2));
-    DriverLibrary library(std::move(bus));
-    library.Rescan();
-    // The first took the upload and is away; the second is listed without a model.
-    CHECK_EQ(library.Count(), 1);
-    const int id = library.IdAt(0);
-    CHECK_EQ(library.WithDevice(id, [](CQZD& d) { return d.Model(); }), 255);
-    CHECK_EQ(library.Open(id), 0);
-    CHECK_EQ(library.WithDevice(id, [](CQZD& d) { QZDInformation i; return d.GetProductionData(&i); }), 14);
-    CHECK_EQ(library.WithDevice(id, [](CQZD& d) { char b[8]; int n = 0; return d.GetUserData(b, 8, &n); }), -2);
-    QZDCalibration calibration{};
-    calibration.date.wYear = 2030;
-    calibration.date.wMonth = 1;
-    calibration.date.wDay = 1;
-    // The calibration record takes two chunks: the second is not taken.
-    CHECK_EQ(library.WithDevice(id, [&](CQZD& d) { return d.SetCalibrationData(&calibration); }), -2);
+    auto boot = bus->Find(paths[0]);
+    auto damaged = bus->Find(paths[1]);
+    CHECK(boot && damaged);
+    CHECK(boot->BootMode());
+    CHECK(!damaged->BootMode());
+    // The damaged one: no model answer, a blank production area, a corrupted user area and
+    // memory that takes one write chunk only.
+    damaged->WithMemory([](SimulatedAmplifierMemory& m) {
+        const std::vector<uint8_t> production = m.Read(0x6BFB, 14);
+        CHECK(std::all_of(production.begin(), production.end(), [](uint8_t b) { return b == 0xFF; }));
+        const std::vector<uint8_t> user = m.Read(0x73FB, 1028);
+        CHECK(SimulatedAmplifier::Crc(user.data(), 1026) != uint16_t(user[1026] | (user[1027] << 8)));
+    });
+    CQZD qzd(*bus);
+    qzd.CUsbDevice::Init(paths[1].c_str());
+    CHECK_EQ(qzd.Open(), 0);
+    const std::vector<uint8_t> bytes(600, 1);
+    CHECK_EQ(qzd.WriteMemory(0x1000, bytes.data(), int(bytes.size())), -2);
+    damaged->WithMemory([](SimulatedAmplifierMemory& m) { CHECK_EQ(m.WriteCommands(), 2); });
+    CHECK_EQ(qzd.RefreshModel(), -2);
 }
