@@ -3,6 +3,7 @@
 #include "QZDKTV.h"
 #include "UsbDevice.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -18,13 +19,22 @@ public:
     static constexpr int kStartTimeoutMs = 2350;
     static constexpr int kStopTimeoutMs = 850;
     static constexpr int kReplyTimeoutMs = 350;
+    // How long an amplifier takes to restart with its new firmware after an upload.
+    static constexpr int kRestartWaitMs = 1500;
 
     enum ParseResult { Parsed = 0, BufferTooSmall = 1, NeedMore = 2 };
 
     explicit CQZD(UsbBus& bus);
     ~CQZD() override;
 
+    // Brings the amplifier up: uploads the firmware to one that runs only its boot code (after
+    // which its ids are 0, so that the rescan drops it), or reads production record, model and
+    // calibration from one that runs its firmware.
     void Init(const char* interfacePath) override;
+    // 0 when the amplifier acknowledged the start and the end of the upload, else -2.
+    int UploadFirmware(const uint8_t* image, int n);
+    int Probe();
+    static void BusyWait(int ms);
     void OnData(const uint8_t* bytes, int length) override;
 
     // Frames and writes one command; 0, -2 when the write failed, -3 for a payload over 4088.
@@ -81,7 +91,32 @@ public:
     int GetFiltersProp(int set, QZDSetProp* out);
     int GetChannelProp(int set, int index, QZDChannelProp* out);
 
+    // The state read when the amplifier is brought up. The model is 255 until read; the
+    // capability block is all zero until then. The calibration block's offsets are subtracted
+    // by the decoding on the reader thread, so it is handed out and replaced as a whole copy.
+    int Model() const { return m_model.load(); }
+    QZDCapabilities Capabilities() const;
+    QZDCalibration Calibration() const;
+    void SetCalibration(const QZDCalibration& calibration);
+    void ClearCalibration();
+    QZDInformation CachedInformation() const;
+    // Data mode (0 to 3) and decoding rate code that the channel properties report.
+    int DataMode() const { return m_dataMode.load(); }
+    uint16_t RateCode() const { return m_rateCode.load(); }
+    void SetDataModeAndRate(int dataMode, uint16_t rateCode);
+    // Memory primitives, in 512-byte chunks: 0, or -2 at the first chunk without its reply.
+    int WriteMemory(uint16_t address, const void* data, int n);
+    int WriteUserMemory(uint16_t address, const void* data, int n);
+    int ReadMemory(uint16_t address, void* out, int n);
+
+    // Reads the model into the object and rebuilds the capability block from it: 0 or -2.
+    int RefreshModel();
+
 private:
+    int WriteChunks(uint16_t command, uint16_t address, const void* data, int n);
+    // The model exchange: 0 with the model in out (when not null), or -2.
+    int ReadModel(int* out);
+
     // Passed from the reader thread to the waiting export thread.
     struct ReplySlot
     {
@@ -94,6 +129,15 @@ private:
     };
 
     ReplySlot m_reply;
+
+    std::atomic<int> m_model{255};
+    std::atomic<int> m_dataMode{0};
+    std::atomic<uint16_t> m_rateCode{2};
+    // Guards the records below against the reader and display threads.
+    mutable std::mutex m_recordsLock;
+    QZDCapabilities m_capabilities{};
+    QZDCalibration m_calibration{};
+    QZDInformation m_information{255, 0, {}};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
 };

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kRefused = -2;
 constexpr int kInvalid = -3;
-constexpr int kUserDataMax = 1024;
 
 } // namespace
 
@@ -33,11 +32,6 @@ int CQZD::ReadData(void* buffer, int bytes)
     if (!buffer || bytes < 0)
         return kInvalid;
     return 0;  // nothing acquired
-}
-
-int CQZD::GetInformation(QZDInformation* out)
-{
-    return out ? kRefused : kInvalid;
 }
 
 int CQZD::GetProperty(float* out)
@@ -100,53 +94,6 @@ int CQZD::GetContrast(int* out)
     return out ? kRefused : kInvalid;
 }
 
-int CQZD::GetUserData(void* buffer, int bytes, int* outLength)
-{
-    return buffer && outLength && bytes >= 0 && bytes <= kUserDataMax ? kRefused : kInvalid;
-}
-
-int CQZD::SetUserData(const void* data, int bytes, int* outLength)
-{
-    return data && outLength && bytes >= 0 && bytes <= kUserDataMax ? kRefused : kInvalid;
-}
-
-int CQZD::SetBootloader(const void*, int)
-{
-    // Its export answers -2 for bad arguments as well.
-    return kRefused;
-}
-
-int CQZD::GetBootloader(void*, int)
-{
-    return kRefused;
-}
-
-int CQZD::SetProductionData(const QZDInformation* information)
-{
-    return information ? kRefused : kInvalid;
-}
-
-int CQZD::GetProductionData(QZDInformation* out)
-{
-    // A failed read of the production record answers 14.
-    return out ? 14 : kInvalid;
-}
-
-int CQZD::SetCalibrationData(const QZDCalibration* calibration)
-{
-    return calibration ? kRefused : kInvalid;
-}
-
-int CQZD::GetCalibrationData(QZDCalibration* out)
-{
-    return out ? kRefused : kInvalid;
-}
-
-int CQZD::CalibrationDataEnable(int)
-{
-    return kRefused;
-}
-
 int CQZD::GetDataState(QZDDataState* inout)
 {
     if (!inout || inout->recordSize <= 4)
@@ -162,47 +109,6 @@ int CQZD::GetDataMode(int* mode)
 int CQZD::SetDataMode(int mode, const QZDChannelConfig* config)
 {
     return unsigned(mode) > 3 || !config ? kInvalid : kRefused;
-}
-
-int CQZD::GetChannelName(int, char* name)
-{
-    return name ? kRefused : kInvalid;
-}
-
-int CQZD::GetModel(int*)
-{
-    // A null target is allowed: the model is then only refreshed in the object.
-    return kRefused;
-}
-
-int CQZD::GetPossibility(QZDCapabilities* out)
-{
-    return out ? kRefused : kInvalid;
-}
-
-int CQZD::GetNumberSets(int* count)
-{
-    return count ? kRefused : kInvalid;
-}
-
-int CQZD::GetNumberProp(int set, QZDSetProp* out)
-{
-    return set == 0 && out ? kRefused : kInvalid;
-}
-
-int CQZD::GetFiltersSets(int numberSet, int, int* count)
-{
-    return numberSet == 0 && count ? kRefused : kInvalid;
-}
-
-int CQZD::GetFiltersProp(int set, QZDSetProp* out)
-{
-    return set == 0 && out ? kRefused : kInvalid;
-}
-
-int CQZD::GetChannelProp(int, int index, QZDChannelProp* out)
-{
-    return out && index >= 0 ? kRefused : kInvalid;
 }
 
 } // namespace qzd

@@ -16,7 +16,9 @@ class SimulatedBus : public UsbBus
 {
 public:
     // The variable's name and its form: comma-separated amplifiers, each "amp" or "foreign"
-    // followed by ":"-separated options model=N, silent, delay=MS, split=N, junk=N, badcrc.
+    // followed by ":"-separated options model=N, silent, delay=MS, split=N, junk=N, badcrc, boot,
+    // nomodel, blank=AREA, corrupt=AREA (AREA user, production, calibration or bootloader) and
+    // failwrites=N.
     static constexpr const char* kEnvironmentVariable = "QZDKTV_SIMULATE";
     static std::unique_ptr<SimulatedBus> FromSetting(const char* setting);
 
@@ -24,6 +26,8 @@ public:
     std::shared_ptr<SimulatedAmplifier> AttachForeign(const std::string& path);
     void Attach(const std::shared_ptr<SimulatedAmplifier>& amplifier);
     void Detach(const std::string& path);
+    // The attached amplifier on that path, or null.
+    std::shared_ptr<SimulatedAmplifier> Find(const std::string& path);
 
     std::vector<std::string> InterfacePaths() override;
     std::unique_ptr<Transport> Open(const std::string& path) override;

@@ -1,14 +1,19 @@
 /* Loads the built driver library as a plain C program would, binds its names and checks the
  * device list: "empty" without simulated amplifiers, "simulated" with two amplifiers and one
- * foreign device attached by the environment. */
+ * foreign device attached by the environment, "shared" with one amplifier that a second process
+ * (this program as "holder", driven through a pipe) holds open. */
 #include "QZDKTV.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 static int failures = 0;
 
@@ -132,6 +137,116 @@ static void ExpectUnlisted(int id)
     EXPECT(((IdIntIntPtrFn)Bind("QZDGetChannelProp"))(id, 0, 0, buffer) == -1);
 }
 
+/* Waits up to five seconds for the scan to list `count` amplifiers. */
+static int WaitForCount(GetCountFn getCount, int count)
+{
+    double deadline = Seconds() + 5.0;
+    while (getCount() < count && Seconds() < deadline)
+        SleepMs(5);
+    return getCount() == count;
+}
+
+/* The second process: opens the one amplifier and answers the lines of its standard input,
+ * "close" (close it), "open" (open it again) and "exit" (end without closing), with a line each. */
+static int Holder(void)
+{
+    char line[32];
+    int id;
+    if (!WaitForCount((GetCountFn)Bind("QZDGetCount"), 1))
+        return 1;
+    id = ((GetIdFn)Bind("QZDGetId"))(0);
+    printf("%s\n", ((Id1Fn)Bind("QZDOpen"))(id) == 0 ? "opened" : "failed");
+    fflush(stdout);
+    while (fgets(line, sizeof line, stdin)) {
+        if (strncmp(line, "close", 5) == 0)
+            printf("%s\n", ((Id1Fn)Bind("QZDClose"))(id) == 0 ? "closed" : "failed");
+        else if (strncmp(line, "open", 4) == 0)
+            printf("%s\n", ((Id1Fn)Bind("QZDOpen"))(id) == 0 ? "opened" : "failed");
+        else
+            _exit(0); /* the amplifier still open: the system frees it with the process */
+        fflush(stdout);
+    }
+    return 0;
+}
+
+static FILE* toHolder;
+static FILE* fromHolder;
+static pid_t holder;
+
+static int StartHolder(const char* program, const char* libraryPath)
+{
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0)
+        return 0;
+    holder = fork();
+    if (holder < 0)
+        return 0;
+    if (holder == 0) {
+        dup2(down[0], 0);
+        dup2(up[1], 1);
+        close(down[0]);
+        close(down[1]);
+        close(up[0]);
+        close(up[1]);
+        execl(program, program, libraryPath, "holder", (char*)NULL);
+        _exit(127);
+    }
+    close(down[0]);
+    close(up[1]);
+    toHolder = fdopen(down[1], "w");
+    fromHolder = fdopen(up[0], "r");
+    return toHolder && fromHolder;
+}
+
+/* Sends a line to the holder (unless null) and returns whether its answer is `expected`. */
+static int AskHolder(const char* line, const char* expected)
+{
+    char answer[32];
+    if (line) {
+        fprintf(toHolder, "%s\n", line);
+        fflush(toHolder);
+    }
+    if (!fgets(answer, sizeof answer, fromHolder))
+        return 0;
+    answer[strcspn(answer, "\n")] = 0;
+    return strcmp(answer, expected) == 0;
+}
+
+static void Shared(void)
+{
+    Id1Fn open = (Id1Fn)Bind("QZDOpen");
+    Id1Fn closeDevice = (Id1Fn)Bind("QZDClose");
+    int id, status = 0;
+    double start, took;
+    EXPECT(WaitForCount((GetCountFn)Bind("QZDGetCount"), 1));
+    id = ((GetIdFn)Bind("QZDGetId"))(0);
+    /* Held by the other process: about ten attempts over half a second, then -2. */
+    start = Seconds();
+    EXPECT(open(id) == -2);
+    took = Seconds() - start;
+    EXPECT(took >= 0.5);
+    EXPECT(took < 5.0);
+    /* An id that names no amplifier is answered at once. */
+    start = Seconds();
+    EXPECT(open(id + 1) == -1);
+    EXPECT(Seconds() - start < 0.05);
+    /* Closed there, it opens here at the next call; closed here, it opens there. */
+    EXPECT(AskHolder("close", "closed"));
+    EXPECT(open(id) == 0);
+    EXPECT(AskHolder("open", "failed"));
+    EXPECT(closeDevice(id) == 0);
+    EXPECT(AskHolder("open", "opened"));
+    EXPECT(open(id) == -2);
+    /* A holder that ends without closing frees the amplifier with its end. */
+    fprintf(toHolder, "exit\n");
+    fflush(toHolder);
+    EXPECT(waitpid(holder, &status, 0) == holder);
+    EXPECT(open(id) == 0);
+    EXPECT(closeDevice(id) == 0);
+    fclose(toHolder);
+    fclose(fromHolder);
+}
+
 int main(int argc, char** argv)
 {
     size_t i;
@@ -140,10 +255,18 @@ int main(int argc, char** argv)
     GetCountFn getCount;
     GetIdFn getId;
     if (argc != 3) {
-        fprintf(stderr, "usage: %s <library> empty|simulated\n", argv[0]);
+        fprintf(stderr, "usage: %s <library> empty|simulated|shared\n", argv[0]);
         return 2;
     }
     simulated = strcmp(argv[2], "simulated") == 0;
+    if (strcmp(argv[2], "shared") == 0) {
+        /* The holder goes first, before this process has threads of its own, and has the
+         * amplifier open before this process's scan brings it up. */
+        if (!StartHolder(argv[0], argv[1]) || !AskHolder(NULL, "opened")) {
+            fprintf(stderr, "the holder process did not open the amplifier\n");
+            return 1;
+        }
+    }
     {
         /* A sanitizer starts a helper thread with the first thread of the process: let it start
          * before the count. */
@@ -167,12 +290,13 @@ int main(int argc, char** argv)
     if (!getCount || !getId)
         return 1;
 
-    if (simulated) {
-        double deadline = Seconds() + 1.0;
+    if (strcmp(argv[2], "holder") == 0)
+        return Holder();
+    if (strcmp(argv[2], "shared") == 0) {
+        Shared();
+    } else if (simulated) {
         int first, second;
-        while (getCount() < 2 && Seconds() < deadline)
-            SleepMs(5);
-        EXPECT(getCount() == 2); /* the foreign device is never listed */
+        EXPECT(WaitForCount(getCount, 2)); /* the foreign device is never listed */
         first = getId(0);
         second = getId(1);
         EXPECT(first != 0);
@@ -190,6 +314,29 @@ int main(int argc, char** argv)
             EXPECT(((Id2Fn)Bind("QZDStartTest"))(first, 3) == -3);
             EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -3);
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
+        }
+        {
+            /* Brought up when listed: the first is a model 2, the second a model 0. */
+            char name[8] = "";
+            int model = -1;
+            QZDCapabilities block;
+            QZDChannelProp prop;
+            QZDInformation information;
+            /* Asking the amplifier needs it opened. */
+            EXPECT(((IdPtrFn)Bind("QZDGetModel"))(first, &model) == -2);
+            EXPECT(((Id1Fn)Bind("QZDOpen"))(first) == 0);
+            EXPECT(((Id1Fn)Bind("QZDOpen"))(second) == 0);
+            EXPECT(((IdPtrFn)Bind("QZDGetModel"))(first, &model) == 0 && model == 2);
+            EXPECT(((IdPtrFn)Bind("QZDGetModel"))(second, &model) == 0 && model == 0);
+            EXPECT(((IdIntPtrFn)Bind("QZDGetChannelName"))(first, 1, name) == 0 && strcmp(name, "FpZ") == 0);
+            EXPECT(((IdIntPtrFn)Bind("QZDGetChannelName"))(second, 23, name) == 0 && strcmp(name, "Po4") == 0);
+            EXPECT(((IdIntPtrFn)Bind("QZDGetChannelName"))(second, 24, name) == -3);
+            EXPECT(((IdPtrFn)Bind("QZDGetPossibility"))(first, &block) == 0 && block.eegChannels == 48);
+            EXPECT(((IdIntIntPtrFn)Bind("QZDGetChannelProp"))(first, 0, 48, &prop) == 0 && prop.kind == 1);
+            EXPECT(((IdPtrFn)Bind("QZDGetInformation"))(first, &information) == 0 && information.value1 == 1);
+            EXPECT(((IdPtrFn)Bind("QZDGetProductionData"))(second, &information) == 0);
+            EXPECT(((Id1Fn)Bind("QZDClose"))(first) == 0);
+            EXPECT(((Id1Fn)Bind("QZDClose"))(second) == 0);
         }
         ExpectUnlisted(first + second + 1 == 0 ? 7 : first + second + 1);
     } else {
