@@ -42,7 +42,9 @@ typedef struct SYSTEMTIME {
     uint16_t wMilliseconds;
 } SYSTEMTIME;
 
-/* A picture for the amplifier's screen; what it holds comes with the screen functions. */
+/* A picture for the amplifier's screen: it points to 2048 bytes, 64 rows of 32 bytes from the
+ * top, the leftmost pixel of each byte in its most significant bit, 1 for a lit pixel. A null
+ * bitmap is a blank screen. */
 typedef struct QZDBitmap* HBITMAP;
 #endif
 
@@ -114,6 +116,16 @@ typedef struct QZDChannelProp {
     char name[8];
 } QZDChannelProp;
 
+/* The older interface's device record: the production record, the channel count (24 or 40,
+ * 0 for an unknown model) and the value of one count in volts. */
+typedef struct QZuInfoRecord {
+    uint32_t value1;
+    uint32_t value2;
+    SYSTEMTIME productionDate;
+    int32_t channelCount;
+    double voltsPerCount;
+} QZuInfoRecord;
+
 #pragma pack(pop)
 
 QZD_STATIC_ASSERT(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME is 16 bytes");
@@ -124,6 +136,7 @@ QZD_STATIC_ASSERT(sizeof(QZDChannelConfig) == 98, "QZDChannelConfig is 49 words"
 QZD_STATIC_ASSERT(sizeof(QZDCapabilities) == 28, "QZDCapabilities is 28 bytes");
 QZD_STATIC_ASSERT(sizeof(QZDSetProp) == 72, "QZDSetProp is 72 bytes");
 QZD_STATIC_ASSERT(sizeof(QZDChannelProp) == 36, "QZDChannelProp is 36 bytes");
+QZD_STATIC_ASSERT(sizeof(QZuInfoRecord) == 36, "QZuInfoRecord is 36 bytes");
 
 QZDAPI int __stdcall QZDGetCount(void);
 QZDAPI int __stdcall QZDGetId(int index);
@@ -167,6 +180,31 @@ QZDAPI int __stdcall QZDGetNumberProp(int id, int set, QZDSetProp* out);
 QZDAPI int __stdcall QZDGetFiltersSets(int id, int numberSet, int ignored, int* count);
 QZDAPI int __stdcall QZDGetFiltersProp(int id, int set, QZDSetProp* out);
 QZDAPI int __stdcall QZDGetChannelProp(int id, int set, int index, QZDChannelProp* out);
+
+/* The filter library's functions, forwarded when libKTVFLT.so with all 21 of them is found beside
+ * this library or on the system's path; otherwise they do nothing and the create functions
+ * answer -1. */
+QZDAPI int32_t __stdcall AFCreate(void);
+QZDAPI void __stdcall AFDestroy(int32_t filter);
+QZDAPI void __stdcall AFSet(int32_t filter, double a);
+QZDAPI void __stdcall AFSetEx(int32_t filter, double a, double b);
+QZDAPI int32_t __stdcall AFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall AFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall BFCreate(void);
+QZDAPI void __stdcall BFDestroy(int32_t filter);
+QZDAPI void __stdcall BFSet(int32_t filter, int32_t a, int32_t b, double c, double d, double e);
+QZDAPI int32_t __stdcall BFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall BFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall HFCreate(void);
+QZDAPI void __stdcall HFDestroy(int32_t filter);
+QZDAPI void __stdcall HFSet(int32_t filter, double a, double b, double c);
+QZDAPI int32_t __stdcall HFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall HFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall WFCreate(void);
+QZDAPI void __stdcall WFDestroy(int32_t filter);
+QZDAPI void __stdcall WFSet(int32_t filter, double a, double b, double c);
+QZDAPI int32_t __stdcall WFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall WFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
 
 #ifdef __cplusplus
 }

@@ -85,6 +85,25 @@ bool SimulatedAmplifier::WaitForReceived(size_t count, int timeoutMs) const
                                       [&] { return m_received.size() >= count; });
 }
 
+std::vector<SimulatedScreenImage> SimulatedAmplifier::ScreenImages() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_screen.Images();
+}
+
+int SimulatedAmplifier::BrokenScreenUploads() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_screen.BrokenUploads();
+}
+
+bool SimulatedAmplifier::WaitForScreenImages(size_t count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_receivedChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                      [&] { return m_screen.Images().size() >= count; });
+}
+
 bool SimulatedAmplifier::StreamOpen() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -249,6 +268,8 @@ bool SimulatedAmplifier::WritePacket(const uint8_t* bytes, int length)
             packet.payload.assign(bytes + 6, bytes + 6 + payloadLength);
         }
     }
+    if (packet.valid)
+        m_screen.OnPacket(packet.type, packet.payload);
     m_received.push_back(packet);
     m_receivedChanged.notify_all();
     if (!packet.valid || m_faults.silent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedScreen.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -60,6 +62,11 @@ public:
     std::vector<SimulatedPacket> Received() const;
     // Waits until at least `count` packets were received; false when the time-out passed first.
     bool WaitForReceived(size_t count, int timeoutMs) const;
+    // The pictures that reached the screen, in order, and the uploads that broke off.
+    std::vector<SimulatedScreenImage> ScreenImages() const;
+    int BrokenScreenUploads() const;
+    // Waits until at least `count` pictures were shown; false when the time-out passed first.
+    bool WaitForScreenImages(size_t count, int timeoutMs) const;
     bool StreamOpen() const;
     int StreamOpenCount() const;
 
@@ -105,6 +112,7 @@ private:
     SimulatedFaults m_faults;
     std::deque<Chunk> m_outgoing;
     std::vector<SimulatedPacket> m_received;
+    SimulatedScreen m_screen;
 };
 
 } // namespace qzd

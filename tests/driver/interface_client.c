@@ -1,10 +1,13 @@
 /* Loads the built driver library as a plain C program would, binds its names and checks the
  * device list: "empty" without simulated amplifiers, "simulated" with two amplifiers and one
- * foreign device attached by the environment. */
+ * foreign device attached by the environment; "filters" and "incomplete_filters" with a stand-in
+ * filter library beside it, complete or lacking a function. */
 #include "QZDKTV.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <stdlib.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -30,7 +33,107 @@ static const char* const kNames[] = {
     "QZDGetCalibrationData", "QZDCalibrationDataEnable", "QZDGetDataState", "QZDGetDataMode",
     "QZDSetDataMode", "QZDGetChannelName", "QZDGetModel", "QZDGetPossibility",
     "QZDGetNumberSets", "QZDGetNumberProp", "QZDGetFiltersSets", "QZDGetFiltersProp",
-    "QZDGetChannelProp"};
+    "QZDGetChannelProp",
+    "AFCreate", "AFDestroy", "AFSet", "AFSetEx", "AFProcess", "AFProcess32", "BFCreate",
+    "BFDestroy", "BFSet", "BFProcess", "BFProcess32", "HFCreate", "HFDestroy", "HFSet",
+    "HFProcess", "HFProcess32", "WFCreate", "WFDestroy", "WFSet", "WFProcess", "WFProcess32"};
+
+static int Listed(const char* name)
+{
+    size_t i;
+    for (i = 0; i < sizeof kNames / sizeof kNames[0]; ++i)
+        if (strcmp(kNames[i], name) == 0)
+            return 1;
+    return 0;
+}
+
+/* Every name the file defines in its dynamic symbol table is one of the interfaces' names. */
+static void ExpectOnlyListedExports(const char* path)
+{
+    FILE* file = fopen(path, "rb");
+    long size;
+    unsigned char* image;
+    const Elf64_Ehdr* header;
+    const Elf64_Shdr* sections;
+    int i, checked = 0;
+    EXPECT(file != NULL);
+    if (!file)
+        return;
+    fseek(file, 0, SEEK_END);
+    size = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    image = malloc((size_t)size);
+    EXPECT(image && fread(image, 1, (size_t)size, file) == (size_t)size);
+    fclose(file);
+    header = (const Elf64_Ehdr*)image;
+    EXPECT(header->e_ident[EI_CLASS] == ELFCLASS64);
+    sections = (const Elf64_Shdr*)(image + header->e_shoff);
+    for (i = 0; i < header->e_shnum; ++i) {
+        const Elf64_Shdr* names;
+        size_t count, k;
+        if (sections[i].sh_type != SHT_DYNSYM)
+            continue;
+        names = &sections[sections[i].sh_link];
+        count = sections[i].sh_size / sizeof(Elf64_Sym);
+        for (k = 1; k < count; ++k) {
+            const Elf64_Sym* symbol = (const Elf64_Sym*)(image + sections[i].sh_offset) + k;
+            const char* name = (const char*)image + names->sh_offset + symbol->st_name;
+            int binding = ELF64_ST_BIND(symbol->st_info);
+            if (symbol->st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK))
+                continue;
+            ++checked;
+            if (!Listed(name)) {
+                fprintf(stderr, "unexpected export %s\n", name);
+                ++failures;
+            }
+        }
+    }
+    EXPECT(checked == (int)(sizeof kNames / sizeof kNames[0]));
+    free(image);
+}
+
+static void* Bind(const char* name);
+
+typedef int32_t (*CreateFn)(void);
+typedef void (*DestroyFn)(int32_t);
+typedef void (*SetFn)(int32_t, double, double, double);
+typedef int32_t (*ProcessFn)(int32_t, int32_t, int32_t, int32_t);
+typedef const char* (*LastCallFn)(void);
+
+/* With the complete stand-in every call reaches it; otherwise the exports do nothing. */
+static void CheckFilters(const char* libraryPath, int complete)
+{
+    static const char* const kCreates[] = {"AFCreate", "BFCreate", "HFCreate", "WFCreate"};
+    char fakePath[4096];
+    const char* slash = strrchr(libraryPath, '/');
+    void* fake;
+    LastCallFn lastCall = NULL;
+    int i;
+    snprintf(fakePath, sizeof fakePath, "%.*s/libKTVFLT.so", slash ? (int)(slash - libraryPath) : 1,
+             slash ? libraryPath : ".");
+    fake = dlopen(fakePath, RTLD_NOW | RTLD_NOLOAD);
+    if (complete) {
+        EXPECT(fake != NULL); /* the driver loaded it */
+        lastCall = fake ? (LastCallFn)dlsym(fake, "FakeFilterLastCall") : NULL;
+        EXPECT(lastCall != NULL);
+        if (!lastCall)
+            return;
+    }
+    for (i = 0; i < 4; ++i)
+        EXPECT(((CreateFn)Bind(kCreates[i]))() == (complete ? 101 + i : -1));
+    ((SetFn)Bind("HFSet"))(7, 0.25, 2, 50);
+    if (complete)
+        EXPECT(strcmp(lastCall(), "HFSet 7 0.25 2 50") == 0);
+    EXPECT(((ProcessFn)Bind("AFProcess"))(1, 2, 3, 4) == (complete ? 10 : 0));
+    EXPECT(((ProcessFn)Bind("WFProcess32"))(5, 6, 7, 8) == (complete ? 26 : 0));
+    if (complete)
+        EXPECT(strcmp(lastCall(), "WFProcess32 5 6 7 8") == 0);
+    ((DestroyFn)Bind("BFDestroy"))(3);
+    if (complete)
+        EXPECT(strcmp(lastCall(), "BFDestroy 3") == 0);
+    if (fake)
+        dlclose(fake);
+}
 
 typedef int (*GetCountFn)(void);
 typedef int (*GetIdFn)(int);
@@ -135,15 +238,17 @@ static void ExpectUnlisted(int id)
 int main(int argc, char** argv)
 {
     size_t i;
-    int simulated;
+    int simulated, filters;
     long threadsBefore;
     GetCountFn getCount;
     GetIdFn getId;
     if (argc != 3) {
-        fprintf(stderr, "usage: %s <library> empty|simulated\n", argv[0]);
+        fprintf(stderr, "usage: %s <library> empty|simulated|filters|incomplete_filters\n", argv[0]);
         return 2;
     }
     simulated = strcmp(argv[2], "simulated") == 0;
+    filters = strcmp(argv[2], "filters") == 0 || strcmp(argv[2], "incomplete_filters") == 0;
+    ExpectOnlyListedExports(argv[1]);
     {
         /* A sanitizer starts a helper thread with the first thread of the process: let it start
          * before the count. */
@@ -167,7 +272,10 @@ int main(int argc, char** argv)
     if (!getCount || !getId)
         return 1;
 
-    if (simulated) {
+    CheckFilters(argv[1], strcmp(argv[2], "filters") == 0);
+    if (filters) {
+        /* The filter modes need no amplifier. */
+    } else if (simulated) {
         double deadline = Seconds() + 1.0;
         int first, second;
         while (getCount() < 2 && Seconds() < deadline)
