@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZDKTV.h"
+#include "SampleDecoder.h"
 #include "UsbDevice.h"
 
 #include <atomic>
@@ -98,7 +99,22 @@ public:
     // Reads the model into the object and rebuilds the capability block from it: 0 or -2.
     int RefreshModel();
 
+    // Acquisition.
+    static constexpr uint32_t kFrameRingBlock = 3u * 1024 * 1024 + ByteRing::kHeaderSize;
+    int SendChannelConfig();
+    bool Acquiring() const { return m_acquiring.load(); }
+    ByteRing& FrameRing() { return m_frameRing; }
+
+    // The display thread's start and end around an acquisition, and the blank screen an
+    // automatic display is left with after a stop; the display fills them.
+    void StartDisplay();
+    void EndDisplay();
+    void BlankScreen();
+
 private:
+    // Stream packets (types 3, 8, 11) on the reader thread.
+    void HandleStreamPacket(uint16_t type, const uint8_t* payload, int n);
+
     // The model exchange: 0 with the model in out (when not null), or -2.
     int ReadModel(int* out);
 
@@ -123,6 +139,20 @@ private:
     QZDCapabilities m_capabilities{};
     QZDCalibration m_calibration{};
     QZDInformation m_information{255, 0, {}};
+    // Acquisition state under the same lock: what decoding needs, the counters, the state and
+    // readings and the display's timing. The frame ring has its own lock; records are appended
+    // under this one too, so a change of data mode never meets a half-appended record.
+    std::atomic<bool> m_acquiring{false};
+    int m_state = 0;
+    uint16_t m_configPayload[50] = {};
+    DecodeSetup m_setup;
+    CounterState m_counters;
+    int32_t m_dataState[2] = {};
+    int32_t m_impedance[48];
+    int32_t m_lastReadings[48] = {};
+    int m_displayMode = 0;
+    uint32_t m_lastScreenUpdate = 0;
+    ByteRing m_frameRing{kFrameRingBlock};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
 };
