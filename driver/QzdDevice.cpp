@@ -29,6 +29,8 @@ uint16_t GetU16(const uint8_t* at)
 
 CQZD::CQZD(UsbBus& bus) : CUsbDevice(bus)
 {
+    for (int32_t& value : m_impedance)
+        value = kNoValue;
 }
 
 CQZD::~CQZD()
@@ -151,7 +153,8 @@ void CQZD::HandlePacket(uint16_t type, const uint8_t* payload, int n)
     case 3:   // EEG frame
     case 8:   // data state
     case 11:  // 50 kHz frame
-        // Stream packets, never replies; decoded once acquisition is built.
+        // Stream packets, never replies.
+        HandleStreamPacket(type, payload, n);
         return;
     default:
         break;

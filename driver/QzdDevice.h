@@ -1,8 +1,10 @@
 #pragma once
 
 #include "QZDKTV.h"
+#include "SampleDecoder.h"
 #include "UsbDevice.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -81,7 +83,41 @@ public:
     int GetFiltersProp(int set, QZDSetProp* out);
     int GetChannelProp(int set, int index, QZDChannelProp* out);
 
+    // The state read when the amplifier is brought up. The model is 255 until read; the
+    // capability block is all zero until then. The calibration block's offsets are subtracted
+    // by the decoding on the reader thread, so it is handed out and replaced as a whole copy.
+    int Model() const { return m_model.load(); }
+    QZDCapabilities Capabilities() const;
+    QZDCalibration Calibration() const;
+    void SetCalibration(const QZDCalibration& calibration);
+    void ClearCalibration();
+    QZDInformation CachedInformation() const;
+    // Data mode (0 to 3) and decoding rate code that the channel properties report.
+    int DataMode() const { return m_dataMode.load(); }
+    uint16_t RateCode() const { return m_rateCode.load(); }
+    void SetDataModeAndRate(int dataMode, uint16_t rateCode);
+    // Reads the model into the object and rebuilds the capability block from it: 0 or -2.
+    int RefreshModel();
+
+    // Acquisition.
+    static constexpr uint32_t kFrameRingBlock = 3u * 1024 * 1024 + ByteRing::kHeaderSize;
+    int SendChannelConfig();
+    bool Acquiring() const { return m_acquiring.load(); }
+    ByteRing& FrameRing() { return m_frameRing; }
+
+    // The display thread's start and end around an acquisition, and the blank screen an
+    // automatic display is left with after a stop; the display fills them.
+    void StartDisplay();
+    void EndDisplay();
+    void BlankScreen();
+
 private:
+    // Stream packets (types 3, 8, 11) on the reader thread.
+    void HandleStreamPacket(uint16_t type, const uint8_t* payload, int n);
+
+    // The model exchange: 0 with the model in out (when not null), or -2.
+    int ReadModel(int* out);
+
     // Passed from the reader thread to the waiting export thread.
     struct ReplySlot
     {
@@ -94,6 +130,29 @@ private:
     };
 
     ReplySlot m_reply;
+
+    std::atomic<int> m_model{255};
+    std::atomic<int> m_dataMode{0};
+    std::atomic<uint16_t> m_rateCode{2};
+    // Guards the records below against the reader and display threads.
+    mutable std::mutex m_recordsLock;
+    QZDCapabilities m_capabilities{};
+    QZDCalibration m_calibration{};
+    QZDInformation m_information{255, 0, {}};
+    // Acquisition state under the same lock: what decoding needs, the counters, the state and
+    // readings and the display's timing. The frame ring has its own lock; records are appended
+    // under this one too, so a change of data mode never meets a half-appended record.
+    std::atomic<bool> m_acquiring{false};
+    int m_state = 0;
+    uint16_t m_configPayload[50] = {};
+    DecodeSetup m_setup;
+    CounterState m_counters;
+    int32_t m_dataState[2] = {};
+    int32_t m_impedance[48];
+    int32_t m_lastReadings[48] = {};
+    int m_displayMode = 0;
+    uint32_t m_lastScreenUpdate = 0;
+    ByteRing m_frameRing{kFrameRingBlock};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
 };

@@ -12,72 +12,9 @@ constexpr int kUserDataMax = 1024;
 
 } // namespace
 
-int CQZD::Start()
-{
-    return kRefused;
-}
-
-int CQZD::Stop()
-{
-    // Nothing can be acquiring yet, and stopping an idle amplifier succeeds.
-    return 0;
-}
-
-int CQZD::PowerSupply(int)
-{
-    return kRefused;
-}
-
-int CQZD::ReadData(void* buffer, int bytes)
-{
-    if (!buffer || bytes < 0)
-        return kInvalid;
-    return 0;  // nothing acquired
-}
-
 int CQZD::GetInformation(QZDInformation* out)
 {
     return out ? kRefused : kInvalid;
-}
-
-int CQZD::GetProperty(float* out)
-{
-    return out ? kRefused : kInvalid;
-}
-
-int CQZD::StartImpedance()
-{
-    return kRefused;
-}
-
-int CQZD::StopImpedance()
-{
-    return kRefused;
-}
-
-int CQZD::GetImpedance(int* values, int bytes)
-{
-    return values && bytes >= 4 ? kRefused : kInvalid;
-}
-
-int CQZD::StartTest(int kind)
-{
-    return unsigned(kind) > 2 ? kInvalid : kRefused;
-}
-
-int CQZD::StopTest()
-{
-    return kRefused;
-}
-
-int CQZD::SetOut(int)
-{
-    return kRefused;
-}
-
-int CQZD::SetDisplayMode(int mode)
-{
-    return mode == 0 || mode == 1 ? kRefused : kInvalid;
 }
 
 int CQZD::SetBitmap(HBITMAP bitmap)
@@ -88,16 +25,6 @@ int CQZD::SetBitmap(HBITMAP bitmap)
 int CQZD::SaveBitmap(HBITMAP bitmap)
 {
     return bitmap ? kRefused : kInvalid;
-}
-
-int CQZD::SetContrast(int value)
-{
-    return unsigned(value) > 255 ? kInvalid : kRefused;
-}
-
-int CQZD::GetContrast(int* out)
-{
-    return out ? kRefused : kInvalid;
 }
 
 int CQZD::GetUserData(void* buffer, int bytes, int* outLength)
@@ -145,64 +72,6 @@ int CQZD::GetCalibrationData(QZDCalibration* out)
 int CQZD::CalibrationDataEnable(int)
 {
     return kRefused;
-}
-
-int CQZD::GetDataState(QZDDataState* inout)
-{
-    if (!inout || inout->recordSize <= 4)
-        return kInvalid;
-    return kRefused;
-}
-
-int CQZD::GetDataMode(int* mode)
-{
-    return mode ? kRefused : kInvalid;
-}
-
-int CQZD::SetDataMode(int mode, const QZDChannelConfig* config)
-{
-    return unsigned(mode) > 3 || !config ? kInvalid : kRefused;
-}
-
-int CQZD::GetChannelName(int, char* name)
-{
-    return name ? kRefused : kInvalid;
-}
-
-int CQZD::GetModel(int*)
-{
-    // A null target is allowed: the model is then only refreshed in the object.
-    return kRefused;
-}
-
-int CQZD::GetPossibility(QZDCapabilities* out)
-{
-    return out ? kRefused : kInvalid;
-}
-
-int CQZD::GetNumberSets(int* count)
-{
-    return count ? kRefused : kInvalid;
-}
-
-int CQZD::GetNumberProp(int set, QZDSetProp* out)
-{
-    return set == 0 && out ? kRefused : kInvalid;
-}
-
-int CQZD::GetFiltersSets(int numberSet, int, int* count)
-{
-    return numberSet == 0 && count ? kRefused : kInvalid;
-}
-
-int CQZD::GetFiltersProp(int set, QZDSetProp* out)
-{
-    return set == 0 && out ? kRefused : kInvalid;
-}
-
-int CQZD::GetChannelProp(int, int index, QZDChannelProp* out)
-{
-    return out && index >= 0 ? kRefused : kInvalid;
 }
 
 } // namespace qzd

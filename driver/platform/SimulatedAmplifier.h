@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimulatedScreen.h"
+#include "platform/SimulatedStreaming.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -70,6 +71,16 @@ public:
     bool StreamOpen() const;
     int StreamOpenCount() const;
 
+    // Acquisition: the values, counter, status and data state of the packets it streams between
+    // commands 1 and 2, the configuration command 9 gave, and the impedances command 55 reports.
+    void SetInputValue(int input, int32_t value);
+    void SetCounter(uint32_t counter);
+    void SetStatus(uint32_t status, uint16_t statusA = 0, uint16_t statusB = 0);
+    void SetDataState(uint16_t a, uint16_t b);
+    void SetImpedanceWords(const std::vector<uint32_t>& words);
+    std::vector<uint16_t> Configuration() const;
+    bool Streaming() const;
+
     // A packet as the amplifier frames it, with a CRC computed bit by bit.
     static std::vector<uint8_t> Frame(uint16_t type, const std::vector<uint8_t>& payload);
     static uint16_t Crc(const uint8_t* data, size_t length);
@@ -93,6 +104,8 @@ private:
     };
 
     std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload) const;
+    // What the acquisition commands change; false when the command is refused without a reply.
+    bool StreamCommand(uint16_t command, const std::vector<uint8_t>& payload);
     void Queue(std::vector<uint8_t> bytes, Clock::time_point due);
 
     const std::string m_path;
@@ -113,6 +126,8 @@ private:
     std::deque<Chunk> m_outgoing;
     std::vector<SimulatedPacket> m_received;
     SimulatedScreen m_screen;
+    SimulatedStream m_stream;
+    std::vector<uint8_t> m_impedances;
 };
 
 } // namespace qzd

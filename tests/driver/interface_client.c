@@ -296,6 +296,10 @@ int main(int argc, char** argv)
             EXPECT(((IdPtrIntFn)Bind("QZDGetData"))(first, small, -1) == -3);
             EXPECT(((IdPtrFn)Bind("QZDGetProperty"))(first, NULL) == -3);
             EXPECT(((Id2Fn)Bind("QZDStartTest"))(first, 3) == -3);
+            /* The contrast is the application's only in its display mode. */
+            EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -2);
+            EXPECT(((Id2Fn)Bind("QZDSetDisplayMode"))(first, 2) == -3);
+            EXPECT(((Id2Fn)Bind("QZDSetDisplayMode"))(first, 1) == 0);
             EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -3);
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
         }
