@@ -28,9 +28,10 @@ int CQZD::SetDataMode(int mode, const QZDChannelConfig* config)
     if (unsigned(mode) > 3 || !config)
         return -3;
     std::lock_guard<std::mutex> guard(m_recordsLock);
-    // A test signal or impedance measurement keeps its state.
+    // A test signal or impedance measurement keeps its state. Only data mode 1 has a page of its
+    // own: modes 2 and 3 show the plain page, not the test signal's or impedance's.
     if (m_state != 2 && m_state != 3)
-        m_state = mode;
+        m_state = mode == 1 ? 1 : 0;
     m_dataMode = mode;
     m_configPayload[0] = uint16_t(mode);
     m_configPayload[1] = config->rateCode;
@@ -99,8 +100,11 @@ int CQZD::Start()
 
 int CQZD::Stop()
 {
-    if (!m_acquiring.load())
+    if (!m_acquiring.load()) {
+        // A start that got no reply left its display thread running.
+        EndDisplay();
         return 0;
+    }
     const int replied = Transact(kStopAcquisition, nullptr, 0, kStopAcquisition, nullptr, 0, nullptr, kStopTimeoutMs);
     StopReader();
     m_acquiring = false;
@@ -155,6 +159,16 @@ void CQZD::HandleStreamPacket(uint16_t type, const uint8_t* payload, int n)
 
 int CQZD::ReadData(void* buffer, int bytes)
 {
+    return ReadRecords(buffer, bytes, false);
+}
+
+int CQZD::ReadCompact(void* buffer, int bytes)
+{
+    return ReadRecords(buffer, bytes, true);
+}
+
+int CQZD::ReadRecords(void* buffer, int bytes, bool compact)
+{
     if (!buffer || bytes < 0)
         return -3;
     int mode = 0;
@@ -163,6 +177,13 @@ int CQZD::ReadData(void* buffer, int bytes)
         std::lock_guard<std::mutex> guard(m_recordsLock);
         mode = m_dataMode;
         model = m_model;
+    }
+    if (compact) {
+        // Compact records are made from frames; the 50 kHz records have none to give. The
+        // device's data mode stays, so the reader keeps decoding the frames that arrive.
+        if (mode == 1)
+            return 0;
+        mode = 2;
     }
     const int size = models::RecordBytes(mode, model);
     if (size == 0)

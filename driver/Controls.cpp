@@ -56,7 +56,8 @@ int CQZD::StopImpedance()
     std::lock_guard<std::mutex> guard(m_recordsLock);
     for (int32_t& value : m_impedance)
         value = kNoValue;
-    m_state = 0;
+    // Back to the data mode's page.
+    m_state = m_dataMode == 1 ? 1 : 0;
     return result == 0 ? 0 : -2;
 }
 
@@ -119,7 +120,7 @@ int CQZD::StopTest()
 {
     const int result = Transact(kTestOff, nullptr, 0, kTestOff, nullptr, 0, nullptr, kReplyTimeoutMs);
     std::lock_guard<std::mutex> guard(m_recordsLock);
-    m_state = 0;
+    m_state = m_dataMode == 1 ? 1 : 0;
     return result == 0 ? 0 : -2;
 }
 

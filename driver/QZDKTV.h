@@ -181,6 +181,44 @@ QZDAPI int __stdcall QZDGetFiltersSets(int id, int numberSet, int ignored, int* 
 QZDAPI int __stdcall QZDGetFiltersProp(int id, int set, QZDSetProp* out);
 QZDAPI int __stdcall QZDGetChannelProp(int id, int set, int index, QZDChannelProp* out);
 
+/* The older interface, on the same amplifiers. The functions the amplifiers do not support take
+ * their arguments without looking at them and answer -1 (the sync pair 0). */
+QZDAPI int __stdcall GetQZuCount(void);
+QZDAPI int __stdcall GetQZuID(int index);
+QZDAPI int __stdcall QZuOpen(int id);
+QZDAPI int __stdcall QZuClose(int id);
+QZDAPI int __stdcall QZuStart(int id);
+QZDAPI int __stdcall QZuStop(int id);
+QZDAPI int __stdcall QZuRead(int id, void* buffer, int bytes, int* outBytes);
+QZDAPI int __stdcall QZuReset(int id);
+QZDAPI int __stdcall QZuWriteUserEEPROM(int id, const void* data, int bytes);
+QZDAPI int __stdcall QZuReadUserEEPROM(int id, void* buffer, int bytes);
+QZDAPI int __stdcall QZuInfo(int id, QZuInfoRecord* out);
+QZDAPI int __stdcall QZuMeasureImpedanceStart(int id);
+QZDAPI int __stdcall QZuMeasureImpedanceStop(int id);
+QZDAPI int __stdcall QZuMeasureImpedanceRead(int id, int* values, int bytes);
+QZDAPI int __stdcall QZuLCD(int id, const char* text);
+QZDAPI int __stdcall QZuGetSampling(int id, int* hz);
+QZDAPI int __stdcall QZuSetSampling(int id, int hz);
+QZDAPI int __stdcall QZuGetSync(int id, int* a, int* b);
+QZDAPI int __stdcall QZuSetSync(int id, int a, int b);
+QZDAPI int __stdcall QZuInternalInfo(int id, void* a, int b);
+QZDAPI int __stdcall QZuPullUp(int id, void* a, int b);
+QZDAPI int __stdcall QZuReadSystemEEPROM(int id, void* a, int b);
+QZDAPI int __stdcall QZuWriteSystemEEPROM(int id, void* a, int b);
+QZDAPI int __stdcall QZuDebugMode(int id, void* a);
+QZDAPI int __stdcall QZuDebugState(int id, void* a);
+QZDAPI int __stdcall QZuGetAnalogConfig(int id, void* a);
+QZDAPI int __stdcall QZuSetAnalogConfig(int id, void* a);
+QZDAPI int __stdcall QZuGetCalibrateFlag(int id, void* a);
+QZDAPI int __stdcall QZuSetCalibrateFlag(int id, void* a);
+QZDAPI int __stdcall QZuGetImpedanceRef(int id, void* a);
+QZDAPI int __stdcall QZuSetImpedanceRef(int id, void* a);
+QZDAPI int __stdcall QZuGetUartBound(int id, void* a);
+QZDAPI int __stdcall QZuSetUartBound(int id, void* a);
+QZDAPI int __stdcall QZuMasterClockConfig(int id, void* a);
+QZDAPI int __stdcall QZuUartRead(int id, void* a, int b, int* c);
+
 /* The filter library's functions, forwarded when libKTVFLT.so with all 21 of them is found beside
  * this library or on the system's path; otherwise they do nothing and the create functions
  * answer -1. */

@@ -1,6 +1,7 @@
 #include "QzdDevice.h"
 
 #include "Crc16.h"
+#include "ModelTables.h"
 
 #include <chrono>
 #include <cstring>
@@ -27,7 +28,7 @@ uint16_t GetU16(const uint8_t* at)
 
 } // namespace
 
-CQZD::CQZD(UsbBus& bus) : CUsbDevice(bus)
+CQZD::CQZD(UsbBus& bus) : CUsbDevice(bus), m_display(*this, models::ChannelName)
 {
     for (int32_t& value : m_impedance)
         value = kNoValue;
@@ -35,7 +36,8 @@ CQZD::CQZD(UsbBus& bus) : CUsbDevice(bus)
 
 CQZD::~CQZD()
 {
-    // The reader calls OnData of this object: it must end before the members go.
+    // The display thread and the reader call into this object: they end before the members go.
+    m_display.EndThread();
     EndReader();
 }
 

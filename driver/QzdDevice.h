@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceDisplay.h"
 #include "QZDKTV.h"
 #include "SampleDecoder.h"
 #include "UsbDevice.h"
@@ -106,12 +107,27 @@ public:
     ByteRing& FrameRing() { return m_frameRing; }
 
     // The display thread's start and end around an acquisition, and the blank screen an
-    // automatic display is left with after a stop; the display fills them.
+    // automatic display is left with after a stop.
     void StartDisplay();
     void EndDisplay();
     void BlankScreen();
+    bool DisplayThreadRunning() { return m_display.ThreadRunning(); }
+    // An upload to the screen: the bitmap (2048 bytes; null for a blank screen) or, with the
+    // page's mode word, the text. -2 without a screen, in the automatic display mode, within
+    // 200 ms of the last screen update, or for an image the screen refuses.
+    int UploadBitmap(const uint8_t* bitmap, uint16_t modeWord, const char* text);
+    // The older interface's text line, its records and its sampling rate.
+    int ShowText(const char* text);
+    int ReadCompact(void* buffer, int bytes);
+    int SetSampling(int hz);
+    int GetSampling(int* out);
 
 private:
+    // The status page's view of the device; false when there is nothing to draw.
+    bool DisplaySnapshot(DisplayStatus& out);
+    // Records of the ring in a data mode's format.
+    int ReadRecords(void* buffer, int bytes, bool compact);
+
     // Stream packets (types 3, 8, 11) on the reader thread.
     void HandleStreamPacket(uint16_t type, const uint8_t* payload, int n);
 
@@ -152,9 +168,13 @@ private:
     int32_t m_lastReadings[48] = {};
     int m_displayMode = 0;
     uint32_t m_lastScreenUpdate = 0;
+    // The older interface's rate; it reaches the amplifier with the next start.
+    int m_samplingRate = 500;
     ByteRing m_frameRing{kFrameRingBlock};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
+    // Last, so that its thread is ended before the members it reads go.
+    DeviceDisplay m_display;
 };
 
 } // namespace qzd

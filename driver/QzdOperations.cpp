@@ -17,15 +17,6 @@ int CQZD::GetInformation(QZDInformation* out)
     return out ? kRefused : kInvalid;
 }
 
-int CQZD::SetBitmap(HBITMAP bitmap)
-{
-    return bitmap ? kRefused : kInvalid;
-}
-
-int CQZD::SaveBitmap(HBITMAP bitmap)
-{
-    return bitmap ? kRefused : kInvalid;
-}
 
 int CQZD::GetUserData(void* buffer, int bytes, int* outLength)
 {

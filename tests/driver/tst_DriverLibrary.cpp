@@ -207,7 +207,8 @@ DRIVER_TEST(exportsCheckTheirArguments)
         {"testKindNegative", [](CQZD& d, char*, int*, QZDDataState*) { return d.StartTest(-1); }, -3},
         {"displayMode2", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetDisplayMode(2); }, -3},
         {"saveBitmapNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.SaveBitmap(nullptr); }, -3},
-        {"setBitmapNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetBitmap(nullptr); }, -3},
+        // A null bitmap is a blank screen, not a bad argument; the automatic display refuses it.
+        {"setBitmapNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetBitmap(nullptr); }, -2},
         // In the automatic display mode the contrast is refused before its value is looked at.
         {"contrastOver255", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetContrast(256); }, -2},
         {"contrastNegative", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetContrast(-1); }, -2},
