@@ -243,6 +243,37 @@ static void ExpectUnlisted(int id)
     EXPECT(((IdIntIntPtrFn)Bind("QZDGetChannelProp"))(id, 0, 0, buffer) == -1);
 }
 
+typedef int (*ReadFn)(int, void*, int, int*);
+typedef int (*SyncFn)(int, int*, int*);
+
+/* The older interface: an unlisted id, the fixed answers and the refused null pointers. */
+static void CheckOlderInterface(int listedId, int unlistedId)
+{
+    char buffer[1640];
+    int bytes = 12345, a = 7, b = 7;
+    EXPECT(((Id1Fn)Bind("QZuOpen"))(unlistedId) == -1);
+    EXPECT(((Id1Fn)Bind("QZuStart"))(unlistedId) == -1);
+    EXPECT(((ReadFn)Bind("QZuRead"))(unlistedId, buffer, sizeof buffer, &bytes) == 0);
+    EXPECT(bytes == -1);
+    EXPECT(((ReadFn)Bind("QZuRead"))(unlistedId, buffer, sizeof buffer, NULL) == 0);
+    EXPECT(((IdPtrFn)Bind("QZuInfo"))(unlistedId, buffer) == -1);
+    EXPECT(((IdPtrFn)Bind("QZuLCD"))(unlistedId, "text") == -1);
+    EXPECT(((Id2Fn)Bind("QZuSetSampling"))(unlistedId, 500) == -1);
+    EXPECT(((Id1Fn)Bind("QZuReset"))(unlistedId) == 0);
+    EXPECT(((SyncFn)Bind("QZuGetSync"))(unlistedId, &a, &b) == 0);
+    EXPECT(a == 0 && b == 0);
+    EXPECT(((IdPtrIntFn)Bind("QZuPullUp"))(unlistedId, buffer, 4) == -1);
+    EXPECT(((IdPtrFn)Bind("QZuDebugMode"))(unlistedId, buffer) == -1);
+    EXPECT(((IdPtrIntPtrFn)Bind("QZuUartRead"))(unlistedId, buffer, 4, &bytes) == -1);
+    if (listedId) {
+        EXPECT(((Id1Fn)Bind("QZuReset"))(listedId) == 0);
+        EXPECT(((IdPtrFn)Bind("QZuInfo"))(listedId, NULL) == -3);
+        EXPECT(((Id2Fn)Bind("QZuSetSampling"))(listedId, 2000) == -3);
+        EXPECT(((IdPtrFn)Bind("QZuGetSampling"))(listedId, &a) == 0);
+        EXPECT(a == 500);
+    }
+}
+
 int main(int argc, char** argv)
 {
     size_t i;
@@ -289,6 +320,7 @@ int main(int argc, char** argv)
         while (getCount() < 2 && Seconds() < deadline)
             SleepMs(5);
         EXPECT(getCount() == 2); /* the foreign device is never listed */
+        EXPECT(((GetCountFn)Bind("GetQZuCount"))() == 2);
         first = getId(0);
         second = getId(1);
         EXPECT(first != 0);
@@ -312,12 +344,20 @@ int main(int argc, char** argv)
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
         }
         ExpectUnlisted(first + second + 1 == 0 ? 7 : first + second + 1);
+        CheckOlderInterface(first, first + second + 1 == 0 ? 7 : first + second + 1);
     } else {
         /* Give a scan time to run: the bus stays empty. */
         SleepMs(600);
         EXPECT(getCount() == 0);
         EXPECT(getId(0) == 0);
         ExpectUnlisted(12345);
+        CheckOlderInterface(0, 12345);
+        {
+            /* Ten tries with a pause after each zero. */
+            double started = Seconds();
+            EXPECT(((GetCountFn)Bind("GetQZuCount"))() == 0);
+            EXPECT(Seconds() - started > 3.5);
+        }
     }
     ExpectUnlisted(0);
 
