@@ -132,6 +132,41 @@ static void ExpectUnlisted(int id)
     EXPECT(((IdIntIntPtrFn)Bind("QZDGetChannelProp"))(id, 0, 0, buffer) == -1);
 }
 
+/* The programs' order on the 50 kHz mode: set the data mode, start, drain every 10 ms, stop.
+ * Records are 24 bytes whose counters run from 0 without a gap. */
+static void Acquire50kHz(int id)
+{
+    static unsigned char buffer[240000];
+    QZDChannelConfig config;
+    int i, n, records = 0, counter, mode = -1;
+    double deadline;
+    memset(&config, 0, sizeof config);
+    config.rateCode = 255;
+    for (i = 0; i < 24; ++i)
+        config.references[i] = 255;
+    EXPECT(((Id1Fn)Bind("QZDOpen"))(id) == 0);
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, 1, &config) == 0);
+    EXPECT(((IdPtrFn)Bind("QZDGetDataMode"))(id, &mode) == 0);
+    EXPECT(mode == 1);
+    EXPECT(((Id1Fn)Bind("QZDStart"))(id) == 0);
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, 0, &config) == -2);
+    deadline = Seconds() + 10.0;
+    while (records < 1000 && Seconds() < deadline) {
+        SleepMs(10);
+        n = ((IdPtrIntFn)Bind("QZDGetData"))(id, buffer, (int)sizeof buffer);
+        EXPECT(n >= 0 && n % 24 == 0);
+        for (i = 0; i + 24 <= n; i += 24) {
+            memcpy(&counter, buffer + i + 20, 4);
+            if (counter != records)
+                EXPECT(counter == records);
+            ++records;
+        }
+    }
+    EXPECT(records >= 1000);
+    EXPECT(((Id1Fn)Bind("QZDStop"))(id) == 0);
+    EXPECT(((Id1Fn)Bind("QZDClose"))(id) == 0);
+}
+
 int main(int argc, char** argv)
 {
     size_t i;
@@ -195,6 +230,7 @@ int main(int argc, char** argv)
             EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -3);
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
         }
+        Acquire50kHz(first);
         ExpectUnlisted(first + second + 1 == 0 ? 7 : first + second + 1);
     } else {
         /* Give a scan time to run: the bus stays empty. */

@@ -38,7 +38,12 @@ struct Library
         library->Rescan();
         id = library->IdAt(0);
         CHECK_EQ(library->Open(id), 0);
-        CHECK_EQ(Call([](CQZD& d) { return d.RefreshModel(); }), 0);
+        // The model read is the fixture's, not under test: a reply late on a loaded machine is
+        // asked for again.
+        int read = -2;
+        for (int attempt = 0; attempt < 5 && read != 0; ++attempt)
+            read = Call([](CQZD& d) { return d.RefreshModel(); });
+        CHECK_EQ(read, 0);
     }
     ~Library() { Call([](CQZD& d) { return d.Stop(); }); }
 

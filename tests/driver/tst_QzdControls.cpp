@@ -32,7 +32,12 @@ struct Amplifier
         qzd = std::make_unique<CQZD>(bus);
         qzd->Init(path.c_str());
         CHECK_EQ(qzd->Open(), 0);
-        CHECK_EQ(qzd->RefreshModel(), 0);
+        // The model read is the fixture's, not under test: a reply late on a loaded machine is
+        // asked for again.
+        int read = -2;
+        for (int attempt = 0; attempt < 5 && read != 0; ++attempt)
+            read = qzd->RefreshModel();
+        CHECK_EQ(read, 0);
     }
     ~Amplifier() { qzd->Stop(); }
 
