@@ -44,6 +44,8 @@ struct Library
         for (int attempt = 0; attempt < 5 && read != 0; ++attempt)
             read = Call([](CQZD& d) { return d.RefreshModel(); });
         CHECK_EQ(read, 0);
+        // Values are checked as sent; tests of the offsets set their own calibration.
+        Call([](CQZD& d) { d.ClearCalibration(); return 0; });
     }
     ~Library() { Call([](CQZD& d) { return d.Stop(); }); }
 
