@@ -132,37 +132,41 @@ static void ExpectUnlisted(int id)
     EXPECT(((IdIntIntPtrFn)Bind("QZDGetChannelProp"))(id, 0, 0, buffer) == -1);
 }
 
-/* The programs' order on the 50 kHz mode: set the data mode, start, drain every 10 ms, stop.
- * Records are 24 bytes whose counters run from 0 without a gap. */
-static void Acquire50kHz(int id)
+/* The programs' order: set the data mode, start, drain every 10 ms, stop. Records have the size
+ * of the data mode and model, and their counters run from 0 without a gap. */
+static void Acquire(int id, int dataMode, int rateCode, int records)
 {
-    static unsigned char buffer[240000];
+    static unsigned char buffer[259200];
     QZDChannelConfig config;
-    int i, n, records = 0, counter, mode = -1;
+    int i, n, taken = 0, counter, mode = -1, model = -1, size;
     double deadline;
     memset(&config, 0, sizeof config);
-    config.rateCode = 255;
-    for (i = 0; i < 24; ++i)
+    config.rateCode = (uint16_t)rateCode;
+    for (i = 0; i < 24; ++i) {
+        config.channels[i] = (uint16_t)i;
         config.references[i] = 255;
+    }
     EXPECT(((Id1Fn)Bind("QZDOpen"))(id) == 0);
-    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, 1, &config) == 0);
+    EXPECT(((IdPtrFn)Bind("QZDGetModel"))(id, &model) == 0);
+    size = dataMode == 1 ? 24 : model == 0 ? 104 : model == 1 ? 152 : 216;
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, dataMode, &config) == 0);
     EXPECT(((IdPtrFn)Bind("QZDGetDataMode"))(id, &mode) == 0);
-    EXPECT(mode == 1);
+    EXPECT(mode == dataMode);
     EXPECT(((Id1Fn)Bind("QZDStart"))(id) == 0);
     EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, 0, &config) == -2);
     deadline = Seconds() + 10.0;
-    while (records < 1000 && Seconds() < deadline) {
+    while (taken < records && Seconds() < deadline) {
         SleepMs(10);
-        n = ((IdPtrIntFn)Bind("QZDGetData"))(id, buffer, (int)sizeof buffer);
-        EXPECT(n >= 0 && n % 24 == 0);
-        for (i = 0; i + 24 <= n; i += 24) {
-            memcpy(&counter, buffer + i + 20, 4);
-            if (counter != records)
-                EXPECT(counter == records);
-            ++records;
+        n = ((IdPtrIntFn)Bind("QZDGetData"))(id, buffer, dataMode == 1 ? 240000 : (int)sizeof buffer);
+        EXPECT(n >= 0 && n % size == 0);
+        for (i = 0; i + size <= n; i += size) {
+            memcpy(&counter, buffer + i + size - 4, 4);
+            if (counter != taken)
+                EXPECT(counter == taken);
+            ++taken;
         }
     }
-    EXPECT(records >= 1000);
+    EXPECT(taken >= records);
     EXPECT(((Id1Fn)Bind("QZDStop"))(id) == 0);
     EXPECT(((Id1Fn)Bind("QZDClose"))(id) == 0);
 }
@@ -230,7 +234,9 @@ int main(int argc, char** argv)
             EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -3);
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
         }
-        Acquire50kHz(first);
+        Acquire(first, 1, 255, 1000);
+        Acquire(first, 0, 3, 200);
+        Acquire(second, 0, 2, 200);
         ExpectUnlisted(first + second + 1 == 0 ? 7 : first + second + 1);
     } else {
         /* Give a scan time to run: the bus stays empty. */
