@@ -41,12 +41,6 @@ CQZD::~CQZD()
     EndReader();
 }
 
-void CQZD::Init(const char* interfacePath)
-{
-    // Until the bring-up is built, an amplifier is listed on its descriptor alone.
-    CUsbDevice::Init(interfacePath);
-}
-
 int CQZD::SendCommand(uint16_t type, const void* payload, int n)
 {
     if (n < 0 || n > kMaxPayload || (n > 0 && !payload))

@@ -21,13 +21,22 @@ public:
     static constexpr int kStartTimeoutMs = 2350;
     static constexpr int kStopTimeoutMs = 850;
     static constexpr int kReplyTimeoutMs = 350;
+    // How long an amplifier takes to restart with its new firmware after an upload.
+    static constexpr int kRestartWaitMs = 1500;
 
     enum ParseResult { Parsed = 0, BufferTooSmall = 1, NeedMore = 2 };
 
     explicit CQZD(UsbBus& bus);
     ~CQZD() override;
 
+    // Brings the amplifier up: uploads the firmware to one that runs only its boot code (after
+    // which its ids are 0, so that the rescan drops it), or reads production record, model and
+    // calibration from one that runs its firmware.
     void Init(const char* interfacePath) override;
+    // 0 when the amplifier acknowledged the start and the end of the upload, else -2.
+    int UploadFirmware(const uint8_t* image, int n);
+    int Probe();
+    static void BusyWait(int ms);
     void OnData(const uint8_t* bytes, int length) override;
 
     // Frames and writes one command; 0, -2 when the write failed, -3 for a payload over 4088.
@@ -97,6 +106,11 @@ public:
     int DataMode() const { return m_dataMode.load(); }
     uint16_t RateCode() const { return m_rateCode.load(); }
     void SetDataModeAndRate(int dataMode, uint16_t rateCode);
+    // Memory primitives, in 512-byte chunks: 0, or -2 at the first chunk without its reply.
+    int WriteMemory(uint16_t address, const void* data, int n);
+    int WriteUserMemory(uint16_t address, const void* data, int n);
+    int ReadMemory(uint16_t address, void* out, int n);
+
     // Reads the model into the object and rebuilds the capability block from it: 0 or -2.
     int RefreshModel();
 
@@ -131,6 +145,7 @@ private:
     // Stream packets (types 3, 8, 11) on the reader thread.
     void HandleStreamPacket(uint16_t type, const uint8_t* payload, int n);
 
+    int WriteChunks(uint16_t command, uint16_t address, const void* data, int n);
     // The model exchange: 0 with the model in out (when not null), or -2.
     int ReadModel(int* out);
 

@@ -1,5 +1,7 @@
 #include "platform/SimulatedAmplifier.h"
 
+#include "firmware/FirmwareImage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,7 +24,8 @@ uint16_t GetU16(const uint8_t* bytes)
 
 SimulatedAmplifier::SimulatedAmplifier(std::string path, uint16_t vendorId, uint16_t productId, int model)
     : m_path(std::move(path)), m_vendorId(vendorId), m_productId(productId), m_model(model),
-      m_impedances(192, 0xFF)  // no reading on any channel
+      m_impedances(192, 0xFF),  // no reading on any channel
+      m_bootCode(FirmwareImageSize())
 {
 }
 
@@ -166,6 +169,9 @@ bool SimulatedAmplifier::Streaming() const
 
 bool SimulatedAmplifier::StreamCommand(uint16_t command, const std::vector<uint8_t>& payload)
 {
+    // The boot code takes the firmware and nothing else.
+    if (m_bootMode)
+        return true;
     switch (command) {
     case 1:
         m_stream.Start(Clock::now());
@@ -257,6 +263,9 @@ bool SimulatedAmplifier::ReadStream(uint32_t handle, uint8_t* buffer, int size, 
             m_outgoing.pop_front();
     }
     m_bytesDelivered += uint32_t(returned);
+    // After an accepted upload the amplifier restarts as soon as its answer has gone out.
+    if (m_restartAt && m_outgoing.empty())
+        Restart();
     return true;
 }
 
@@ -270,12 +279,13 @@ bool SimulatedAmplifier::StreamStatus(uint32_t handle, uint32_t counters[2])
     return true;
 }
 
-std::optional<SimulatedReply> SimulatedAmplifier::ReplyFor(uint16_t command,
-                                                           const std::vector<uint8_t>& payload) const
+std::optional<SimulatedReply> SimulatedAmplifier::ReplyFor(uint16_t command, const std::vector<uint8_t>& payload)
 {
     const auto it = m_replies.find(command);
     if (it != m_replies.end())
         return it->second;
+    if (m_bootMode)
+        return command == 512 ? BootReply(payload) : std::nullopt;
     SimulatedReply reply;
     reply.type = command;
     switch (command) {
@@ -285,10 +295,17 @@ std::optional<SimulatedReply> SimulatedAmplifier::ReplyFor(uint16_t command,
         reply.type = 4;  // impedance off is acknowledged like impedance on
         break;
     case 16:
-    case 255:
-    case 257:
         reply.payload.assign(4, 0);
         break;
+    case 255:
+    case 256:
+    case 257: {
+        auto answer = m_memory.Answer(command, payload);
+        if (!answer)
+            return std::nullopt;
+        reply.payload = std::move(*answer);
+        break;
+    }
     case 21:
         PutU16(reply.payload, 128);
         break;
@@ -298,15 +315,6 @@ std::optional<SimulatedReply> SimulatedAmplifier::ReplyFor(uint16_t command,
     case 55:
         reply.payload = m_impedances;
         break;
-    case 256: {
-        // Address and length echoed, erased memory after them.
-        if (payload.size() < 4)
-            return std::nullopt;
-        const uint16_t length = GetU16(payload.data() + 2);
-        reply.payload.assign(payload.begin(), payload.begin() + 4);
-        reply.payload.resize(4 + std::min<size_t>(length, 512), 0xFF);
-        break;
-    }
     default:
         // 512 (firmware upload) is refused by an amplifier that runs its firmware; screen data
         // and reset are never answered.

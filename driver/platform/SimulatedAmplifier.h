@@ -2,11 +2,14 @@
 
 #include "SimulatedScreen.h"
 #include "platform/SimulatedStreaming.h"
+#include "platform/SimulatedAmplifierMemory.h"
+#include "platform/SimulatedBootCode.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -52,7 +55,8 @@ class SimulatedAmplifier
 public:
     SimulatedAmplifier(std::string path, uint16_t vendorId, uint16_t productId, int model = 2);
 
-    const std::string& Path() const { return m_path; }
+    // The interface path; an amplifier that restarts after a firmware upload comes back on a new one.
+    std::string Path() const;
 
     // Control, for tests and for the environment setting.
     void SetReply(uint16_t command, SimulatedReply reply);
@@ -80,6 +84,17 @@ public:
     void SetImpedanceWords(const std::vector<uint32_t>& words);
     std::vector<uint16_t> Configuration() const;
     bool Streaming() const;
+    // Boot mode: only the boot code runs, which takes a firmware upload and nothing else; after an
+    // accepted upload the amplifier drops off the bus and, 1.5 s later, shows up again on a new
+    // interface path with its firmware running (which ignores command 512).
+    static constexpr int kRestartMs = 1500;
+    void SetBootMode(bool bootMode);
+    bool BootMode() const;
+    // Whether the amplifier is on the bus now; the bus asks before it lists or opens it.
+    bool Present();
+    std::vector<uint8_t> UploadedImage() const;
+    // Runs `change` on the memory under the amplifier's lock.
+    void WithMemory(const std::function<void(SimulatedAmplifierMemory&)>& change);
 
     // A packet as the amplifier frames it, with a CRC computed bit by bit.
     static std::vector<uint8_t> Frame(uint16_t type, const std::vector<uint8_t>& payload);
@@ -106,9 +121,12 @@ private:
     std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload) const;
     // What the acquisition commands change; false when the command is refused without a reply.
     bool StreamCommand(uint16_t command, const std::vector<uint8_t>& payload);
+    std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload);
+    std::optional<SimulatedReply> BootReply(const std::vector<uint8_t>& payload);
+    void Restart();
     void Queue(std::vector<uint8_t> bytes, Clock::time_point due);
 
-    const std::string m_path;
+    std::string m_path;
     const uint16_t m_vendorId;
     const uint16_t m_productId;
     const int m_model;
@@ -128,6 +146,12 @@ private:
     SimulatedScreen m_screen;
     SimulatedStream m_stream;
     std::vector<uint8_t> m_impedances;
+    SimulatedAmplifierMemory m_memory;
+    SimulatedBootCode m_bootCode;
+    bool m_bootMode = false;
+    // The upload was accepted: the amplifier restarts once its answer is read, or at this time.
+    std::optional<Clock::time_point> m_restartAt;
+    std::optional<Clock::time_point> m_reappearAt;
 };
 
 } // namespace qzd

@@ -58,6 +58,55 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
+// The setting's options for boot mode, the model answer and the memory.
+struct SimulatedSetup
+{
+    bool boot = false;
+    bool noModel = false;
+    int failWritesAfter = -1;
+    std::vector<std::pair<bool, SimulatedAmplifierMemory::Area>> areas;  // true: blank
+
+    bool Parse(const std::string& key, const std::string& value, bool hasValue)
+    {
+        if (!hasValue && key == "boot")
+            return boot = true;
+        if (!hasValue && key == "nomodel")
+            return noModel = true;
+        if (key == "failwrites")
+            return ParseNumber(value, 0, 1000, failWritesAfter);
+        if (key != "blank" && key != "corrupt")
+            return false;
+        static const std::pair<const char*, SimulatedAmplifierMemory::Area> names[] = {
+            {"user", SimulatedAmplifierMemory::Area::UserData},
+            {"production", SimulatedAmplifierMemory::Area::Production},
+            {"calibration", SimulatedAmplifierMemory::Area::Calibration},
+            {"bootloader", SimulatedAmplifierMemory::Area::Bootloader}};
+        for (const auto& name : names) {
+            if (value == name.first) {
+                areas.emplace_back(key == "blank", name.second);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Apply(SimulatedAmplifier& amplifier) const
+    {
+        amplifier.SetBootMode(boot);
+        if (noModel)
+            amplifier.SetNoReply(22);
+        amplifier.WithMemory([this](SimulatedAmplifierMemory& memory) {
+            for (const auto& area : areas) {
+                if (area.first)
+                    memory.Blank(area.second);
+                else
+                    memory.Corrupt(area.second);
+            }
+            memory.FailWritesAfter(failWritesAfter);
+        });
+    }
+};
+
 } // namespace
 
 std::unique_ptr<SimulatedBus> SimulatedBus::FromSetting(const char* setting)
@@ -72,6 +121,7 @@ std::unique_ptr<SimulatedBus> SimulatedBus::FromSetting(const char* setting)
             continue;
         int model = 2;
         SimulatedFaults faults;
+        SimulatedSetup setup;
         bool valid = true;
         for (size_t i = 1; i < words.size() && valid; ++i) {
             const std::string& word = words[i];
@@ -91,13 +141,14 @@ std::unique_ptr<SimulatedBus> SimulatedBus::FromSetting(const char* setting)
             else if (key == "junk")
                 valid = ParseNumber(value, 0, 4096, faults.junkBytes);
             else
-                valid = false;
+                valid = setup.Parse(key, value, equals != std::string::npos);
         }
         const std::string path = "/sim/qzd/" + std::to_string(index++);
         if (!valid)
             continue;
         auto amplifier = words[0] == "amp" ? bus->Attach(path, model) : bus->AttachForeign(path);
         amplifier->SetFaults(faults);
+        setup.Apply(*amplifier);
     }
     return bus;
 }
@@ -143,8 +194,10 @@ std::vector<std::string> SimulatedBus::InterfacePaths()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     std::vector<std::string> paths;
-    for (const auto& amplifier : m_attached)
-        paths.push_back(amplifier->Path());
+    for (const auto& amplifier : m_attached) {
+        if (amplifier->Present())
+            paths.push_back(amplifier->Path());
+    }
     return paths;
 }
 
@@ -152,7 +205,7 @@ std::unique_ptr<Transport> SimulatedBus::Open(const std::string& path)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     for (const auto& amplifier : m_attached) {
-        if (amplifier->Path() == path)
+        if (amplifier->Present() && amplifier->Path() == path)
             return std::make_unique<SimulatedTransport>(amplifier);
     }
     return nullptr;

@@ -16,7 +16,9 @@ class SimulatedBus : public UsbBus
 {
 public:
     // The variable's name and its form: comma-separated amplifiers, each "amp" or "foreign"
-    // followed by ":"-separated options model=N, silent, delay=MS, split=N, junk=N, badcrc.
+    // followed by ":"-separated options model=N, silent, delay=MS, split=N, junk=N, badcrc, boot,
+    // nomodel, blank=AREA, corrupt=AREA (AREA user, production, calibration or bootloader) and
+    // failwrites=N.
     static constexpr const char* kEnvironmentVariable = "QZDKTV_SIMULATE";
     static std::unique_ptr<SimulatedBus> FromSetting(const char* setting);
 

@@ -69,6 +69,15 @@ bool SimulatedStream::Configure(const std::vector<uint8_t>& payload)
         words[k] = uint16_t(payload[2 * k] | (payload[2 * k + 1] << 8));
     if (words[0] > 3)
         return false;
+    // References arrive mapped: in the amplifier's numbering or 255, within the first eight
+    // inputs for the four of the 50 kHz mode.
+    const int mapped = words[0] == 0 ? 24 : words[0] == 1 ? 4 : 0;
+    const uint16_t limit = words[0] == 0 ? 48 : 8;
+    for (int i = 0; i < mapped; ++i) {
+        const uint16_t reference = words[size_t(26 + i)];
+        if (reference != 255 && reference >= limit)
+            return false;
+    }
     m_config = words;
     return true;
 }

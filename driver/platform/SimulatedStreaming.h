@@ -26,7 +26,8 @@ public:
     void SetStatus(uint32_t status, uint16_t statusA = 0, uint16_t statusB = 0);
     void SetDataState(uint16_t a, uint16_t b);
 
-    // Command 9: false, and nothing kept, for a payload that is not a configuration.
+    // Command 9: false, and nothing kept, for a payload that is not a configuration or whose
+    // references were not mapped.
     bool Configure(const std::vector<uint8_t>& payload);
     // The configuration as last received: data mode, rate code, 24 channels, 24 references.
     std::vector<uint16_t> Configuration() const { return m_config; }

@@ -274,6 +274,45 @@ static void CheckOlderInterface(int listedId, int unlistedId)
     }
 }
 
+/* The programs' order: set the data mode, start, drain every 10 ms, stop. Records have the size
+ * of the data mode and model, and their counters run from 0 without a gap. */
+static void Acquire(int id, int dataMode, int rateCode, int records)
+{
+    static unsigned char buffer[259200];
+    QZDChannelConfig config;
+    int i, n, taken = 0, counter, mode = -1, model = -1, size;
+    double deadline;
+    memset(&config, 0, sizeof config);
+    config.rateCode = (uint16_t)rateCode;
+    for (i = 0; i < 24; ++i) {
+        config.channels[i] = (uint16_t)i;
+        config.references[i] = 255;
+    }
+    EXPECT(((Id1Fn)Bind("QZDOpen"))(id) == 0);
+    EXPECT(((IdPtrFn)Bind("QZDGetModel"))(id, &model) == 0);
+    size = dataMode == 1 ? 24 : model == 0 ? 104 : model == 1 ? 152 : 216;
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, dataMode, &config) == 0);
+    EXPECT(((IdPtrFn)Bind("QZDGetDataMode"))(id, &mode) == 0);
+    EXPECT(mode == dataMode);
+    EXPECT(((Id1Fn)Bind("QZDStart"))(id) == 0);
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, 0, &config) == -2);
+    deadline = Seconds() + 10.0;
+    while (taken < records && Seconds() < deadline) {
+        SleepMs(10);
+        n = ((IdPtrIntFn)Bind("QZDGetData"))(id, buffer, dataMode == 1 ? 240000 : (int)sizeof buffer);
+        EXPECT(n >= 0 && n % size == 0);
+        for (i = 0; i + size <= n; i += size) {
+            memcpy(&counter, buffer + i + size - 4, 4);
+            if (counter != taken)
+                EXPECT(counter == taken);
+            ++taken;
+        }
+    }
+    EXPECT(taken >= records);
+    EXPECT(((Id1Fn)Bind("QZDStop"))(id) == 0);
+    EXPECT(((Id1Fn)Bind("QZDClose"))(id) == 0);
+}
+
 int main(int argc, char** argv)
 {
     size_t i;
@@ -343,6 +382,9 @@ int main(int argc, char** argv)
             EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -3);
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
         }
+        Acquire(first, 1, 255, 1000);
+        Acquire(first, 0, 3, 200);
+        Acquire(second, 0, 2, 200);
         ExpectUnlisted(first + second + 1 == 0 ? 7 : first + second + 1);
         CheckOlderInterface(first, first + second + 1 == 0 ? 7 : first + second + 1);
     } else {

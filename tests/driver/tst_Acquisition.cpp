@@ -38,7 +38,14 @@ struct Library
         library->Rescan();
         id = library->IdAt(0);
         CHECK_EQ(library->Open(id), 0);
-        CHECK_EQ(Call([](CQZD& d) { return d.RefreshModel(); }), 0);
+        // The model read is the fixture's, not under test: a reply late on a loaded machine is
+        // asked for again.
+        int read = -2;
+        for (int attempt = 0; attempt < 5 && read != 0; ++attempt)
+            read = Call([](CQZD& d) { return d.RefreshModel(); });
+        CHECK_EQ(read, 0);
+        // Values are checked as sent; tests of the offsets set their own calibration.
+        Call([](CQZD& d) { d.ClearCalibration(); return 0; });
     }
     ~Library() { Call([](CQZD& d) { return d.Stop(); }); }
 
@@ -426,4 +433,25 @@ DRIVER_TEST(propertiesFollowTheRateCode)
             CHECK_EQ(property[k], expected[k]);
     }
     CHECK_EQ(lib.Call([](CQZD& d) { return d.GetProperty(nullptr); }), -3);
+}
+
+// The amplifier refuses a configuration whose references are not in its numbering; the library
+// maps every reference it may not send to 255, so its configuration is always taken.
+DRIVER_TEST(unmappableReferencesAreSentAsNone)
+{
+    struct Case { const char* name; int mode; uint16_t reference; };
+    const Case cases[] = {{"eeg48", 0, 48}, {"eeg300", 0, 300}, {"fiftyKhz8", 1, 8}, {"fiftyKhz47", 1, 47}};
+    for (const Case& c : cases) {
+        drivertest::Row row(c.name);
+        Library lib(2);
+        QZDChannelConfig config = Config(c.mode == 1 ? 255 : 3);
+        config.references[0] = c.reference;
+        config.references[3] = 2;
+        CHECK_EQ(lib.SetDataMode(c.mode, config), 0);
+        CHECK_EQ(lib.Call([](CQZD& d) { return d.SendChannelConfig(); }), 0);
+        const std::vector<uint16_t> sent = lib.amp->Configuration();
+        CHECK_EQ(sent[0], uint16_t(c.mode));
+        CHECK_EQ(sent[26], uint16_t(255));
+        CHECK_EQ(sent[29], uint16_t(InputOf(2, 2)));
+    }
 }

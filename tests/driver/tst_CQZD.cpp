@@ -17,7 +17,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// One amplifier on a simulated bus and the library's object for it, opened.
+// One amplifier on a simulated bus and the library's object for it, opened. The object takes
+// only its path and ids, without the bring-up, so that the amplifier has received nothing yet.
 struct Amplifier
 {
     SimulatedBus bus;
@@ -29,7 +30,7 @@ struct Amplifier
         const std::string path = drivertest::UniquePath("amp");
         device = bus.Attach(path);
         qzd = std::make_unique<CQZD>(bus);
-        qzd->Init(path.c_str());
+        qzd->CUsbDevice::Init(path.c_str());
         CHECK_EQ(qzd->Open(), 0);
     }
 };

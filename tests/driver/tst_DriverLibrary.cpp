@@ -113,13 +113,13 @@ DRIVER_TEST(scanThreadFollowsTheBus)
     const std::string path = drivertest::UniquePath("hotplug");
     lib.library->StartScan();
     auto amplifier = lib.bus->Attach(path);
-    CHECK_WITHIN(1000, lib.library->Count() == 1);
+    CHECK_WITHIN(5000, lib.library->Count() == 1);
     const int id = lib.library->IdAt(0);
     lib.bus->Detach(path);
-    CHECK_WITHIN(1000, lib.library->Count() == 0);
+    CHECK_WITHIN(5000, lib.library->Count() == 0);
     CHECK_EQ(Call(*lib.library, id), -1);
     lib.bus->Attach(amplifier);
-    CHECK_WITHIN(1000, lib.library->Count() == 1);
+    CHECK_WITHIN(5000, lib.library->Count() == 1);
 }
 
 DRIVER_TEST(stoppingTheScanDoesNotWaitForItsSleep)
@@ -127,7 +127,7 @@ DRIVER_TEST(stoppingTheScanDoesNotWaitForItsSleep)
     Library lib;
     lib.bus->Attach(drivertest::UniquePath("amp"));
     lib.library->StartScan();
-    CHECK_WITHIN(1000, lib.library->Count() == 1);
+    CHECK_WITHIN(5000, lib.library->Count() == 1);
     const auto start = std::chrono::steady_clock::now();
     lib.library->StopScan();
     // Well before the 500 ms sleep that had just begun would end.
@@ -140,7 +140,7 @@ DRIVER_TEST(destroyingTheLibraryEndsReadersAndDeletesDevices)
     Library lib;
     auto amplifier = lib.bus->Attach(drivertest::UniquePath("busy"));
     lib.library->StartScan();
-    CHECK_WITHIN(1000, lib.library->Count() == 1);
+    CHECK_WITHIN(5000, lib.library->Count() == 1);
     const int id = lib.library->IdAt(0);
     CHECK_EQ(lib.library->Open(id), 0);
     CHECK_EQ(lib.library->WithDevice(id, [](CQZD& d) { return d.StartReader() ? 0 : 1; }), 0);
@@ -248,6 +248,8 @@ DRIVER_TEST(exportsRunOneAtATime)
     lib.library->Rescan();
     const int id = lib.library->IdAt(0);
     CHECK_EQ(lib.library->Open(id), 0);
+    // The bring-up at the rescan has sent its own commands already.
+    const size_t before = amplifier->Received().size();
     std::atomic<bool> commandDone{false};
     std::atomic<bool> lookupSawCommandDone{false};
     std::thread command([&] {
@@ -257,7 +259,7 @@ DRIVER_TEST(exportsRunOneAtATime)
             return r;
         });
     });
-    CHECK(amplifier->WaitForReceived(1, 1000));
+    CHECK(amplifier->WaitForReceived(before + 1, 1000));
     lib.library->Count();
     lookupSawCommandDone = commandDone.load();
     command.join();

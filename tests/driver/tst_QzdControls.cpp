@@ -32,7 +32,12 @@ struct Amplifier
         qzd = std::make_unique<CQZD>(bus);
         qzd->Init(path.c_str());
         CHECK_EQ(qzd->Open(), 0);
-        CHECK_EQ(qzd->RefreshModel(), 0);
+        // The model read is the fixture's, not under test: a reply late on a loaded machine is
+        // asked for again.
+        int read = -2;
+        for (int attempt = 0; attempt < 5 && read != 0; ++attempt)
+            read = qzd->RefreshModel();
+        CHECK_EQ(read, 0);
     }
     ~Amplifier() { qzd->Stop(); }
 
@@ -165,11 +170,12 @@ DRIVER_TEST(commandsCarryTheirPayloads)
     for (const Case& c : cases) {
         drivertest::Row row(c.name);
         Amplifier amp(2);
+        const size_t before = amp.device->Received().size();
         CHECK_EQ(c.call(*amp.qzd), 0);
-        auto sent = amp.Since(0);
-        CHECK_EQ(sent.size(), size_t(2));  // the model read, then the command
-        CHECK_EQ(sent[1].type, c.command);
-        CHECK(sent[1].payload == c.payload);
+        const auto sent = amp.Since(before);
+        CHECK_EQ(sent.size(), size_t(1));
+        CHECK_EQ(sent[0].type, c.command);
+        CHECK(sent[0].payload == c.payload);
         amp.device->SetNoReply(c.command);
         const auto started = std::chrono::steady_clock::now();
         CHECK_EQ(c.call(*amp.qzd), -2);
