@@ -185,10 +185,15 @@ DRIVER_TEST(infoRecordCarriesTheModelsChannelCount)
     CHECK_EQ(qzu::Info(*lib.library, lib.id, nullptr), -3);
     // A model that does not answer leaves the production record's result and no channel count.
     lib.amp->SetNoReply(22);
+    QZDInformation information{};
+    const int informationResult =
+        lib.library->WithDevice(lib.id, [&](CQZD& d) { return d.GetInformation(&information); });
     QZuInfoRecord record{};
     record.channelCount = -5;
-    const int result = qzu::Info(*lib.library, lib.id, &record);
-    CHECK(result != 0);
+    CHECK_EQ(qzu::Info(*lib.library, lib.id, &record), informationResult);
+    const uint32_t value1 = record.value1;
+    const uint32_t expectedValue1 = information.value1;
+    CHECK_EQ(value1, expectedValue1);
     const int32_t channels = record.channelCount;
     CHECK_EQ(channels, 0);
     CHECK_EQ(qzu::Info(*lib.library, lib.id + 1, &record), -1);
