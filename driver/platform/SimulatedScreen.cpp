@@ -55,6 +55,7 @@ void SimulatedScreen::OnPacket(uint16_t type, const std::vector<uint8_t>& payloa
         return;
     SimulatedScreenImage shown;
     shown.modeWord = m_modeWord;
+    shown.shownAt = std::chrono::steady_clock::now();
     Untransmit(m_transmitted, shown.image);
     m_images.push_back(shown);
     m_collecting = false;

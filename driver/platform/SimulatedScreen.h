@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct SimulatedScreenImage
 {
     uint16_t modeWord = 0;
     std::array<uint8_t, 2048> image{};
+    // When its last chunk arrived.
+    std::chrono::steady_clock::time_point shownAt;
 };
 
 // The simulated amplifier's screen: it collects a mode-word packet and the sixteen chunks after

@@ -170,10 +170,11 @@ DRIVER_TEST(pagesComeNoFasterThanTheRedraw)
 {
     Library lib(2);
     CHECK_EQ(lib.Start(), 0);
-    CHECK(lib.amp->WaitForScreenImages(1, 8000));
-    const auto first = Clock::now();
     CHECK(lib.amp->WaitForScreenImages(3, 8000));
-    CHECK(Clock::now() - first >= std::chrono::milliseconds(2 * 800 - 50));
+    // Timed where the pages arrived, not where this thread happened to look.
+    const auto shown = lib.amp->ScreenImages();
+    for (size_t i = 1; i < shown.size(); ++i)
+        CHECK(shown[i].shownAt - shown[i - 1].shownAt >= std::chrono::milliseconds(800));
 }
 
 DRIVER_TEST(amplifierWithoutAScreenGetsNoPage)
