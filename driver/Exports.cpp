@@ -3,6 +3,7 @@
 #include "QZDKTV.h"
 
 #include "DriverLibrary.h"
+#include "ExportedLibrary.h"
 #include "QzdDevice.h"
 #include "platform/UsbBus.h"
 
@@ -26,6 +27,15 @@ __attribute__((destructor)) void UnloadLibrary()
     delete g_library;
     g_library = nullptr;
 }
+
+} // namespace
+
+qzd::DriverLibrary* qzd::ExportedLibrary()
+{
+    return g_library;
+}
+
+namespace {
 
 template <typename Op>
 int OnDevice(int id, Op op)

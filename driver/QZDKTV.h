@@ -42,7 +42,9 @@ typedef struct SYSTEMTIME {
     uint16_t wMilliseconds;
 } SYSTEMTIME;
 
-/* A picture for the amplifier's screen; what it holds comes with the screen functions. */
+/* A picture for the amplifier's screen: it points to 2048 bytes, 64 rows of 32 bytes from the
+ * top, the leftmost pixel of each byte in its most significant bit, 1 for a lit pixel. A null
+ * bitmap is a blank screen. */
 typedef struct QZDBitmap* HBITMAP;
 #endif
 
@@ -114,6 +116,16 @@ typedef struct QZDChannelProp {
     char name[8];
 } QZDChannelProp;
 
+/* The older interface's device record: the production record, the channel count (24 or 40,
+ * 0 for an unknown model) and the value of one count in volts. */
+typedef struct QZuInfoRecord {
+    uint32_t value1;
+    uint32_t value2;
+    SYSTEMTIME productionDate;
+    int32_t channelCount;
+    double voltsPerCount;
+} QZuInfoRecord;
+
 #pragma pack(pop)
 
 QZD_STATIC_ASSERT(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME is 16 bytes");
@@ -124,6 +136,7 @@ QZD_STATIC_ASSERT(sizeof(QZDChannelConfig) == 98, "QZDChannelConfig is 49 words"
 QZD_STATIC_ASSERT(sizeof(QZDCapabilities) == 28, "QZDCapabilities is 28 bytes");
 QZD_STATIC_ASSERT(sizeof(QZDSetProp) == 72, "QZDSetProp is 72 bytes");
 QZD_STATIC_ASSERT(sizeof(QZDChannelProp) == 36, "QZDChannelProp is 36 bytes");
+QZD_STATIC_ASSERT(sizeof(QZuInfoRecord) == 36, "QZuInfoRecord is 36 bytes");
 
 QZDAPI int __stdcall QZDGetCount(void);
 QZDAPI int __stdcall QZDGetId(int index);
@@ -167,6 +180,69 @@ QZDAPI int __stdcall QZDGetNumberProp(int id, int set, QZDSetProp* out);
 QZDAPI int __stdcall QZDGetFiltersSets(int id, int numberSet, int ignored, int* count);
 QZDAPI int __stdcall QZDGetFiltersProp(int id, int set, QZDSetProp* out);
 QZDAPI int __stdcall QZDGetChannelProp(int id, int set, int index, QZDChannelProp* out);
+
+/* The older interface, on the same amplifiers. The functions the amplifiers do not support take
+ * their arguments without looking at them and answer -1 (the sync pair 0). */
+QZDAPI int __stdcall GetQZuCount(void);
+QZDAPI int __stdcall GetQZuID(int index);
+QZDAPI int __stdcall QZuOpen(int id);
+QZDAPI int __stdcall QZuClose(int id);
+QZDAPI int __stdcall QZuStart(int id);
+QZDAPI int __stdcall QZuStop(int id);
+QZDAPI int __stdcall QZuRead(int id, void* buffer, int bytes, int* outBytes);
+QZDAPI int __stdcall QZuReset(int id);
+QZDAPI int __stdcall QZuWriteUserEEPROM(int id, const void* data, int bytes);
+QZDAPI int __stdcall QZuReadUserEEPROM(int id, void* buffer, int bytes);
+QZDAPI int __stdcall QZuInfo(int id, QZuInfoRecord* out);
+QZDAPI int __stdcall QZuMeasureImpedanceStart(int id);
+QZDAPI int __stdcall QZuMeasureImpedanceStop(int id);
+QZDAPI int __stdcall QZuMeasureImpedanceRead(int id, int* values, int bytes);
+QZDAPI int __stdcall QZuLCD(int id, const char* text);
+QZDAPI int __stdcall QZuGetSampling(int id, int* hz);
+QZDAPI int __stdcall QZuSetSampling(int id, int hz);
+QZDAPI int __stdcall QZuGetSync(int id, int* a, int* b);
+QZDAPI int __stdcall QZuSetSync(int id, int a, int b);
+QZDAPI int __stdcall QZuInternalInfo(int id, void* a, int b);
+QZDAPI int __stdcall QZuPullUp(int id, void* a, int b);
+QZDAPI int __stdcall QZuReadSystemEEPROM(int id, void* a, int b);
+QZDAPI int __stdcall QZuWriteSystemEEPROM(int id, void* a, int b);
+QZDAPI int __stdcall QZuDebugMode(int id, void* a);
+QZDAPI int __stdcall QZuDebugState(int id, void* a);
+QZDAPI int __stdcall QZuGetAnalogConfig(int id, void* a);
+QZDAPI int __stdcall QZuSetAnalogConfig(int id, void* a);
+QZDAPI int __stdcall QZuGetCalibrateFlag(int id, void* a);
+QZDAPI int __stdcall QZuSetCalibrateFlag(int id, void* a);
+QZDAPI int __stdcall QZuGetImpedanceRef(int id, void* a);
+QZDAPI int __stdcall QZuSetImpedanceRef(int id, void* a);
+QZDAPI int __stdcall QZuGetUartBound(int id, void* a);
+QZDAPI int __stdcall QZuSetUartBound(int id, void* a);
+QZDAPI int __stdcall QZuMasterClockConfig(int id, void* a);
+QZDAPI int __stdcall QZuUartRead(int id, void* a, int b, int* c);
+
+/* The filter library's functions, forwarded when libKTVFLT.so with all 21 of them is found beside
+ * this library or on the system's path; otherwise they do nothing and the create functions
+ * answer -1. */
+QZDAPI int32_t __stdcall AFCreate(void);
+QZDAPI void __stdcall AFDestroy(int32_t filter);
+QZDAPI void __stdcall AFSet(int32_t filter, double a);
+QZDAPI void __stdcall AFSetEx(int32_t filter, double a, double b);
+QZDAPI int32_t __stdcall AFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall AFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall BFCreate(void);
+QZDAPI void __stdcall BFDestroy(int32_t filter);
+QZDAPI void __stdcall BFSet(int32_t filter, int32_t a, int32_t b, double c, double d, double e);
+QZDAPI int32_t __stdcall BFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall BFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall HFCreate(void);
+QZDAPI void __stdcall HFDestroy(int32_t filter);
+QZDAPI void __stdcall HFSet(int32_t filter, double a, double b, double c);
+QZDAPI int32_t __stdcall HFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall HFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall WFCreate(void);
+QZDAPI void __stdcall WFDestroy(int32_t filter);
+QZDAPI void __stdcall WFSet(int32_t filter, double a, double b, double c);
+QZDAPI int32_t __stdcall WFProcess(int32_t filter, int32_t a, int32_t b, int32_t c);
+QZDAPI int32_t __stdcall WFProcess32(int32_t filter, int32_t a, int32_t b, int32_t c);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #include "QzdDevice.h"
 
 #include "Crc16.h"
+#include "ModelTables.h"
 
 #include <chrono>
 #include <cstring>
@@ -27,13 +28,16 @@ uint16_t GetU16(const uint8_t* at)
 
 } // namespace
 
-CQZD::CQZD(UsbBus& bus) : CUsbDevice(bus)
+CQZD::CQZD(UsbBus& bus) : CUsbDevice(bus), m_display(*this, models::ChannelName)
 {
+    for (int32_t& value : m_impedance)
+        value = kNoValue;
 }
 
 CQZD::~CQZD()
 {
-    // The reader calls OnData of this object: it must end before the members go.
+    // The display thread and the reader call into this object: they end before the members go.
+    m_display.EndThread();
     EndReader();
 }
 
@@ -145,7 +149,8 @@ void CQZD::HandlePacket(uint16_t type, const uint8_t* payload, int n)
     case 3:   // EEG frame
     case 8:   // data state
     case 11:  // 50 kHz frame
-        // Stream packets, never replies; decoded once acquisition is built.
+        // Stream packets, never replies.
+        HandleStreamPacket(type, payload, n);
         return;
     default:
         break;

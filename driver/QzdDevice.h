@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DeviceDisplay.h"
 #include "QZDKTV.h"
+#include "SampleDecoder.h"
 #include "UsbDevice.h"
 
 #include <atomic>
@@ -112,7 +114,37 @@ public:
     // Reads the model into the object and rebuilds the capability block from it: 0 or -2.
     int RefreshModel();
 
+    // Acquisition.
+    static constexpr uint32_t kFrameRingBlock = 3u * 1024 * 1024 + ByteRing::kHeaderSize;
+    int SendChannelConfig();
+    bool Acquiring() const { return m_acquiring.load(); }
+    ByteRing& FrameRing() { return m_frameRing; }
+
+    // The display thread's start and end around an acquisition, and the blank screen an
+    // automatic display is left with after a stop.
+    void StartDisplay();
+    void EndDisplay();
+    void BlankScreen();
+    bool DisplayThreadRunning() { return m_display.ThreadRunning(); }
+    // An upload to the screen: the bitmap (2048 bytes; null for a blank screen) or, with the
+    // page's mode word, the text. -2 without a screen, in the automatic display mode, within
+    // 200 ms of the last screen update, or for an image the screen refuses.
+    int UploadBitmap(const uint8_t* bitmap, uint16_t modeWord, const char* text);
+    // The older interface's text line, its records and its sampling rate.
+    int ShowText(const char* text);
+    int ReadCompact(void* buffer, int bytes);
+    int SetSampling(int hz);
+    int GetSampling(int* out);
+
 private:
+    // The status page's view of the device; false when there is nothing to draw.
+    bool DisplaySnapshot(DisplayStatus& out);
+    // Records of the ring in a data mode's format.
+    int ReadRecords(void* buffer, int bytes, bool compact);
+
+    // Stream packets (types 3, 8, 11) on the reader thread.
+    void HandleStreamPacket(uint16_t type, const uint8_t* payload, int n);
+
     int WriteChunks(uint16_t command, uint16_t address, const void* data, int n);
     // The model exchange: 0 with the model in out (when not null), or -2.
     int ReadModel(int* out);
@@ -138,8 +170,26 @@ private:
     QZDCapabilities m_capabilities{};
     QZDCalibration m_calibration{};
     QZDInformation m_information{255, 0, {}};
+    // Acquisition state under the same lock: what decoding needs, the counters, the state and
+    // readings and the display's timing. The frame ring has its own lock; records are appended
+    // under this one too, so a change of data mode never meets a half-appended record.
+    std::atomic<bool> m_acquiring{false};
+    int m_state = 0;
+    uint16_t m_configPayload[50] = {};
+    DecodeSetup m_setup;
+    CounterState m_counters;
+    int32_t m_dataState[2] = {};
+    int32_t m_impedance[48];
+    int32_t m_lastReadings[48] = {};
+    int m_displayMode = 0;
+    uint32_t m_lastScreenUpdate = 0;
+    // The older interface's rate; it reaches the amplifier with the next start.
+    int m_samplingRate = 500;
+    ByteRing m_frameRing{kFrameRingBlock};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
+    // Last, so that its thread is ended before the members it reads go.
+    DeviceDisplay m_display;
 };
 
 } // namespace qzd

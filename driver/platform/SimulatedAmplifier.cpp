@@ -24,6 +24,7 @@ uint16_t GetU16(const uint8_t* bytes)
 
 SimulatedAmplifier::SimulatedAmplifier(std::string path, uint16_t vendorId, uint16_t productId, int model)
     : m_path(std::move(path)), m_vendorId(vendorId), m_productId(productId), m_model(model),
+      m_impedances(192, 0xFF),  // no reading on any channel
       m_bootCode(FirmwareImageSize())
 {
 }
@@ -88,6 +89,25 @@ bool SimulatedAmplifier::WaitForReceived(size_t count, int timeoutMs) const
                                       [&] { return m_received.size() >= count; });
 }
 
+std::vector<SimulatedScreenImage> SimulatedAmplifier::ScreenImages() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_screen.Images();
+}
+
+int SimulatedAmplifier::BrokenScreenUploads() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_screen.BrokenUploads();
+}
+
+bool SimulatedAmplifier::WaitForScreenImages(size_t count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_receivedChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                      [&] { return m_screen.Images().size() >= count; });
+}
+
 bool SimulatedAmplifier::StreamOpen() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -98,6 +118,73 @@ int SimulatedAmplifier::StreamOpenCount() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_streamOpenCount;
+}
+
+void SimulatedAmplifier::SetInputValue(int input, int32_t value)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stream.SetInputValue(input, value);
+}
+
+void SimulatedAmplifier::SetCounter(uint32_t counter)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stream.SetCounter(counter);
+}
+
+void SimulatedAmplifier::SetStatus(uint32_t status, uint16_t statusA, uint16_t statusB)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stream.SetStatus(status, statusA, statusB);
+}
+
+void SimulatedAmplifier::SetDataState(uint16_t a, uint16_t b)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stream.SetDataState(a, b);
+}
+
+void SimulatedAmplifier::SetImpedanceWords(const std::vector<uint32_t>& words)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    // Each word goes as two little-endian halves, the high one first.
+    m_impedances.clear();
+    for (uint32_t word : words) {
+        PutU16(m_impedances, uint16_t(word >> 16));
+        PutU16(m_impedances, uint16_t(word));
+    }
+}
+
+std::vector<uint16_t> SimulatedAmplifier::Configuration() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_stream.Configuration();
+}
+
+bool SimulatedAmplifier::Streaming() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_stream.Running();
+}
+
+bool SimulatedAmplifier::StreamCommand(uint16_t command, const std::vector<uint8_t>& payload)
+{
+    // The boot code takes the firmware and nothing else.
+    if (m_bootMode)
+        return true;
+    switch (command) {
+    case 1:
+        m_stream.Start(Clock::now());
+        return true;
+    case 2:
+    case 88:
+        m_stream.Stop();
+        return true;
+    case 9:
+        return m_stream.Configure(payload);
+    default:
+        return true;
+    }
 }
 
 void SimulatedAmplifier::SetPresent(bool present)
@@ -136,6 +223,7 @@ bool SimulatedAmplifier::OpenStream(uint32_t& handle)
     m_streamHandle = m_nextHandle++;
     ++m_streamOpenCount;
     m_outgoing.clear();
+    m_stream.Skip(Clock::now());
     handle = m_streamHandle;
     return true;
 }
@@ -160,6 +248,11 @@ bool SimulatedAmplifier::ReadStream(uint32_t handle, uint8_t* buffer, int size, 
     if (m_faults.splitBytes > 0)
         limit = std::min(limit, m_faults.splitBytes);
     const auto now = Clock::now();
+    if (m_stream.Running()) {
+        std::vector<uint8_t> packets;
+        m_stream.Produce(now, packets);
+        Queue(std::move(packets), now);
+    }
     while (returned < limit && !m_outgoing.empty() && m_outgoing.front().due <= now) {
         Chunk& chunk = m_outgoing.front();
         const size_t n = std::min(size_t(limit - returned), chunk.bytes.size() - chunk.taken);
@@ -220,7 +313,7 @@ std::optional<SimulatedReply> SimulatedAmplifier::ReplyFor(uint16_t command, con
         PutU16(reply.payload, uint16_t(m_model));
         break;
     case 55:
-        reply.payload.assign(192, 0xFF);  // no reading on any channel
+        reply.payload = m_impedances;
         break;
     default:
         // 512 (firmware upload) is refused by an amplifier that runs its firmware; screen data
@@ -254,9 +347,11 @@ bool SimulatedAmplifier::WritePacket(const uint8_t* bytes, int length)
             packet.payload.assign(bytes + 6, bytes + 6 + payloadLength);
         }
     }
+    if (packet.valid)
+        m_screen.OnPacket(packet.type, packet.payload);
     m_received.push_back(packet);
     m_receivedChanged.notify_all();
-    if (!packet.valid || m_faults.silent)
+    if (!packet.valid || m_faults.silent || !StreamCommand(packet.type, packet.payload))
         return true;
     const std::optional<SimulatedReply> reply = ReplyFor(packet.type, packet.payload);
     if (!reply)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedScreen.h"
+#include "platform/SimulatedStreaming.h"
 #include "platform/SimulatedAmplifierMemory.h"
 #include "platform/SimulatedBootCode.h"
 
@@ -65,9 +67,23 @@ public:
     std::vector<SimulatedPacket> Received() const;
     // Waits until at least `count` packets were received; false when the time-out passed first.
     bool WaitForReceived(size_t count, int timeoutMs) const;
+    // The pictures that reached the screen, in order, and the uploads that broke off.
+    std::vector<SimulatedScreenImage> ScreenImages() const;
+    int BrokenScreenUploads() const;
+    // Waits until at least `count` pictures were shown; false when the time-out passed first.
+    bool WaitForScreenImages(size_t count, int timeoutMs) const;
     bool StreamOpen() const;
     int StreamOpenCount() const;
 
+    // Acquisition: the values, counter, status and data state of the packets it streams between
+    // commands 1 and 2, the configuration command 9 gave, and the impedances command 55 reports.
+    void SetInputValue(int input, int32_t value);
+    void SetCounter(uint32_t counter);
+    void SetStatus(uint32_t status, uint16_t statusA = 0, uint16_t statusB = 0);
+    void SetDataState(uint16_t a, uint16_t b);
+    void SetImpedanceWords(const std::vector<uint32_t>& words);
+    std::vector<uint16_t> Configuration() const;
+    bool Streaming() const;
     // Boot mode: only the boot code runs, which takes a firmware upload and nothing else; after an
     // accepted upload the amplifier drops off the bus and, 1.5 s later, shows up again on a new
     // interface path with its firmware running (which ignores command 512).
@@ -102,6 +118,9 @@ private:
         size_t taken = 0;
     };
 
+    std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload) const;
+    // What the acquisition commands change; false when the command is refused without a reply.
+    bool StreamCommand(uint16_t command, const std::vector<uint8_t>& payload);
     std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload);
     std::optional<SimulatedReply> BootReply(const std::vector<uint8_t>& payload);
     void Restart();
@@ -124,6 +143,9 @@ private:
     SimulatedFaults m_faults;
     std::deque<Chunk> m_outgoing;
     std::vector<SimulatedPacket> m_received;
+    SimulatedScreen m_screen;
+    SimulatedStream m_stream;
+    std::vector<uint8_t> m_impedances;
     SimulatedAmplifierMemory m_memory;
     SimulatedBootCode m_bootCode;
     bool m_bootMode = false;

@@ -1,11 +1,13 @@
 /* Loads the built driver library as a plain C program would, binds its names and checks the
  * device list: "empty" without simulated amplifiers, "simulated" with two amplifiers and one
  * foreign device attached by the environment, "shared" with one amplifier that a second process
- * (this program as "holder", driven through a pipe) holds open. */
+ * (this program as "holder", driven through a pipe) holds open; "filters" and "incomplete_filters"
+ * with a stand-in filter library beside it, complete or lacking a function. */
 #include "QZDKTV.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <elf.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,7 +37,115 @@ static const char* const kNames[] = {
     "QZDGetCalibrationData", "QZDCalibrationDataEnable", "QZDGetDataState", "QZDGetDataMode",
     "QZDSetDataMode", "QZDGetChannelName", "QZDGetModel", "QZDGetPossibility",
     "QZDGetNumberSets", "QZDGetNumberProp", "QZDGetFiltersSets", "QZDGetFiltersProp",
-    "QZDGetChannelProp"};
+    "QZDGetChannelProp",
+    "GetQZuCount", "GetQZuID", "QZuOpen", "QZuClose", "QZuStart", "QZuStop", "QZuRead", "QZuReset",
+    "QZuWriteUserEEPROM", "QZuReadUserEEPROM", "QZuInfo", "QZuMeasureImpedanceStart",
+    "QZuMeasureImpedanceStop", "QZuMeasureImpedanceRead", "QZuLCD", "QZuGetSampling",
+    "QZuSetSampling", "QZuGetSync", "QZuSetSync", "QZuInternalInfo", "QZuPullUp",
+    "QZuReadSystemEEPROM", "QZuWriteSystemEEPROM", "QZuDebugMode", "QZuDebugState",
+    "QZuGetAnalogConfig", "QZuSetAnalogConfig", "QZuGetCalibrateFlag", "QZuSetCalibrateFlag",
+    "QZuGetImpedanceRef", "QZuSetImpedanceRef", "QZuGetUartBound", "QZuSetUartBound",
+    "QZuMasterClockConfig", "QZuUartRead",
+    "AFCreate", "AFDestroy", "AFSet", "AFSetEx", "AFProcess", "AFProcess32", "BFCreate",
+    "BFDestroy", "BFSet", "BFProcess", "BFProcess32", "HFCreate", "HFDestroy", "HFSet",
+    "HFProcess", "HFProcess32", "WFCreate", "WFDestroy", "WFSet", "WFProcess", "WFProcess32"};
+
+static int Listed(const char* name)
+{
+    size_t i;
+    for (i = 0; i < sizeof kNames / sizeof kNames[0]; ++i)
+        if (strcmp(kNames[i], name) == 0)
+            return 1;
+    return 0;
+}
+
+/* Every name the file defines in its dynamic symbol table is one of the interfaces' names. */
+static void ExpectOnlyListedExports(const char* path)
+{
+    FILE* file = fopen(path, "rb");
+    long size;
+    unsigned char* image;
+    const Elf64_Ehdr* header;
+    const Elf64_Shdr* sections;
+    int i, checked = 0;
+    EXPECT(file != NULL);
+    if (!file)
+        return;
+    fseek(file, 0, SEEK_END);
+    size = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    image = malloc((size_t)size);
+    EXPECT(image && fread(image, 1, (size_t)size, file) == (size_t)size);
+    fclose(file);
+    header = (const Elf64_Ehdr*)image;
+    EXPECT(header->e_ident[EI_CLASS] == ELFCLASS64);
+    sections = (const Elf64_Shdr*)(image + header->e_shoff);
+    for (i = 0; i < header->e_shnum; ++i) {
+        const Elf64_Shdr* names;
+        size_t count, k;
+        if (sections[i].sh_type != SHT_DYNSYM)
+            continue;
+        names = &sections[sections[i].sh_link];
+        count = sections[i].sh_size / sizeof(Elf64_Sym);
+        for (k = 1; k < count; ++k) {
+            const Elf64_Sym* symbol = (const Elf64_Sym*)(image + sections[i].sh_offset) + k;
+            const char* name = (const char*)image + names->sh_offset + symbol->st_name;
+            int binding = ELF64_ST_BIND(symbol->st_info);
+            if (symbol->st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK))
+                continue;
+            ++checked;
+            if (!Listed(name)) {
+                fprintf(stderr, "unexpected export %s\n", name);
+                ++failures;
+            }
+        }
+    }
+    EXPECT(checked == (int)(sizeof kNames / sizeof kNames[0]));
+    free(image);
+}
+
+static void* Bind(const char* name);
+
+typedef int32_t (*CreateFn)(void);
+typedef void (*DestroyFn)(int32_t);
+typedef void (*SetFn)(int32_t, double, double, double);
+typedef int32_t (*ProcessFn)(int32_t, int32_t, int32_t, int32_t);
+typedef const char* (*LastCallFn)(void);
+
+/* With the complete stand-in every call reaches it; otherwise the exports do nothing. */
+static void CheckFilters(const char* libraryPath, int complete)
+{
+    static const char* const kCreates[] = {"AFCreate", "BFCreate", "HFCreate", "WFCreate"};
+    char fakePath[4096];
+    const char* slash = strrchr(libraryPath, '/');
+    void* fake;
+    LastCallFn lastCall = NULL;
+    int i;
+    snprintf(fakePath, sizeof fakePath, "%.*s/libKTVFLT.so", slash ? (int)(slash - libraryPath) : 1,
+             slash ? libraryPath : ".");
+    fake = dlopen(fakePath, RTLD_NOW | RTLD_NOLOAD);
+    if (complete) {
+        EXPECT(fake != NULL); /* the driver loaded it */
+        lastCall = fake ? (LastCallFn)dlsym(fake, "FakeFilterLastCall") : NULL;
+        EXPECT(lastCall != NULL);
+        if (!lastCall)
+            return;
+    }
+    for (i = 0; i < 4; ++i)
+        EXPECT(((CreateFn)Bind(kCreates[i]))() == (complete ? 101 + i : -1));
+    ((SetFn)Bind("HFSet"))(7, 0.25, 2, 50);
+    if (complete)
+        EXPECT(strcmp(lastCall(), "HFSet 7 0.25 2 50") == 0);
+    EXPECT(((ProcessFn)Bind("AFProcess"))(1, 2, 3, 4) == (complete ? 10 : 0));
+    EXPECT(((ProcessFn)Bind("WFProcess32"))(5, 6, 7, 8) == (complete ? 26 : 0));
+    if (complete)
+        EXPECT(strcmp(lastCall(), "WFProcess32 5 6 7 8") == 0);
+    ((DestroyFn)Bind("BFDestroy"))(3);
+    if (complete)
+        EXPECT(strcmp(lastCall(), "BFDestroy 3") == 0);
+    if (fake)
+        dlclose(fake);
+}
 
 typedef int (*GetCountFn)(void);
 typedef int (*GetIdFn)(int);
@@ -247,18 +357,89 @@ static void Shared(void)
     fclose(fromHolder);
 }
 
+typedef int (*ReadFn)(int, void*, int, int*);
+typedef int (*SyncFn)(int, int*, int*);
+
+/* The older interface: an unlisted id, the fixed answers and the refused null pointers. */
+static void CheckOlderInterface(int listedId, int unlistedId)
+{
+    char buffer[1640];
+    int bytes = 12345, a = 7, b = 7;
+    EXPECT(((Id1Fn)Bind("QZuOpen"))(unlistedId) == -1);
+    EXPECT(((Id1Fn)Bind("QZuStart"))(unlistedId) == -1);
+    EXPECT(((ReadFn)Bind("QZuRead"))(unlistedId, buffer, sizeof buffer, &bytes) == 0);
+    EXPECT(bytes == -1);
+    EXPECT(((ReadFn)Bind("QZuRead"))(unlistedId, buffer, sizeof buffer, NULL) == 0);
+    EXPECT(((IdPtrFn)Bind("QZuInfo"))(unlistedId, buffer) == -1);
+    EXPECT(((IdPtrFn)Bind("QZuLCD"))(unlistedId, "text") == -1);
+    EXPECT(((Id2Fn)Bind("QZuSetSampling"))(unlistedId, 500) == -1);
+    EXPECT(((Id1Fn)Bind("QZuReset"))(unlistedId) == 0);
+    EXPECT(((SyncFn)Bind("QZuGetSync"))(unlistedId, &a, &b) == 0);
+    EXPECT(a == 0 && b == 0);
+    EXPECT(((IdPtrIntFn)Bind("QZuPullUp"))(unlistedId, buffer, 4) == -1);
+    EXPECT(((IdPtrFn)Bind("QZuDebugMode"))(unlistedId, buffer) == -1);
+    EXPECT(((IdPtrIntPtrFn)Bind("QZuUartRead"))(unlistedId, buffer, 4, &bytes) == -1);
+    if (listedId) {
+        EXPECT(((Id1Fn)Bind("QZuReset"))(listedId) == 0);
+        EXPECT(((IdPtrFn)Bind("QZuInfo"))(listedId, NULL) == -3);
+        EXPECT(((Id2Fn)Bind("QZuSetSampling"))(listedId, 2000) == -3);
+        EXPECT(((IdPtrFn)Bind("QZuGetSampling"))(listedId, &a) == 0);
+        EXPECT(a == 500);
+    }
+}
+
+/* The programs' order: set the data mode, start, drain every 10 ms, stop. Records have the size
+ * of the data mode and model, and their counters run from 0 without a gap. */
+static void Acquire(int id, int dataMode, int rateCode, int records)
+{
+    static unsigned char buffer[259200];
+    QZDChannelConfig config;
+    int i, n, taken = 0, counter, mode = -1, model = -1, size;
+    double deadline;
+    memset(&config, 0, sizeof config);
+    config.rateCode = (uint16_t)rateCode;
+    for (i = 0; i < 24; ++i) {
+        config.channels[i] = (uint16_t)i;
+        config.references[i] = 255;
+    }
+    EXPECT(((Id1Fn)Bind("QZDOpen"))(id) == 0);
+    EXPECT(((IdPtrFn)Bind("QZDGetModel"))(id, &model) == 0);
+    size = dataMode == 1 ? 24 : model == 0 ? 104 : model == 1 ? 152 : 216;
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, dataMode, &config) == 0);
+    EXPECT(((IdPtrFn)Bind("QZDGetDataMode"))(id, &mode) == 0);
+    EXPECT(mode == dataMode);
+    EXPECT(((Id1Fn)Bind("QZDStart"))(id) == 0);
+    EXPECT(((IdIntPtrFn)Bind("QZDSetDataMode"))(id, 0, &config) == -2);
+    deadline = Seconds() + 10.0;
+    while (taken < records && Seconds() < deadline) {
+        SleepMs(10);
+        n = ((IdPtrIntFn)Bind("QZDGetData"))(id, buffer, dataMode == 1 ? 240000 : (int)sizeof buffer);
+        EXPECT(n >= 0 && n % size == 0);
+        for (i = 0; i + size <= n; i += size) {
+            memcpy(&counter, buffer + i + size - 4, 4);
+            if (counter != taken)
+                EXPECT(counter == taken);
+            ++taken;
+        }
+    }
+    EXPECT(taken >= records);
+    EXPECT(((Id1Fn)Bind("QZDStop"))(id) == 0);
+    EXPECT(((Id1Fn)Bind("QZDClose"))(id) == 0);
+}
+
 int main(int argc, char** argv)
 {
     size_t i;
-    int simulated;
+    int simulated, filters;
     long threadsBefore;
     GetCountFn getCount;
     GetIdFn getId;
     if (argc != 3) {
-        fprintf(stderr, "usage: %s <library> empty|simulated|shared\n", argv[0]);
+        fprintf(stderr, "usage: %s <library> empty|simulated|shared|filters|incomplete_filters\n", argv[0]);
         return 2;
     }
     simulated = strcmp(argv[2], "simulated") == 0;
+    filters = strcmp(argv[2], "filters") == 0 || strcmp(argv[2], "incomplete_filters") == 0;
     if (strcmp(argv[2], "shared") == 0) {
         /* The holder goes first, before this process has threads of its own, and has the
          * amplifier open before this process's scan brings it up. */
@@ -267,6 +448,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    ExpectOnlyListedExports(argv[1]);
     {
         /* A sanitizer starts a helper thread with the first thread of the process: let it start
          * before the count. */
@@ -292,11 +474,15 @@ int main(int argc, char** argv)
 
     if (strcmp(argv[2], "holder") == 0)
         return Holder();
-    if (strcmp(argv[2], "shared") == 0) {
+    CheckFilters(argv[1], strcmp(argv[2], "filters") == 0);
+    if (filters) {
+        /* The filter modes need no amplifier. */
+    } else if (strcmp(argv[2], "shared") == 0) {
         Shared();
     } else if (simulated) {
         int first, second;
         EXPECT(WaitForCount(getCount, 2)); /* the foreign device is never listed */
+        EXPECT(((GetCountFn)Bind("GetQZuCount"))() == 2);
         first = getId(0);
         second = getId(1);
         EXPECT(first != 0);
@@ -312,6 +498,10 @@ int main(int argc, char** argv)
             EXPECT(((IdPtrIntFn)Bind("QZDGetData"))(first, small, -1) == -3);
             EXPECT(((IdPtrFn)Bind("QZDGetProperty"))(first, NULL) == -3);
             EXPECT(((Id2Fn)Bind("QZDStartTest"))(first, 3) == -3);
+            /* The contrast is the application's only in its display mode. */
+            EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -2);
+            EXPECT(((Id2Fn)Bind("QZDSetDisplayMode"))(first, 2) == -3);
+            EXPECT(((Id2Fn)Bind("QZDSetDisplayMode"))(first, 1) == 0);
             EXPECT(((Id2Fn)Bind("QZDSetContrast"))(first, -1) == -3);
             EXPECT(((IdPtrIntPtrFn)Bind("QZDGetUserData"))(first, small, 1025, (int*)small) == -3);
         }
@@ -338,13 +528,24 @@ int main(int argc, char** argv)
             EXPECT(((Id1Fn)Bind("QZDClose"))(first) == 0);
             EXPECT(((Id1Fn)Bind("QZDClose"))(second) == 0);
         }
+        Acquire(first, 1, 255, 1000);
+        Acquire(first, 0, 3, 200);
+        Acquire(second, 0, 2, 200);
         ExpectUnlisted(first + second + 1 == 0 ? 7 : first + second + 1);
+        CheckOlderInterface(first, first + second + 1 == 0 ? 7 : first + second + 1);
     } else {
         /* Give a scan time to run: the bus stays empty. */
         SleepMs(600);
         EXPECT(getCount() == 0);
         EXPECT(getId(0) == 0);
         ExpectUnlisted(12345);
+        CheckOlderInterface(0, 12345);
+        {
+            /* Ten tries with a pause after each zero. */
+            double started = Seconds();
+            EXPECT(((GetCountFn)Bind("GetQZuCount"))() == 0);
+            EXPECT(Seconds() - started > 3.5);
+        }
     }
     ExpectUnlisted(0);
 

@@ -207,10 +207,12 @@ DRIVER_TEST(exportsCheckTheirArguments)
         {"testKindNegative", [](CQZD& d, char*, int*, QZDDataState*) { return d.StartTest(-1); }, -3},
         {"displayMode2", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetDisplayMode(2); }, -3},
         {"saveBitmapNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.SaveBitmap(nullptr); }, -3},
-        {"setBitmapNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetBitmap(nullptr); }, -3},
-        {"contrastOver255", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetContrast(256); }, -3},
-        {"contrastNegative", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetContrast(-1); }, -3},
-        {"getContrastNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.GetContrast(nullptr); }, -3},
+        // A null bitmap is a blank screen, not a bad argument; the automatic display refuses it.
+        {"setBitmapNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetBitmap(nullptr); }, -2},
+        // In the automatic display mode the contrast is refused before its value is looked at.
+        {"contrastOver255", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetContrast(256); }, -2},
+        {"contrastNegative", [](CQZD& d, char*, int*, QZDDataState*) { return d.SetContrast(-1); }, -2},
+        {"getContrastNull", [](CQZD& d, char*, int*, QZDDataState*) { return d.GetContrast(nullptr); }, -2},
         {"userDataOver1024", [](CQZD& d, char* b, int* l, QZDDataState*) { return d.GetUserData(b, 1025, l); }, -3},
         {"userDataNegative", [](CQZD& d, char* b, int* l, QZDDataState*) { return d.SetUserData(b, -1, l); }, -3},
         {"userDataNoLength", [](CQZD& d, char* b, int*, QZDDataState*) { return d.SetUserData(b, 4, nullptr); }, -3},
