@@ -92,6 +92,8 @@ void MainWindow::registerWindowFactories()
     custom.create = [this]() -> MainWindowProceedAbstract* { return new CustomWindowProceed(this, this); };
     custom.startScreen = true;
     m_Factories.insert(WINDOW_CUSTOM, custom);
+
+    registerListScreenFactories();
 }
 
 void MainWindow::showWindow(int id)

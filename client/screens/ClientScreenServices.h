@@ -4,12 +4,15 @@
 #include "common/services/ContactInfo.h"
 #include "common/services/WebServiceTextRequest.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
+class NotesStorage;
 class QObject;
+class QStringListModel;
 
 // What the chat client's own screens need of their main window beyond the flashing engine's
 // ScreenHost: the loaded QML root, the shell's readiness flags and lists, the server requests
@@ -36,6 +39,32 @@ public:
 
     virtual int contactCount() = 0;
     virtual int newsFeedCount() = 0;
+
+    // The id of the screen now shown, -1 for none.
+    virtual int shownWindowId() = 0;
+    // The pictures of "contactsimageprovider", replaced in order (image 0 first).
+    virtual void setContactPictures(const QList<QImage>& pictures) = 0;
+    // The note being forwarded through the contact list: its index in the notes store, -1
+    // for none.
+    virtual qint64 forwardedNoteIndex() = 0;
+    virtual void setForwardedNoteIndex(qint64 index) = 0;
+    // The respondent's notes.
+    virtual NotesStorage& notesStore() = 0;
+    // The chat the chat screens write to.
+    virtual int currentChatId() = 0;
+    virtual int currentChatKind() = 0;
+    virtual void setCurrentChat(int id, int kind, const QString& name) = 0;
+    // Per-chat stores of the unsent text and of the note being edited from a chat.
+    virtual void storeChatInputText(int chatId, const QString& text) = 0;
+    virtual void storeEditedNote(int chatId, const QString& note) = 0;
+    // The list screens' model, "messagesHist"; the services take the model over.
+    virtual void showHistoryModel(QStringListModel* model, bool scrollUp) = 0;
+    virtual void scrollList(bool up) = 0;
+    virtual void scrollListByItem(bool up) = 0;
+    virtual void scrollListToItem(int index, bool callEvent) = 0;
+    // Queues the history of a chat (recent messages, all for INT_MAX) and the unread counts.
+    virtual void requestMessages(qint64 chatId, int recent, int kind) = 0;
+    virtual void requestUnreadMessages(qint64 chatId) = 0;
 
     // The custom-screen file the main menu offers, and the one the next custom screen reads.
     virtual QString defaultCustomScreenFile() = 0;

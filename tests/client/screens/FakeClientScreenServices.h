@@ -1,12 +1,15 @@
 #pragma once
 
 #include "client/screens/ClientScreenServices.h"
+#include "client/screens/NotesStorage.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringListModel>
 #include <QVariant>
 
 // The main window's side of the client screens for tests: readiness flags and list sizes as
@@ -37,6 +40,43 @@ public:
     void say(const SpeechData& item) override { m_Said.append(item.text); }
     QList<ContactInfo> contacts() override { return m_ContactList; }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_SentMessages.append(request); }
+    int shownWindowId() override { return m_ShownWindow; }
+    void setContactPictures(const QList<QImage>& pictures) override { m_Pictures = pictures; }
+    qint64 forwardedNoteIndex() override { return m_ForwardedNote; }
+    void setForwardedNoteIndex(qint64 index) override { m_ForwardedNote = index; }
+    NotesStorage& notesStore() override { return m_Notes; }
+    int currentChatId() override { return m_ChatId; }
+    int currentChatKind() override { return m_ChatKind; }
+    void setCurrentChat(int id, int kind, const QString& name) override
+    {
+        m_ChatId = id;
+        m_ChatKind = kind;
+        m_ChatName = name;
+    }
+    void storeChatInputText(int chatId, const QString& text) override { m_InputTexts[chatId] = text; }
+    void storeEditedNote(int chatId, const QString& note) override { m_EditedNotes[chatId] = note; }
+    // Keeps the lines and lets the model go, as the window releases a replaced one.
+    void showHistoryModel(QStringListModel* model, bool scrollUp) override
+    {
+        m_HistoryLines = model->stringList();
+        m_HistoryScrollUp = scrollUp;
+        ++m_HistoryModels;
+        delete model;
+    }
+    void scrollList(bool up) override { m_Scrolls << (up ? QStringLiteral("list up") : QStringLiteral("list down")); }
+    void scrollListByItem(bool up) override
+    {
+        m_Scrolls << (up ? QStringLiteral("item up") : QStringLiteral("item down"));
+    }
+    void scrollListToItem(int index, bool callEvent) override
+    {
+        m_Scrolls << QStringLiteral("to %1 %2").arg(index).arg(callEvent ? 1 : 0);
+    }
+    void requestMessages(qint64 chatId, int recent, int kind) override
+    {
+        m_Requests << QStringLiteral("messages %1 %2 %3").arg(chatId).arg(recent).arg(kind);
+    }
+    void requestUnreadMessages(qint64 chatId) override { m_Requests << QStringLiteral("unread %1").arg(chatId); }
 
     // "code window=1 stimulId=0" per event, parameters in the order sent, with their types.
     QStringList events() const
@@ -65,4 +105,18 @@ public:
     QStringList m_Said;
     QList<ContactInfo> m_ContactList;
     QList<WebServiceTextRequest> m_SentMessages;
+    int m_ShownWindow = -1;
+    QList<QImage> m_Pictures;
+    qint64 m_ForwardedNote = -1;
+    NotesStorage m_Notes;
+    int m_ChatId = -1;
+    int m_ChatKind = -1;
+    QString m_ChatName;
+    QMap<int, QString> m_InputTexts;
+    QMap<int, QString> m_EditedNotes;
+    QStringList m_HistoryLines;
+    bool m_HistoryScrollUp = true;
+    int m_HistoryModels = 0;
+    QStringList m_Scrolls;
+    QStringList m_Requests;
 };

@@ -1,0 +1,62 @@
+// The chat client's main window: the contact list, message history and notes screens, and
+// what they ask of the window.
+#include "client/MainWindow.h"
+
+#include "client/Ui_MainWindow.h"
+#include "client/screens/ContactsWindowProceed.h"
+#include "client/styling/ContactsImageProvider.h"
+
+#include <QQmlContext>
+#include <QQuickWidget>
+#include <QStringListModel>
+
+void MainWindow::registerListScreenFactories()
+{
+    WindowFactory contacts;
+    contacts.qml = QStringLiteral("contactswindow");
+    contacts.lookupId = WINDOW_CONTACTS;
+    contacts.create = [this]() -> MainWindowProceedAbstract* {
+        return new ContactsWindowProceed(this, this, &m_Contacts);
+    };
+    m_Factories.insert(WINDOW_CONTACTS, contacts);
+}
+
+void MainWindow::setContactPictures(const QList<QImage>& pictures)
+{
+    if (m_ContactsImageProvider)
+        m_ContactsImageProvider->setImages(pictures);
+}
+
+void MainWindow::setCurrentChat(int id, int kind, const QString& name)
+{
+    m_CurrentChatId = id;
+    m_CurrentChatKind = kind;
+    m_CurrentChatTitle = name;
+}
+
+void MainWindow::showHistoryModel(QStringListModel* model, bool scrollUp)
+{
+    if (!model)
+        return;
+    model->setParent(this);
+    QStringListModel* previous = m_HistoryModel;
+    m_HistoryModel = model;
+    setHistoryModel(model, scrollUp);
+    // The view has let go of the old model now that the property names the new one.
+    if (previous && previous != model)
+        previous->deleteLater();
+}
+
+void MainWindow::requestMessages(qint64 chatId, int recent, int kind)
+{
+    WebServiceMessagesRequest request;
+    request.m_ChatId = chatId;
+    request.m_Recent = recent;
+    request.m_ChatKind = kind;
+    m_WebService.RequestMessages(request);
+}
+
+void MainWindow::requestUnreadMessages(qint64 chatId)
+{
+    m_WebService.RequestUnreadMessages(chatId);
+}
