@@ -466,9 +466,15 @@ void MainWindow::setHistoryModel(QStringListModel* model, bool scrollUp)
 
 void MainWindow::setMessagesModel(QStringListModel* model)
 {
-    if (!model)
+    if (!model || model == m_MessagesModel)
         return;
+    model->setParent(this);
     ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("messages"), model);
+    // Every history answer brings a new model; the one no longer bound goes, so that long
+    // polling does not pile them up. Later, since the view may still be reading it.
+    if (m_MessagesModel)
+        m_MessagesModel->deleteLater();
+    m_MessagesModel = model;
     callQml("scrollList");
 }
 
@@ -543,7 +549,7 @@ WorkScheme MainWindow::currentScheme()
     return m_Config.CurrentScheme();
 }
 
-QString MainWindow::chatInputText(int chatId) const
+QString MainWindow::chatInputText(int chatId)
 {
     return m_ChatInputTexts.value(chatId);
 }
@@ -553,7 +559,7 @@ void MainWindow::setChatInputText(int chatId, const QString& text)
     m_ChatInputTexts.insert(chatId, text);
 }
 
-QString MainWindow::editedNote(int chatId) const
+QString MainWindow::editedNote(int chatId)
 {
     return m_EditedNotes.value(chatId);
 }
@@ -561,6 +567,21 @@ QString MainWindow::editedNote(int chatId) const
 void MainWindow::setEditedNote(int chatId, const QString& text)
 {
     m_EditedNotes.insert(chatId, text);
+}
+
+void MainWindow::setChatReadMark(qint64 chatId, qint64 mark)
+{
+    for (ContactInfo& c : m_Contacts) {
+        if (c.m_Id == chatId && c.m_Kind == WebService::KindChat) {
+            c.m_OwnReadMark = mark;
+            return;
+        }
+    }
+}
+
+void MainWindow::saveNotes()
+{
+    m_Notes.save();
 }
 
 bool MainWindow::hasMemoryShortImage() const

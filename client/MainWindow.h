@@ -119,16 +119,16 @@ public:
     void showUnreadnotification(const QString& text);
     void hideUnreadnotification();
     void setHistoryModel(QStringListModel* model, bool scrollUp);
-    void setMessagesModel(QStringListModel* model);
+    void setMessagesModel(QStringListModel* model) override;
     void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText);
 
     // Accessors and the per-chat stores of the chat screens.
     ProgramConfig& GetConfig() override { return m_Config; }
     WorkScheme currentScheme() override;
-    QString chatInputText(int chatId) const;
-    void setChatInputText(int chatId, const QString& text);
-    QString editedNote(int chatId) const;
-    void setEditedNote(int chatId, const QString& text);
+    QString chatInputText(int chatId) override;
+    void setChatInputText(int chatId, const QString& text) override;
+    QString editedNote(int chatId) override;
+    void setEditedNote(int chatId, const QString& text) override;
     QObject* rootObject() override;
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
@@ -172,19 +172,21 @@ public:
     void setContactPictures(const QList<QImage>& pictures) override;
     qint64 forwardedNoteIndex() override { return m_ForwardedNoteIndex; }
     void setForwardedNoteIndex(qint64 index) override { m_ForwardedNoteIndex = index; }
-    NotesStorage& notesStore() override { return m_Notes; }
-    int currentChatId() override { return m_CurrentChatId; }
-    int currentChatKind() override { return m_CurrentChatKind; }
     void setCurrentChat(int id, int kind, const QString& name) override;
-    void storeChatInputText(int chatId, const QString& text) override { setChatInputText(chatId, text); }
-    void storeEditedNote(int chatId, const QString& note) override { setEditedNote(chatId, note); }
     void showHistoryModel(QStringListModel* model, bool scrollUp) override;
     void scrollList(bool up) override { scrollingList(up); }
     void scrollListByItem(bool up) override { scrollingListByItem(up); }
     void scrollListToItem(int index, bool callEvent) override { scrollingListToItem(index, callEvent ? 1 : 0); }
-    void requestMessages(qint64 chatId, int recent, int kind) override;
-    void requestUnreadMessages(qint64 chatId) override;
     void requestSendMessage(const WebServiceTextRequest& request) override { m_WebService.RequestSendMessage(request); }
+    int currentChatId() override { return m_CurrentChatId; }
+    int currentChatKind() override { return m_CurrentChatKind; }
+    void setChatReadMark(qint64 chatId, qint64 mark) override;
+    bool hasServerClient() override { return m_WebService.m_Initialized; }
+    qint64 respondentId() override { return m_WebService.userId(); }
+    void requestPredictions(const WebServiceTextRequest& request) override { m_WebService.RequestPredictions(request); }
+    void requestMessages(const WebServiceMessagesRequest& request) override { m_WebService.RequestMessages(request); }
+    void requestUnreadMessages(qint64 chatId) override { m_WebService.RequestUnreadMessages(chatId); }
+    void saveNotes() override;
 
     // The EEG watch's needs.
     void playErrorSound() override { m_Sounds->playErrorSound(); }
@@ -199,7 +201,7 @@ public:
     ClientSounds& sounds() { return *m_Sounds; }
 
     // The respondent's notes, saved when the window closes.
-    NotesStorage& notes() { return m_Notes; }
+    NotesStorage& notes() override { return m_Notes; }
 
     // The shared lists of the server data.
     WebService* serverClient() override { return &m_WebService; }
@@ -311,6 +313,8 @@ private:
     NotesStorage m_Notes;
     // The list screens' model now shown; the next one replaces and releases it.
     QPointer<QStringListModel> m_HistoryModel;
+    // The chat history's model now shown; released when a newer one replaces it.
+    QStringListModel* m_MessagesModel = nullptr;
     QTranslator m_Translator;
     QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
     int m_BrowserShowTime = 10;

@@ -46,17 +46,3 @@ void MainWindow::showHistoryModel(QStringListModel* model, bool scrollUp)
     if (previous && previous != model)
         previous->deleteLater();
 }
-
-void MainWindow::requestMessages(qint64 chatId, int recent, int kind)
-{
-    WebServiceMessagesRequest request;
-    request.m_ChatId = chatId;
-    request.m_Recent = recent;
-    request.m_ChatKind = kind;
-    m_WebService.RequestMessages(request);
-}
-
-void MainWindow::requestUnreadMessages(qint64 chatId)
-{
-    m_WebService.RequestUnreadMessages(chatId);
-}

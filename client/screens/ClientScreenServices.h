@@ -2,6 +2,7 @@
 
 #include "client/SpeechData.h"
 #include "common/services/ContactInfo.h"
+#include "common/services/WebServiceMessagesRequest.h"
 #include "common/services/WebServiceTextRequest.h"
 
 #include <QImage>
@@ -48,23 +49,13 @@ public:
     // for none.
     virtual qint64 forwardedNoteIndex() = 0;
     virtual void setForwardedNoteIndex(qint64 index) = 0;
-    // The respondent's notes.
-    virtual NotesStorage& notesStore() = 0;
-    // The chat the chat screens write to.
-    virtual int currentChatId() = 0;
-    virtual int currentChatKind() = 0;
+    // Makes a chat the one the chat screens write to.
     virtual void setCurrentChat(int id, int kind, const QString& name) = 0;
-    // Per-chat stores of the unsent text and of the note being edited from a chat.
-    virtual void storeChatInputText(int chatId, const QString& text) = 0;
-    virtual void storeEditedNote(int chatId, const QString& note) = 0;
     // The list screens' model, "messagesHist"; the services take the model over.
     virtual void showHistoryModel(QStringListModel* model, bool scrollUp) = 0;
     virtual void scrollList(bool up) = 0;
     virtual void scrollListByItem(bool up) = 0;
     virtual void scrollListToItem(int index, bool callEvent) = 0;
-    // Queues the history of a chat (recent messages, all for INT_MAX) and the unread counts.
-    virtual void requestMessages(qint64 chatId, int recent, int kind) = 0;
-    virtual void requestUnreadMessages(qint64 chatId) = 0;
 
     // The custom-screen file the main menu offers, and the one the next custom screen reads.
     virtual QString defaultCustomScreenFile() = 0;
@@ -77,4 +68,31 @@ public:
     virtual QList<ContactInfo> contacts() = 0;
     // Queues a text message for the server.
     virtual void requestSendMessage(const WebServiceTextRequest& request) = 0;
+
+    // The chat the chat screens write to (kind 1 open chat, 2 chat, 3 contact; id 0 and kind 0
+    // the notebook).
+    virtual int currentChatId() = 0;
+    virtual int currentChatKind() = 0;
+    // Each chat's unsent text and the note being edited from it, kept for the run.
+    virtual QString chatInputText(int chatId) = 0;
+    virtual void setChatInputText(int chatId, const QString& text) = 0;
+    virtual QString editedNote(int chatId) = 0;
+    virtual void setEditedNote(int chatId, const QString& text) = 0;
+    // The newest message already shown of the first kind-2 chat with that id, kept in the
+    // contact list so that each incoming message is spoken once.
+    virtual void setChatReadMark(qint64 chatId, qint64 mark) = 0;
+    // Makes the model the chat history ("messages") and scrolls it to its end; takes the model
+    // and releases the one it replaces.
+    virtual void setMessagesModel(QStringListModel* model) = 0;
+
+    // False when there is no server client to send to.
+    virtual bool hasServerClient() = 0;
+    // The logged-in respondent's user id.
+    virtual qint64 respondentId() = 0;
+    virtual void requestPredictions(const WebServiceTextRequest& request) = 0;
+    virtual void requestMessages(const WebServiceMessagesRequest& request) = 0;
+    virtual void requestUnreadMessages(qint64 chatId) = 0;
+    // The respondent's notes; saveNotes writes them to their file at once.
+    virtual NotesStorage& notes() = 0;
+    virtual void saveNotes() = 0;
 };

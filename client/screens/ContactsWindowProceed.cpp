@@ -255,10 +255,10 @@ void ContactsWindowProceed::openContact(int id, Cell& cell, bool notebook)
             CLogger::Info(log, "Выбор контакта для переадресации заметки (#%i), использование клавиатуры: #%i\n", id,
                           keyboard);
         const qint64 index = m_Services->forwardedNoteIndex();
-        const QString note = index >= 0 && index <= INT_MAX ? m_Services->notesStore().at(int(index)) : QString();
+        const QString note = index >= 0 && index <= INT_MAX ? m_Services->notes().at(int(index)) : QString();
         if (!note.isEmpty())
-            m_Services->storeChatInputText(chatId, note);
-        m_Services->storeEditedNote(chatId, note);
+            m_Services->setChatInputText(chatId, note);
+        m_Services->setEditedNote(chatId, note);
         m_Services->setForwardedNoteIndex(-1);
     }
     if (contact.m_Id == 0 && !notebook) {

@@ -262,4 +262,42 @@ Um weiter auszuruhen, wählen Sie die Schaltfläche &quot;ABBRECHEN&quot;</trans
         <translation>Mein rechter Fuß tut weh!</translation>
     </message>
 </context>
+<context>
+    <name>BaseChatWindowProceed</name>
+    <message>
+        <source>Я</source>
+        <translation>Ich</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;(%1) Я:&lt;/b&gt; Тест. Работает в режиме эмуляции сервиса! {smile1} {smile2} {smile3}</source>
+        <translation>&lt;b&gt;(%1) Ich:&lt;/b&gt; Test. Der Server wird emuliert! {smile1} {smile2} {smile3}</translation>
+    </message>
+    <message>
+        <source>Я: %1</source>
+        <translation>Ich: %1</translation>
+    </message>
+    <message>
+        <source>Введите сообщение для сохранения</source>
+        <translation>Geben Sie eine Nachricht zum Speichern ein</translation>
+    </message>
+    <message>
+        <source>Сообщение уже есть в заметках!</source>
+        <translation>Die Nachricht ist schon in den Notizen!</translation>
+    </message>
+    <message>
+        <source>Сообщение добавлено в заметки!</source>
+        <translation>Die Nachricht wurde zu den Notizen hinzugefügt!</translation>
+    </message>
+</context>
+<context>
+    <name>ChatNotesWindowProceed</name>
+    <message>
+        <source>Истории сообщений с блокнотом не существует.</source>
+        <translation>Der Notizblock hat keinen Nachrichtenverlauf.</translation>
+    </message>
+    <message>
+        <source>Нельзя отправлять сообщения из блокнота</source>
+        <translation>Aus dem Notizblock können keine Nachrichten gesendet werden</translation>
+    </message>
+</context>
 </TS>

@@ -262,4 +262,42 @@ To keep resting, choose the &quot;CANCEL&quot; button</translation>
         <translation>My right foot hurts!</translation>
     </message>
 </context>
+<context>
+    <name>BaseChatWindowProceed</name>
+    <message>
+        <source>Я</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;(%1) Я:&lt;/b&gt; Тест. Работает в режиме эмуляции сервиса! {smile1} {smile2} {smile3}</source>
+        <translation>&lt;b&gt;(%1) Me:&lt;/b&gt; Test. Running with the server emulated! {smile1} {smile2} {smile3}</translation>
+    </message>
+    <message>
+        <source>Я: %1</source>
+        <translation>Me: %1</translation>
+    </message>
+    <message>
+        <source>Введите сообщение для сохранения</source>
+        <translation>Type a message to save</translation>
+    </message>
+    <message>
+        <source>Сообщение уже есть в заметках!</source>
+        <translation>The message is already in the notes!</translation>
+    </message>
+    <message>
+        <source>Сообщение добавлено в заметки!</source>
+        <translation>The message was added to the notes!</translation>
+    </message>
+</context>
+<context>
+    <name>ChatNotesWindowProceed</name>
+    <message>
+        <source>Истории сообщений с блокнотом не существует.</source>
+        <translation>The notebook has no message history.</translation>
+    </message>
+    <message>
+        <source>Нельзя отправлять сообщения из блокнота</source>
+        <translation>Messages cannot be sent from the notebook</translation>
+    </message>
+</context>
 </TS>

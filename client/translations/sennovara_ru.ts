@@ -262,4 +262,42 @@
         <translation>У меня болит правая ступня!</translation>
     </message>
 </context>
+<context>
+    <name>BaseChatWindowProceed</name>
+    <message>
+        <source>Я</source>
+        <translation>Я</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;(%1) Я:&lt;/b&gt; Тест. Работает в режиме эмуляции сервиса! {smile1} {smile2} {smile3}</source>
+        <translation>&lt;b&gt;(%1) Я:&lt;/b&gt; Тест. Работает в режиме эмуляции сервиса! {smile1} {smile2} {smile3}</translation>
+    </message>
+    <message>
+        <source>Я: %1</source>
+        <translation>Я: %1</translation>
+    </message>
+    <message>
+        <source>Введите сообщение для сохранения</source>
+        <translation>Введите сообщение для сохранения</translation>
+    </message>
+    <message>
+        <source>Сообщение уже есть в заметках!</source>
+        <translation>Сообщение уже есть в заметках!</translation>
+    </message>
+    <message>
+        <source>Сообщение добавлено в заметки!</source>
+        <translation>Сообщение добавлено в заметки!</translation>
+    </message>
+</context>
+<context>
+    <name>ChatNotesWindowProceed</name>
+    <message>
+        <source>Истории сообщений с блокнотом не существует.</source>
+        <translation>Истории сообщений с блокнотом не существует.</translation>
+    </message>
+    <message>
+        <source>Нельзя отправлять сообщения из блокнота</source>
+        <translation>Нельзя отправлять сообщения из блокнота</translation>
+    </message>
+</context>
 </TS>

@@ -105,6 +105,8 @@ public:
     void Shutdown(int budgetMs = ShutdownBudgetMs);
     QString Host() const;
     QString respondentName() const;
+    // The logged-in user's id; -1 before the login.
+    qint64 userId() const { return m_UserId; }
 
     bool CheckConnection();
     bool Verify(const std::string& url);

@@ -12,6 +12,8 @@
 #include <QStringListModel>
 #include <QVariant>
 
+#include <memory>
+
 // The main window's side of the client screens for tests: readiness flags and list sizes as
 // set, and every server request recorded in order.
 class FakeClientScreenServices : public ClientScreenServices
@@ -40,21 +42,50 @@ public:
     void say(const SpeechData& item) override { m_Said.append(item.text); }
     QList<ContactInfo> contacts() override { return m_ContactList; }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_SentMessages.append(request); }
+    int currentChatId() override { return m_ChatId; }
+    int currentChatKind() override { return m_ChatKind; }
+    QString chatInputText(int chatId) override { return m_InputTexts.value(chatId); }
+    void setChatInputText(int chatId, const QString& text) override { m_InputTexts.insert(chatId, text); }
+    QString editedNote(int chatId) override { return m_EditedNotes.value(chatId); }
+    void setEditedNote(int chatId, const QString& text) override { m_EditedNotes.insert(chatId, text); }
+    void setChatReadMark(qint64 chatId, qint64 mark) override
+    {
+        for (ContactInfo& c : m_ContactList) {
+            if (c.m_Id == chatId && c.m_Kind == 2) {
+                c.m_OwnReadMark = mark;
+                return;
+            }
+        }
+    }
+    // Keeps the lines of each model handed over, and releases the replaced model as the window does.
+    void setMessagesModel(QStringListModel* model) override
+    {
+        if (!model)
+            return;
+        m_Models.append(model->stringList());
+        m_Model.reset(model);
+    }
+    bool hasServerClient() override { return m_HasServer; }
+    qint64 respondentId() override { return m_RespondentId; }
+    void requestPredictions(const WebServiceTextRequest& request) override { m_Predictions.append(request); }
+    void requestMessages(const WebServiceMessagesRequest& request) override { m_MessageRequests.append(request); }
+    void requestUnreadMessages(qint64 chatId) override { m_UnreadRequests.append(chatId); }
+    NotesStorage& notes() override { return m_Notes; }
+    void saveNotes() override
+    {
+        ++m_NotesSaves;
+        m_Notes.save();
+    }
     int shownWindowId() override { return m_ShownWindow; }
     void setContactPictures(const QList<QImage>& pictures) override { m_Pictures = pictures; }
     qint64 forwardedNoteIndex() override { return m_ForwardedNote; }
     void setForwardedNoteIndex(qint64 index) override { m_ForwardedNote = index; }
-    NotesStorage& notesStore() override { return m_Notes; }
-    int currentChatId() override { return m_ChatId; }
-    int currentChatKind() override { return m_ChatKind; }
     void setCurrentChat(int id, int kind, const QString& name) override
     {
         m_ChatId = id;
         m_ChatKind = kind;
         m_ChatName = name;
     }
-    void storeChatInputText(int chatId, const QString& text) override { m_InputTexts[chatId] = text; }
-    void storeEditedNote(int chatId, const QString& note) override { m_EditedNotes[chatId] = note; }
     // Keeps the lines and lets the model go, as the window releases a replaced one.
     void showHistoryModel(QStringListModel* model, bool scrollUp) override
     {
@@ -72,11 +103,6 @@ public:
     {
         m_Scrolls << QStringLiteral("to %1 %2").arg(index).arg(callEvent ? 1 : 0);
     }
-    void requestMessages(qint64 chatId, int recent, int kind) override
-    {
-        m_Requests << QStringLiteral("messages %1 %2 %3").arg(chatId).arg(recent).arg(kind);
-    }
-    void requestUnreadMessages(qint64 chatId) override { m_Requests << QStringLiteral("unread %1").arg(chatId); }
 
     // "code window=1 stimulId=0" per event, parameters in the order sent, with their types.
     QStringList events() const
@@ -105,18 +131,25 @@ public:
     QStringList m_Said;
     QList<ContactInfo> m_ContactList;
     QList<WebServiceTextRequest> m_SentMessages;
+    int m_ChatId = 0;
+    int m_ChatKind = 0;
+    QMap<int, QString> m_InputTexts;
+    QMap<int, QString> m_EditedNotes;
+    QList<QStringList> m_Models;
+    std::shared_ptr<QStringListModel> m_Model;
+    bool m_HasServer = true;
+    qint64 m_RespondentId = 0;
+    QList<WebServiceTextRequest> m_Predictions;
+    QList<WebServiceMessagesRequest> m_MessageRequests;
+    QList<qint64> m_UnreadRequests;
+    NotesStorage m_Notes;
+    int m_NotesSaves = 0;
     int m_ShownWindow = -1;
     QList<QImage> m_Pictures;
     qint64 m_ForwardedNote = -1;
-    NotesStorage m_Notes;
-    int m_ChatId = -1;
-    int m_ChatKind = -1;
     QString m_ChatName;
-    QMap<int, QString> m_InputTexts;
-    QMap<int, QString> m_EditedNotes;
     QStringList m_HistoryLines;
     bool m_HistoryScrollUp = true;
     int m_HistoryModels = 0;
     QStringList m_Scrolls;
-    QStringList m_Requests;
 };

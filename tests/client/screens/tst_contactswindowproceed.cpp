@@ -111,6 +111,7 @@ void TestContactsWindowProceed::init()
     m_Root.calls.clear();
     m_Services.m_Root = &m_Root;
     m_Services.m_ShownWindow = WINDOW_CONTACTS;
+    m_Services.m_ChatId = -1;
 }
 
 void TestContactsWindowProceed::matrixIsThreeBySixFlashedCellByCell()
