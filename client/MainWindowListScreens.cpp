@@ -4,6 +4,8 @@
 
 #include "client/Ui_MainWindow.h"
 #include "client/screens/ContactsWindowProceed.h"
+#include "client/screens/NotesWindowProceed.h"
+#include "client/screens/ViewMessagesWindowProceed.h"
 #include "client/styling/ContactsImageProvider.h"
 
 #include <QQmlContext>
@@ -19,6 +21,29 @@ void MainWindow::registerListScreenFactories()
         return new ContactsWindowProceed(this, this, &m_Contacts);
     };
     m_Factories.insert(WINDOW_CONTACTS, contacts);
+
+    WindowFactory history;
+    history.qml = QStringLiteral("viewmessageswindow");
+    history.lookupId = WINDOW_VIEW_MESSAGES;
+    history.create = [this]() -> MainWindowProceedAbstract* { return new ViewMessagesWindowProceed(this, this); };
+    history.beforeInit = [this](MainWindowProceedAbstract*, int) {
+        callQml("setTextBtnText", tr("Написать"), tr("Окно\nконтактов"), tr("Главный\nэкран"));
+    };
+    m_Factories.insert(WINDOW_VIEW_MESSAGES, history);
+
+    WindowFactory notes;
+    notes.qml = QStringLiteral("noteswindow");
+    notes.lookupId = WINDOW_NOTES;
+    notes.create = [this]() -> MainWindowProceedAbstract* {
+        CLogger::Info(&m_Logger, "Загрузка заметок...\n");
+        m_Notes.load(m_WebService.userId());
+        return new NotesWindowProceed(this, this);
+    };
+    notes.beforeInit = [this](MainWindowProceedAbstract*, int) {
+        callQml("setTextBtnText", tr("На\nглавный\nэкран"), tr("К списку\nчатов"), tr("Выбрать\nзаметку"),
+                tr("Сохранить\nзаметку"), tr("Сохранить\nвсе\nзаметки"), tr("Новая\nзаметка"));
+    };
+    m_Factories.insert(WINDOW_NOTES, notes);
 }
 
 void MainWindow::setContactPictures(const QList<QImage>& pictures)
