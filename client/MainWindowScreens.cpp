@@ -6,6 +6,8 @@
 #include "client/screens/BlockedWindowProceed.h"
 #include "client/screens/BodySchemePartedProceed.h"
 #include "client/screens/BodySchemeProceed.h"
+#include "client/screens/ChatNotesWindowProceed.h"
+#include "client/screens/ChatWindowProceed.h"
 #include "client/screens/CustomWindowProceed.h"
 #include "client/screens/MainWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
@@ -85,6 +87,18 @@ void MainWindow::registerWindowFactories()
     parted.lookupId = WINDOW_BODY_SCHEME_PARTED;
     parted.create = [this]() -> MainWindowProceedAbstract* { return new BodySchemePartedProceed(this, this); };
     m_Factories.insert(WINDOW_BODY_SCHEME_PARTED, parted);
+
+    WindowFactory chat;
+    chat.qml = QStringLiteral("chatwindow");
+    chat.lookupId = WINDOW_CHAT;
+    chat.create = [this]() -> MainWindowProceedAbstract* { return new ChatWindowProceed(this, this); };
+    m_Factories.insert(WINDOW_CHAT, chat);
+
+    WindowFactory chatNotes;
+    chatNotes.qml = QStringLiteral("chatwindow");
+    chatNotes.lookupId = WINDOW_CHAT_NOTES;
+    chatNotes.create = [this]() -> MainWindowProceedAbstract* { return new ChatNotesWindowProceed(this, this); };
+    m_Factories.insert(WINDOW_CHAT_NOTES, chatNotes);
 
     WindowFactory custom;
     custom.qml = QStringLiteral("customscreendesigner");

@@ -6,7 +6,10 @@
 // thread they ran, the time from each flash's stamp to the next frame the window swapped, and
 // the sample-batch-to-datagram latency.
 // On a display (e.g. xvfb-run -s "-screen 0 1920x1080x24") the window is shown and drawn.
-// Usage: bench_clientflashing [seconds of flashing, default 205: 1000 intervals at the defaults]
+// Then it opens the matrix chat keyboard (window 0, 45 cells) and prints the flash onset interval
+// and the main tick's figures for a stretch of its flashing as well.
+// Usage: bench_clientflashing [seconds of flashing on the start screen, default 205: 1000
+// intervals at the defaults] [seconds on the chat keyboard, default the same]
 
 #include "client/MainWindow.h"
 #if __has_include("client/engine/PreciseTickTimer.h")
@@ -356,6 +359,22 @@ public:
     bool mainTimerFound() const { return m_MainTimer != nullptr; }
 
     void startMeasuring() { m_Measuring = true; }
+    // Measures another screen from now on, with every figure gathered so far dropped.
+    void watchWindow(int windowId)
+    {
+        m_Watched = windowId;
+        m_FlashTimesMs.clear();
+        m_TickIntervalsMs.clear();
+        m_TickLatenessMs.clear();
+        m_StampToSwapMs.clear();
+        m_UnshownStampsNs.clear();
+        m_EegSends.clear();
+        m_TicksOffFlashing = 0;
+        m_LastMainTickNs = 0;
+        m_LastDueMs = -1;
+        m_Frames = 0;
+    }
+    int watchedWindow() const { return m_Watched; }
     void stopMeasuring() { m_Measuring = false; }
 
     const std::vector<double>& tickIntervalsMs() const { return m_TickIntervalsMs; }
@@ -502,7 +521,7 @@ private:
             m_LastDueMs = dueMs;
         }
         const MainWindowProceedAbstract* screen = m_Window.currentScreen();
-        if (!screen || screen->windowId != WINDOW_START || screen->currentState != STATE_BLINK)
+        if (!screen || screen->windowId != m_Watched || screen->currentState != STATE_BLINK)
             ++m_TicksOffFlashing;
     }
 
@@ -524,7 +543,7 @@ private:
         if (records.size() < m_LogSeen)
             m_LogSeen = 0;
         for (int i = m_LogSeen; i < records.size(); ++i) {
-            if (records.at(i).type == StimulusLogRecord::Flash && records.at(i).windowId == WINDOW_START)
+            if (records.at(i).type == StimulusLogRecord::Flash && records.at(i).windowId == m_Watched)
                 m_FlashTimesMs.push_back(records.at(i).time);
         }
         m_LogSeen = records.size();
@@ -540,6 +559,7 @@ private:
     int m_PendingBefore = 0;
     int m_LogSeen = 0;
     int m_TicksOffFlashing = 0;
+    int m_Watched = WINDOW_START;
     std::vector<double> m_TickIntervalsMs;
     std::vector<double> m_TickLatenessMs;
     std::vector<double> m_StampToSwapMs;
@@ -649,6 +669,7 @@ int main(int argc, char** argv)
     g_GuiThread = pthread_self();
     TimedApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultSeconds;
+    const int chatSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : seconds;
 
     ClientResources::load();
     TempWorkDir dir;
@@ -725,8 +746,6 @@ int main(int argc, char** argv)
     probe.stopMeasuring();
     const size_t flashesAfter = probe.flashTimesMs().size();
     runFor(DrainMs);
-    window->close();
-    peer.stop();
 
     std::vector<double> onsetMs;
     std::vector<double> deviationMs;
@@ -790,9 +809,57 @@ int main(int argc, char** argv)
                 inTick.p50, inTick.p99);
     if (latency.unmatched != 0)
         std::printf("epochs sent and datagrams received differ by %d\n", latency.unmatched);
+    int status = 0;
     if (probe.ticksOffFlashing() != 0) {
         std::printf("the start screen stopped flashing for %d main ticks\n", probe.ticksOffFlashing());
+        status = 1;
+    }
+
+    // The chat keyboard: 45 cells flashed by rows and columns.
+    window->m_CurrentChatId = 0;
+    window->m_CurrentChatKind = 0;
+    window->showWindow(WINDOW_CHAT);
+    const bool chatFlashing = waitFor(
+        [&] {
+            const MainWindowProceedAbstract* screen = window->currentScreen();
+            return screen && screen->windowId == WINDOW_CHAT && screen->currentState == STATE_BLINK;
+        },
+        StartUpLimitMs);
+    if (!chatFlashing) {
+        std::fprintf(stderr, "the chat keyboard did not begin flashing within %d s\n", StartUpLimitMs / 1000);
         return 1;
     }
-    return 0;
+    probe.watchWindow(WINDOW_CHAT);
+    probe.startMeasuring();
+    app.measuring = true;
+    runFor(chatSeconds * 1000);
+    app.measuring = false;
+    probe.stopMeasuring();
+    runFor(DrainMs);
+    window->close();
+    peer.stop();
+
+    std::vector<double> chatOnsetMs;
+    std::vector<double> chatDeviationMs;
+    const std::vector<qint64>& chatFlashes = probe.flashTimesMs();
+    for (size_t i = 1; i < chatFlashes.size(); ++i) {
+        chatOnsetMs.push_back(double(chatFlashes[i] - chatFlashes[i - 1]));
+        chatDeviationMs.push_back(std::abs(chatOnsetMs.back() - expectedMs));
+    }
+    const Spread chatOnset = spread(chatOnsetMs);
+    const Spread chatDeviation = spread(chatDeviationMs);
+    const size_t chatWithin =
+        size_t(std::count_if(chatDeviationMs.begin(), chatDeviationMs.end(), [](double d) { return d <= 1; }));
+    std::printf("chat keyboard (window 0, %d cells, %d s): flash onset interval (%zu intervals): median %.0f ms"
+                "   p1 %.0f ms   p99 %.0f ms   max deviation %.0f ms   within 1 ms %zu   expected %d ms\n",
+                window->currentScreen() ? window->currentScreen()->buttonCount : 0, chatSeconds, chatOnset.count,
+                chatOnset.p50, chatOnset.p1, chatOnset.p99, chatDeviation.max, chatWithin, expectedMs);
+    printSpread("chat keyboard: main tick interval", probe.tickIntervalsMs());
+    if (!probe.tickLatenessMs().empty())
+        printSpread("chat keyboard: main tick lateness against its timeline", probe.tickLatenessMs());
+    if (probe.ticksOffFlashing() != 0) {
+        std::printf("the chat keyboard stopped flashing for %d main ticks\n", probe.ticksOffFlashing());
+        status = 1;
+    }
+    return status;
 }

@@ -39,6 +39,8 @@ Rectangle {
 
     property string text: ""
     property string picture: "qrc:/PICTURES/empty.svg"
+    // The picture is a symbol (scroll, exit) rather than an entry's own picture.
+    property bool tintPicture: false
     property string unreadText: ""
 
     property bool useFlashImage: false
@@ -60,6 +62,7 @@ Rectangle {
                      : (buttonState === 2 ? borderDisable : borderNormal))
     border.width: ((marked || buttonState === 3) ? borderShowWidth : borderWidth) * Math.min(kx, ky)
 
+    // An entry's picture (a photo) in its own colours.
     Image {
         id: pictureItem
         objectName: "picture"
@@ -70,9 +73,17 @@ Rectangle {
         // Provider pictures are replaced under the same address when the pages are rebuilt.
         cache: false
         asynchronous: false
-        source: cell.picture
-        opacity: cell.buttonState === 2 ? 0.4 : 1.0
-        visible: !cell.flashPictureShown
+        source: cell.tintPicture ? "" : cell.picture
+        visible: !cell.flashPictureShown && !cell.tintPicture
+    }
+    // A control's symbol, drawn in the caption colour of the cell's state.
+    TintedPicture {
+        objectName: "symbol"
+        anchors.fill: parent
+        anchors.margins: Math.min(parent.width, parent.height) * 0.15
+        source: cell.tintPicture ? cell.picture : ""
+        tint: cell.currentText
+        visible: !cell.flashPictureShown && cell.tintPicture
     }
 
     // The scheme's flash picture replaces picture and caption while the cell is flashed.

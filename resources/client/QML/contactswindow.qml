@@ -33,12 +33,14 @@ MatrixScreen {
             return
         cell.visible = visible ? true : false
         if (type === 0) {
+            cell.tintPicture = false
             cell.setText(name)
             if (visible)
                 cell.setPicture(picture)
         } else {
+            cell.tintPicture = type >= 1 && type <= 3
             cell.setText("")
-            cell.setPicture(type >= 1 && type <= 3 ? arrowPictures[type] : "")
+            cell.setPicture(cell.tintPicture ? arrowPictures[type] : "")
         }
         if (state === 2)
             cell.setDisable()

@@ -47,6 +47,10 @@ private slots:
     void customScreenBuildsItsGrid_data();
     void customScreenBuildsItsGrid();
     void bodySchemesShowTheFigureInItsOwnColours();
+    void chatKeyboardBuildsItsCellsInTheDesignSpace();
+    void chatKeyboardRenumbersTheNumbersPage();
+    void chatKeyboardTakesTheLongStylingForms();
+    void chatKeyboardScreenshotShowsTheSchemesColours();
 
 private:
     std::unique_ptr<QQuickView> show(const QString& file, const QSize& size = QSize(960, 540));
@@ -631,6 +635,117 @@ static const bool g_GuiLeaksIgnored = [] {
     return true;
 }();
 #endif
+
+void TestScreenQml::chatKeyboardBuildsItsCellsInTheDesignSpace()
+{
+    auto view = show(QStringLiteral("chatwindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("chatwindow"));
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("button")).size(), 45);
+    // Shown at half the design size.
+    const auto rectOf = [&](int id) {
+        QQuickItem* c = cell(root, id);
+        return c ? QRectF(c->x(), c->y(), c->width(), c->height()) : QRectF();
+    };
+    QCOMPARE(rectOf(0), QRectF(42.5, 165, 132.5, 50));
+    QCOMPARE(rectOf(36), QRectF(42.5, 455, 132.5, 50));
+    QCOMPARE(rectOf(1), QRectF(297.5, 165, 50, 50));
+    QCOMPARE(rectOf(44), QRectF(297.5 + 72.5 * 7, 165 + 72.5 * 4, 50, 50));
+    QCOMPARE(call(root, "getBtnText", {27}).toString(), QStringLiteral("ДОБАВИТЬ\nВ ЗАМЕТКИ"));
+
+    call(root, "setBtn", {1, QStringLiteral("А"), QString(), 0});
+    QCOMPARE(call(root, "getBtnText", {1}).toString(), QStringLiteral("А"));
+    call(root, "setInputText", {QStringLiteral("<body>2&lt;3</body>")});
+    QObject* input = root->findChild<QObject*>(QStringLiteral("inputField"));
+    QVERIFY(input);
+    QCOMPARE(input->property("length").toInt(), 3);
+    QCOMPARE(input->property("cursorPosition").toInt(), 3);
+}
+
+void TestScreenQml::chatKeyboardRenumbersTheNumbersPage()
+{
+    auto view = show(QStringLiteral("chatwindow.qml"));
+    QObject* root = view->rootObject();
+    const QList<KeyboardButtonInfo> table = KeyboardLayouts().numericKeyboard(0);
+    call(root, "enableAllBtn");
+    for (int i = 0; i < table.size(); ++i)
+        call(root, "setBtn", {i, table.at(i).text, table.at(i).picture, table.at(i).state});
+    call(root, "recalculateBtnIds");
+    int selectable = 0;
+    for (QQuickItem* c : root->findChildren<QQuickItem*>(QStringLiteral("button")))
+        selectable += c->property("buttonId").toInt() >= 0 ? 1 : 0;
+    QCOMPARE(selectable, 30);
+    QVERIFY(call(root, "buttonIsEnabled", {29}).toBool());
+    QVERIFY(!call(root, "buttonIsEnabled", {30}).toBool());
+    QCOMPARE(cell(root, 4)->property("pictureNormal").toString(), QStringLiteral("qrc:/PICTURES/smile_1.svg"));
+    QCOMPARE(cell(root, 11)->property("pictureNormal").toString(), QStringLiteral("qrc:/PICTURES/smile_4.svg"));
+
+    // Back to the letters: every cell again, ids in creation order.
+    call(root, "enableAllBtn");
+    call(root, "recalculateBtnIds");
+    QVERIFY(call(root, "buttonIsEnabled", {44}).toBool());
+}
+
+void TestScreenQml::chatKeyboardTakesTheLongStylingForms()
+{
+    auto view = show(QStringLiteral("chatwindow.qml"));
+    QObject* root = view->rootObject();
+    WorkScheme s = testScheme();
+    s.m_BackgroundColorChatWindow = 0xFFE0E0C0;
+    s.m_TextColorInChatWindow = 0xFF300000;
+    s.m_ColorChatWindowBorder = 0xFF00C0C0;
+    s.m_CellShowBorderWidth = 9;
+    s.m_TextSzInCellFast = 17;
+    styleChatScreen(s, root, 0);
+    QCOMPARE(colourOf(root, "color"), QStringLiteral("#204060"));
+    QCOMPARE(colourOf(root, "textWindowBackground"), QStringLiteral("#E0E0C0"));
+    QCOMPARE(colourOf(root, "textWindowText"), QStringLiteral("#300000"));
+    QCOMPARE(colourOf(root, "textWindowBorder"), QStringLiteral("#00C0C0"));
+    QCOMPARE(colourOf(cell(root, 5), "backgroundNormal"), QStringLiteral("#102030"));
+    QCOMPARE(colourOf(cell(root, 5), "borderShow"), QStringLiteral("#00A000"));
+    QCOMPARE(cell(root, 5)->property("borderShowWidth").toInt(), 9);
+    QCOMPARE(cell(root, 5)->property("textSize").toInt(), 40);
+    QCOMPARE(cell(root, 9)->property("textSize").toInt(), 17);
+    QCOMPARE(cell(root, 38)->property("textSize").toInt(), 60);
+}
+
+void TestScreenQml::chatKeyboardScreenshotShowsTheSchemesColours()
+{
+    const QString outDir = qEnvironmentVariable("SENNOVARA_SCREENSHOT_DIR");
+    auto view = show(QStringLiteral("chatwindow.qml"), QSize(1280, 720));
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QObject* root = view->rootObject();
+    const QList<KeyboardButtonInfo> table = KeyboardLayouts().mainKeyboard(0);
+    call(root, "enableAllBtn");
+    call(root, "recalculateBtnIds");
+    for (int i = 0; i < table.size(); ++i)
+        call(root, "setBtn", {i, table.at(i).text, table.at(i).picture, table.at(i).state});
+    WorkScheme s = testScheme();
+    s.m_BackgroundColorChatWindow = 0xFFE0E0C0;
+    s.m_ColorChatWindowBorder = 0xFF00C0C0;
+    styleChatScreen(s, root, 0);
+    call(root, "setInputText", {QStringLiteral("<body>ПРИВЕТ</body>")});
+    call(root, "flashBtn", {1});
+    QImage shot;
+    const auto pixelBeside = [&](int id) {
+        QQuickItem* c = cell(root, id);
+        // Inside the border, short of the caption and picture.
+        const QPointF p = c->mapToScene(QPointF(c->width() * 0.1, c->height() * 0.5));
+        return ColorToHexString(shot.pixelColor(p.toPoint()));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), pixelBeside(1)), QStringLiteral("#F0E0D0"), 5000);
+    if (!outDir.isEmpty())
+        shot.save(outDir + QStringLiteral("/chatwindow.png"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(view->width() / 2, 2)), QStringLiteral("#204060"));
+    QCOMPARE(pixelBeside(0), QStringLiteral("#102030"));
+    QCOMPARE(pixelBeside(43), QStringLiteral("#102030"));
+    // Inside the input and history windows, away from their text.
+    const double k = 1280.0 / 1920.0;
+    QCOMPARE(ColorToHexString(shot.pixelColor(qRound(860 * k), qRound(240 * k))), QStringLiteral("#E0E0C0"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(qRound(1880 * k), qRound(240 * k))), QStringLiteral("#E0E0C0"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(qRound(31 * k), qRound(150 * k))), QStringLiteral("#00C0C0"));
+}
 
 QTEST_MAIN(TestScreenQml)
 #include "tst_screenqml.moc"

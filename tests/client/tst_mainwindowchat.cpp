@@ -1,0 +1,376 @@
+#include "client/MainWindow.h"
+#include "client/screens/BaseChatWindowProceed.h"
+#include "resources/client/ClientResources.h"
+#include "support/HttpPeer.h"
+#include "support/client/MainWindowFixture.h"
+#include "support/client/RecordingSpeechEngine.h"
+#include "support/TempWorkDir.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QStringListModel>
+#include <QtTest>
+
+// Qt's offscreen platform never releases its screen, and with it the connections that every
+// window makes to that screen; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
+}
+
+using namespace MainWindowFixture;
+
+// The chat keyboards in the real client against a loopback server, the EEG and the classifier
+// emulated: typing with suggestions, sending, the history with its speech, the numbers page and
+// the pause, and the notebook writing notes to their file.
+class TestMainWindowChat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void typedMessageGoesToTheChatAndTheHistoryFollows();
+    void contactGetsTheMessageByUserId();
+    void kazakhDoubleKeysAndStoredSmileys();
+    void numbersPageTextSurvivesThePause();
+    void notebookWritesNotesAndRefusesToSend();
+};
+
+namespace {
+
+// Two incoming messages around one of ours, one with markup of its own and a translation.
+const char* const History =
+    "{\"status\":\"OK\",\"messages_in_chat\":["
+    "{\"id\":101,\"from_user_id\":11,\"create_time\":\"2026-12-14T09:05:00.123456Z\",\"text\":\"привет {smile1}\","
+    "\"from_user__first_name\":\"Ivan\",\"from_user__last_name\":\"Petrov\"},"
+    "{\"id\":102,\"from_user_id\":7,\"create_time\":\"2026-12-14T09:06:00.123456Z\",\"text\":\"да\","
+    "\"from_user__first_name\":\"Anna\",\"from_user__last_name\":\"\"},"
+    "{\"id\":103,\"from_user_id\":11,\"create_time\":\"2026-12-14T09:07:00.123456Z\",\"text\":\"2<3 & <b>x</b>\","
+    "\"translated_text\":\"hi\",\"from_user__first_name\":\"Ivan\",\"from_user__last_name\":\"Petrov\"},"
+    "{\"id\":104,\"from_user_id\":11,\"create_time\":\"2026-12-14T09:08:00.123456Z\",\"text\":\"{smile2}пока\","
+    "\"from_user__first_name\":\"Ivan\",\"from_user__last_name\":\"Petrov\"}]}";
+
+struct Session
+{
+    TempWorkDir dir;
+    HttpPeer peer;
+    Window w;
+
+    MainWindow& window() { return *w.window; }
+    BaseChatWindowProceed* screen()
+    {
+        MainWindowProceedAbstract* s = w.window->currentScreen();
+        return s && (s->windowId == WINDOW_CHAT || s->windowId == WINDOW_CHAT_NOTES)
+                   ? static_cast<BaseChatWindowProceed*>(s)
+                   : nullptr;
+    }
+};
+
+// Logged in as user 7 with chat 20 ("Family", kind 2) and contact 11; the EEG and the
+// classifier emulated.
+bool startSession(Session& s, int language = 0)
+{
+    if (!s.peer.start())
+        return false;
+    ServerLists lists;
+    lists.contacts = "{\"status\":\"OK\",\"contacts\":{\"a\":{\"contact_user\":11}}}";
+    lists.chats = "{\"count\":1,\"results\":[{\"id\":20,\"name\":\"Family\",\"picture\":\"\",\"opened\":false}]}";
+    serveSession(s.peer, lists);
+    s.peer.replyJson("GET", "/core/api/messages_inchat/", History);
+    s.peer.replyJson("POST", "/api/predict/",
+                     "{\"status\":\"OK\",\"data\":[\"ивет\",\"осто\",\"ием\"],\"endOfWord\":\"False\",\"last_word\":\"\"}");
+    s.peer.replyJson("POST", "/api/write_message/", "{\"status\":\"OK\"}");
+    ProgramConfig config = serverConfig(s.peer);
+    config.m_Language = language;
+    config.m_EegEmulator = 1;
+    config.m_ClassificationEmulator = 1;
+    WorkScheme scheme;
+    scheme.m_HideDialogDelay = 1;
+    config.m_Schemes = {scheme};
+    if (!writeConfig(config))
+        return false;
+    s.w = makeWindow({"-debugtab"});
+    return QTest::qWaitFor([&] { return s.w.window->m_Online; }, 20000);
+}
+
+bool showChat(Session& s, int window, int chatId, int kind)
+{
+    s.window().m_CurrentChatId = chatId;
+    s.window().m_CurrentChatKind = kind;
+    s.window().showWindow(window);
+    return QTest::qWaitFor([&] { return s.screen() && s.screen()->windowId == window; }, 10000);
+}
+
+QString cellText(MainWindow& window, int id)
+{
+    QObject* root = window.rootObject();
+    const auto cells = root ? root->findChildren<QQuickItem*>(QStringLiteral("button")) : QList<QQuickItem*>();
+    for (QQuickItem* c : cells) {
+        if (c->property("buttonId").toInt() == id)
+            return c->property("text").toString();
+    }
+    return QString();
+}
+
+int selectableCells(MainWindow& window)
+{
+    QObject* root = window.rootObject();
+    int count = 0;
+    for (QQuickItem* c : root->findChildren<QQuickItem*>(QStringLiteral("button")))
+        count += c->property("buttonId").toInt() >= 0 ? 1 : 0;
+    return count;
+}
+
+QStringListModel* historyModel(MainWindow& window)
+{
+    QObject* root = window.rootObject();
+    QObject* list = root ? root->findChild<QObject*>(QStringLiteral("historyList")) : nullptr;
+    return list ? qobject_cast<QStringListModel*>(list->property("model").value<QObject*>()) : nullptr;
+}
+
+int inputLength(MainWindow& window)
+{
+    QObject* root = window.rootObject();
+    QObject* input = root ? root->findChild<QObject*>(QStringLiteral("inputField")) : nullptr;
+    return input ? input->property("length").toInt() : -1;
+}
+
+// The parameters of each event of the code that reached the server, in order.
+QList<QJsonObject> events(const HttpPeer& peer, const QByteArray& code)
+{
+    QList<QJsonObject> out;
+    for (const HttpPeerRequest& request : peer.requests("/api/event/")) {
+        if (request.formValue("event") == code)
+            out.append(QJsonDocument::fromJson(request.formValue("extra_data")).object());
+    }
+    return out;
+}
+
+} // namespace
+
+void TestMainWindowChat::initTestCase()
+{
+    QVERIFY(ClientResources::load());
+}
+
+void TestMainWindowChat::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void TestMainWindowChat::typedMessageGoesToTheChatAndTheHistoryFollows()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    QVERIFY(showChat(s, WINDOW_CHAT, 20, 2));
+    MainWindow& window = s.window();
+
+    // The empty text shows the quick phrases.
+    QCOMPARE(cellText(window, 0), QStringLiteral("ПРИВЕТ!"));
+    QCOMPARE(cellText(window, 9), QStringLiteral("КАК ДЕЛА?"));
+    QCOMPARE(cellText(window, 18), QStringLiteral("ОТЛИЧНО"));
+
+    // The history: the last six messages of the chat, lines with pictures, markup as written.
+    QTRY_COMPARE(s.peer.count("/core/api/messages_inchat/"), 1);
+    const HttpPeerRequest request = s.peer.requests("/core/api/messages_inchat/").first();
+    QCOMPARE(request.queryValue("chat_id"), QByteArray("20"));
+    QCOMPARE(request.queryValue("recent"), QByteArray("6"));
+    QTRY_VERIFY(historyModel(window) && historyModel(window)->rowCount() == 4);
+    QPointer<QStringListModel> firstModel = historyModel(window);
+    const QStringList lines = firstModel->stringList();
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("<b>(09:05) Ivan Petrov:</b> ПРИВЕТ <img src=\"file:")),
+             qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("<b>(09:06) Я:</b> ДА"));
+    QCOMPARE(lines.at(2), QStringLiteral("<b>(09:07) Ivan Petrov:</b> 2&lt;3 &amp; &lt;B&gt;X&lt;/B&gt; (HI)"));
+
+    // Three incoming messages, spoken once each in order, without their smileys.
+    QTRY_COMPARE(s.w.speech->m_Said.size(), 1);
+    s.w.speech->finish();
+    QTRY_COMPARE(s.w.speech->m_Said.size(), 2);
+    s.w.speech->finish();
+    QTRY_COMPARE(s.w.speech->m_Said.size(), 3);
+    s.w.speech->finish();
+    QCOMPARE(s.w.speech->m_Said, (QStringList{"ПРИВЕТ ", "HI", "ПОКА"}));
+
+    // A letter chosen by the classifier, then a suggestion from the server's predictions.
+    BaseChatWindowProceed* screen = s.screen();
+    const QString letter = cellText(window, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_BLINK && !screen->classificationPending,
+                             EmulatedEpochWaitMs);
+    const QMap<int, int> answer{{0, 1}};
+    QVERIFY(QMetaObject::invokeMethod(&window, "onNewClassificationData", QGenericArgument("QMap<int,int>", &answer)));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->typedText(), letter, 10000);
+    QTRY_COMPARE(s.peer.count("/api/predict/"), 1);
+    QCOMPARE(s.peer.requests("/api/predict/").first().formValue("string"), letter.toUtf8());
+    QTRY_COMPARE(screen->quickPhrases, (QStringList{"ИВЕТ", "ОСТО", "ИЕМ"}));
+    // Shown when it came within 3 s of the typing; the machine may have been slower.
+    screen->showPredictionButtons();
+    QCOMPARE(cellText(window, 9), QStringLiteral("ОСТО"));
+    screen->onSelected(9);
+    QCOMPARE(screen->typedText(), letter + QStringLiteral("ОСТО"));
+    screen->onSelected(42);
+    QCOMPARE(screen->typedText(), letter + QStringLiteral("ОСТ"));
+
+    // Sending posts the text to the chat and empties the field; the confirmation brings
+    // event 3004 and the history again.
+    screen->onSelected(43);
+    QCOMPARE(inputLength(window), 0);
+    QCOMPARE(cellText(window, 0), QStringLiteral("ПРИВЕТ!"));
+    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    const HttpPeerRequest sent = s.peer.requests("/api/write_message/").first();
+    QCOMPARE(sent.formValue("chat_id"), QByteArray("20"));
+    QVERIFY(!sent.hasFormField("to_user_id"));
+    QCOMPARE(QString::fromUtf8(sent.formValue("message")), letter + QStringLiteral("ОСТ"));
+    QTRY_COMPARE(eventCount(s.peer, "3004"), 1);
+    QTRY_COMPARE(s.peer.count("/core/api/messages_inchat/"), 2);
+    QCOMPARE(s.peer.requests("/core/api/messages_inchat/").last().queryValue("recent"), QByteArray("6"));
+    QTRY_VERIFY(historyModel(window) && historyModel(window) != firstModel.data());
+    // The replaced history goes; the same messages are not spoken again.
+    QTRY_VERIFY(firstModel.isNull());
+    QCOMPARE(s.w.speech->m_Said.size(), 3);
+
+    // What the server's event log got, parameters as the screen names them.
+    QTRY_COMPARE(eventCount(s.peer, "3001"), 1);
+    const QList<QJsonObject> choices = events(s.peer, "3003");
+    QVERIFY(choices.size() >= 4);
+    QCOMPARE(choices.at(0).value("window").toInt(), 0);
+    QCOMPARE(choices.at(0).value("stimulId").toInt(), 1);
+    QCOMPARE(choices.at(0).value("stimulText").toString(), letter);
+    QCOMPARE(choices.at(1).value("stimulId").toInt(), 9);
+    QCOMPARE(choices.at(1).value("stimulText").toString(), QStringLiteral("ОСТО"));
+    const QJsonObject erase = events(s.peer, "3001").first();
+    QCOMPARE(erase.value("window").toInt(), 0);
+    QCOMPARE(erase.value("text").toString(), letter + QStringLiteral("ОСТО"));
+}
+
+void TestMainWindowChat::contactGetsTheMessageByUserId()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    QVERIFY(showChat(s, WINDOW_CHAT, 11, 3));
+    BaseChatWindowProceed* screen = s.screen();
+    screen->onSelected(1);
+    const QString typed = screen->typedText();
+    screen->onSelected(43);
+    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    const HttpPeerRequest sent = s.peer.requests("/api/write_message/").first();
+    QCOMPARE(sent.formValue("to_user_id"), QByteArray("11"));
+    QVERIFY(!sent.hasFormField("chat_id"));
+    QCOMPARE(QString::fromUtf8(sent.formValue("message")), typed);
+}
+
+void TestMainWindowChat::kazakhDoubleKeysAndStoredSmileys()
+{
+    Session s;
+    QVERIFY(startSession(s, 3));
+    s.window().setChatInputText(20, QStringLiteral("AB{smile2}C"));
+    QVERIFY(showChat(s, WINDOW_CHAT, 20, 2));
+    MainWindow& window = s.window();
+    BaseChatWindowProceed* screen = s.screen();
+    QCOMPARE(screen->parts.size(), 4);
+    screen->onSelected(42);
+    QCOMPARE(screen->typedText(), QStringLiteral("AB{smile2}"));
+    screen->onSelected(42);
+    QCOMPARE(screen->typedText(), QStringLiteral("AB"));
+    screen->onSelected(42);
+    screen->onSelected(42);
+    QCOMPARE(screen->typedText(), QString());
+
+    QCOMPARE(cellText(window, 4), QStringLiteral("Қ(В)"));
+    QCOMPARE(cellText(window, 6), QStringLiteral("А"));
+    screen->onSelected(4);
+    screen->onSelected(4);
+    QCOMPARE(screen->typedText(), QStringLiteral("В"));
+    screen->onSelected(42);
+    for (int id : {4, 6, 4})
+        screen->onSelected(id);
+    QCOMPARE(screen->typedText(), QStringLiteral("ҚАҚ"));
+    QCOMPARE(window.chatInputText(20), QStringLiteral("ҚАҚ"));
+}
+
+void TestMainWindowChat::numbersPageTextSurvivesThePause()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    QVERIFY(showChat(s, WINDOW_CHAT, 20, 2));
+    MainWindow& window = s.window();
+    BaseChatWindowProceed* screen = s.screen();
+    screen->onSelected(1);
+    screen->onSelected(41);
+    QCOMPARE(screen->rows, 5);
+    QCOMPARE(screen->cols, 6);
+    QCOMPARE(selectableCells(window), 30);
+    // The keyboard's own page event, beside the window changes' events without "numeric".
+    const auto pageEvents = [&] {
+        QList<QJsonObject> out;
+        for (const QJsonObject& e : events(s.peer, "3002")) {
+            if (e.contains(QStringLiteral("numeric")))
+                out.append(e);
+        }
+        return out;
+    };
+    QTRY_COMPARE(pageEvents().size(), 1);
+    const QJsonObject toNumbers = pageEvents().first();
+    QCOMPARE(toNumbers.value("window").toInt(), 0);
+    QCOMPARE(toNumbers.value("to_window").toInt(), 0);
+    QCOMPARE(toNumbers.value("numeric").toInt(), 1);
+
+    for (int id : {4, 5, 10, 11})
+        screen->onSelected(id);
+    const QString typed = screen->typedText();
+    QVERIFY(typed.endsWith(QStringLiteral("{smile1}{smile2}{smile3}{smile4}")));
+    QCOMPARE(screen->parts.size(), 5);
+
+    screen->onSelected(17);
+    QTRY_VERIFY(window.currentScreen() && window.currentScreen()->windowId == WINDOW_BLOCKED);
+    // Unlock, and once more to confirm.
+    window.currentScreen()->onSelected(0);
+    window.currentScreen()->onSelected(0);
+    QTRY_VERIFY(s.screen() && s.screen()->windowId == WINDOW_CHAT);
+    QCOMPARE(s.screen()->page, 0);
+    QCOMPARE(s.screen()->typedText(), typed);
+    QCOMPARE(s.screen()->parts.size(), 5);
+    QTRY_COMPARE(pageEvents().size(), 2);
+    QCOMPARE(pageEvents().last().value("to_window").toInt(), 18);
+    QCOMPARE(pageEvents().last().value("numeric").toInt(), 0);
+}
+
+void TestMainWindowChat::notebookWritesNotesAndRefusesToSend()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    QVERIFY(showChat(s, WINDOW_CHAT_NOTES, 0, 0));
+    BaseChatWindowProceed* screen = s.screen();
+    screen->onSelected(1);
+    screen->onSelected(2);
+    const QString note = screen->typedText();
+
+    screen->onSelected(43);
+    QCOMPARE(screen->infoText, QStringLiteral("Нельзя отправлять сообщения из блокнота"));
+    screen->onSelected(36);
+    QCOMPARE(screen->infoText, QStringLiteral("Истории сообщений с блокнотом не существует."));
+    QCOMPARE(screen->typedText(), note);
+    QVERIFY(s.window().currentScreen()->windowId == WINDOW_CHAT_NOTES);
+
+    screen->onSelected(27);
+    QCOMPARE(screen->infoText, QStringLiteral("Сообщение добавлено в заметки!"));
+    QFile file(s.dir.filePath(QStringLiteral("Notes/User_7.xml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("text=\"%1\"").arg(note)));
+    screen->onSelected(27);
+    QCOMPARE(screen->infoText, QStringLiteral("Введите сообщение для сохранения"));
+
+    screen->onSelected(1);
+    screen->onSelected(2);
+    screen->onSelected(27);
+    QCOMPARE(screen->infoText, QStringLiteral("Сообщение уже есть в заметках!"));
+    QVERIFY(s.peer.count("/api/write_message/") == 0);
+}
+
+QTEST_MAIN(TestMainWindowChat)
+#include "tst_mainwindowchat.moc"
