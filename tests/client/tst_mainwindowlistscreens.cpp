@@ -95,6 +95,7 @@ void serveChats(HttpPeer& peer)
                    "{\"id\":4,\"from_user_id\":7,\"create_time\":\"2026-03-05T14:08:09.123456Z\",\"text\":\"bye\","
                    "\"from_user__first_name\":\"Anna\",\"from_user__last_name\":\"\"}]}");
     peer.replyJson("POST", "/api/actionsms/", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/write_message/", "{\"status\":\"OK\"}");
     peer.holdLongPolls("/sub/message_channel7.b20");
     peer.holdLongPolls("/sub/message_channelopen");
 }
@@ -320,6 +321,17 @@ void TestMainWindowListScreens::choosingAChatOpensTheSchemesKeyboard()
     QCOMPARE(main.m_CurrentChatId, int(chosen));
     QCOMPARE(main.m_CurrentChatKind, int(WebService::KindChat));
     QTRY_VERIFY(sawEvent3003(peer, 3, 2));
+    if (window == WINDOW_CHAT) {
+        // The keyboard asks for the chosen chat's history.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const HttpPeerRequest& r : peer.requests("/core/api/messages_inchat/"))
+                    if (r.queryValue("chat_id") == QByteArray::number(chosen))
+                        return true;
+                return false;
+            }(),
+            10000);
+    }
     // The counter of the chosen chat is reset.
     auto* screen = dynamic_cast<ContactsWindowProceed*>(main.findWindow(WINDOW_CONTACTS));
     QCOMPARE(screen->pages.at(0).at(2).contact.m_UnreadCount, 0);
@@ -475,6 +487,16 @@ void TestMainWindowListScreens::notesAreSavedAndForwarded()
     QCOMPARE(window.editedNote(chat), QStringLiteral("B"));
     QCOMPARE(window.m_ForwardedNoteIndex, qint64(-1));
     QCOMPARE(window.m_CurrentChatId, chat);
+
+    // Sent from the chat keyboard, B leaves the notes and their file.
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_CHAT), EmulatedEpochWaitMs);
+    QVERIFY(chooseWhenFlashing(window, WINDOW_CHAT, 43));
+    QTRY_COMPARE_WITH_TIMEOUT(peer.count("/api/write_message/"), 1, EmulatedEpochWaitMs);
+    QCOMPARE(peer.requests("/api/write_message/").first().formValue("message"), QByteArray("B"));
+    QTRY_COMPARE(window.notes().notes(), (QStringList{"A", "C"}));
+    NotesStorage saved;
+    saved.load(7);
+    QCOMPARE(saved.notes(), (QStringList{"A", "C"}));
 }
 
 void TestMainWindowListScreens::newNoteAndUnwritableSaves()
