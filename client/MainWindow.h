@@ -28,6 +28,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
@@ -171,6 +172,15 @@ public:
     void setCurrentCustomScreenFile(const QString& name) override { g_CurrentCustomScreen = name; }
     QString currentCustomScreenFile() override { return g_CurrentCustomScreen; }
     QList<ContactInfo> contacts() override { return m_Contacts; }
+    int shownWindowId() override { return m_CurrentScreen ? m_CurrentScreen->windowId : -1; }
+    void setContactPictures(const QList<QImage>& pictures) override;
+    qint64 forwardedNoteIndex() override { return m_ForwardedNoteIndex; }
+    void setForwardedNoteIndex(qint64 index) override { m_ForwardedNoteIndex = index; }
+    void setCurrentChat(int id, int kind, const QString& name) override;
+    void showHistoryModel(QStringListModel* model, bool scrollUp) override;
+    void scrollList(bool up) override { scrollingList(up); }
+    void scrollListByItem(bool up) override { scrollingListByItem(up); }
+    void scrollListToItem(int index, bool callEvent) override { scrollingListToItem(index, callEvent ? 1 : 0); }
     void requestSendMessage(const WebServiceTextRequest& request) override { m_WebService.RequestSendMessage(request); }
     int currentChatId() override { return m_CurrentChatId; }
     int currentChatKind() override { return m_CurrentChatKind; }
@@ -218,6 +228,8 @@ public:
     int m_CurrentChatKind = -1;
     QString m_CurrentChatTitle;
     int m_CurrentNewsFeedId = -1;
+    // The note that the notes screen forwards through the contact list, -1 for none.
+    qint64 m_ForwardedNoteIndex = -1;
     int m_LastMemorySeconds = 0;
     int m_LastMemoryMoves = 0;
     bool m_Online = false;
@@ -276,6 +288,7 @@ private:
     void registerImageProviders();
     void fillEmulatedServerData();
     void registerWindowFactories();
+    void registerListScreenFactories();
     void runFactory(const WindowFactory& factory, int previousWindow);
     void runStartScreen(int id, const WindowFactory& factory);
     void runLogin(MainWindowProceedAbstract* screen);
@@ -312,6 +325,8 @@ private:
     QMap<int, QString> m_ChatInputTexts;
     QMap<int, QString> m_EditedNotes;
     NotesStorage m_Notes;
+    // The list screens' model now shown; the next one replaces and releases it.
+    QPointer<QStringListModel> m_HistoryModel;
     // The chat history's model now shown; released when a newer one replaces it.
     QStringListModel* m_MessagesModel = nullptr;
     QTranslator m_Translator;

@@ -129,6 +129,7 @@ void MainWindow::registerWindowFactories()
     memoryRecords.lookupId = WINDOW_MEMORY_GAME_RESULT;
     memoryRecords.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameResultWindowProceed(this, this); };
     m_Factories.insert(WINDOW_MEMORY_GAME_RESULT, memoryRecords);
+    registerListScreenFactories();
 }
 
 void MainWindow::showWindow(int id)

@@ -3,6 +3,7 @@
 #include "client/MainWindow.h"
 
 #include "client/engine/ContactList.h"
+#include "client/screens/ContactsWindowProceed.h"
 
 void MainWindow::fillEmulatedServerData()
 {
@@ -85,6 +86,8 @@ void MainWindow::onLongPollingNewMessage(qlonglong userid)
         ContactList::routeNewMessage(m_Contacts, userid, window, m_CurrentChatId);
     if (route.playSound)
         playNewMessageSound();
+    if (auto* contacts = dynamic_cast<ContactsWindowProceed*>(findWindow(WINDOW_CONTACTS)))
+        contacts->onNewMessage(userid);
     if (route.reloadChatHistory || route.reloadMessageHistory) {
         m_CurrentScreen->requestHistory();
         return;
@@ -123,6 +126,8 @@ void MainWindow::onMessageSentToChat(qlonglong chatId)
         return;
     m_Contacts.append(fetched);
     ContactList::sortContacts(m_Contacts);
+    if (auto* contacts = dynamic_cast<ContactsWindowProceed*>(findWindow(WINDOW_CONTACTS)))
+        contacts->buildPages();
     selectChat(fetched.first());
 }
 
@@ -153,6 +158,8 @@ void MainWindow::onPredictsReceived(QStringList predicts, bool endOfWord, QStrin
 
 void MainWindow::onUnreadMessages(QMap<quint64, qint64> unread)
 {
+    if (auto* contacts = dynamic_cast<ContactsWindowProceed*>(findWindow(WINDOW_CONTACTS)))
+        contacts->setUnreadCounts(unread);
     ContactList::applyUnread(m_Contacts, unread, true);
     updateUnreadNotification();
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the chat client's four smileys and synthesises its two sounds.
+"""Draws the chat client's four smileys and the notebook picture, and synthesises its two sounds.
 
 Run once from the repository root; the outputs are committed under resources/client.
 Only the standard library is used, so the files are reproducible byte for byte.
@@ -78,12 +78,45 @@ def png_chunk(kind, data):
             + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
 
-def write_png(path, pixels):
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+def write_png(path, pixels, size=SIZE):
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     data = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
             + png_chunk(b"IDAT", zlib.compress(pixels, 9)) + png_chunk(b"IEND", b""))
     with open(path, "wb") as f:
         f.write(data)
+
+
+NOTEBOOK_SIZE = 128
+PAPER = (250, 226, 120)
+COVER = (196, 120, 40)
+INK = (60, 60, 90)
+RING = (90, 90, 100)
+
+
+def notebook(x, y):
+    # A pad on a cover with ruled lines and a row of rings along the top; None is transparent.
+    for i in range(5):
+        cx = 30 + i * 17
+        if math.hypot(x - cx, y - 20) <= 5 and not math.hypot(x - cx, y - 20) <= 2.5:
+            return RING
+    if 14 <= x <= 114 and 20 <= y <= 120:
+        if x >= 20 and x <= 108 and y >= 26 and y <= 114:
+            if any(abs(y - ly) <= 1.2 for ly in range(44, 110, 12)) and 30 <= x <= 100:
+                return INK
+            return PAPER
+        return COVER
+    return None
+
+
+def render_colour(shape, size):
+    rows = []
+    for py in range(size):
+        row = bytearray([0])
+        for px in range(size):
+            colour = shape(px + 0.5, py + 0.5)
+            row += bytes(colour + (255,)) if colour else bytes([0, 0, 0, 0])
+        rows.append(bytes(row))
+    return b"".join(rows)
 
 
 RATE = 22050
@@ -129,6 +162,8 @@ def main():
     os.makedirs(sounds, exist_ok=True)
     for number, shape in SMILEYS.items():
         write_png(os.path.join(pictures, "smile_%d_black.png" % number), render(shape))
+    # The notebook entry of the contact list, shown in its own colours.
+    write_png(os.path.join(pictures, "Zametki.png"), render_colour(notebook, NOTEBOOK_SIZE), NOTEBOOK_SIZE)
 
     # Electrodes detached: two low beeps, with a little third harmonic so small speakers carry them.
     beep = tone([(220, 0.8), (660, 0.2)], 0.13, 0.5, 0.01)

@@ -5,6 +5,7 @@
 #include "common/services/WebServiceMessagesRequest.h"
 #include "common/services/WebServiceTextRequest.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -39,6 +40,22 @@ public:
 
     virtual int contactCount() = 0;
     virtual int newsFeedCount() = 0;
+
+    // The id of the screen now shown, -1 for none.
+    virtual int shownWindowId() = 0;
+    // The pictures of "contactsimageprovider", replaced in order (image 0 first).
+    virtual void setContactPictures(const QList<QImage>& pictures) = 0;
+    // The note being forwarded through the contact list: its index in the notes store, -1
+    // for none.
+    virtual qint64 forwardedNoteIndex() = 0;
+    virtual void setForwardedNoteIndex(qint64 index) = 0;
+    // Makes a chat the one the chat screens write to.
+    virtual void setCurrentChat(int id, int kind, const QString& name) = 0;
+    // The list screens' model, "messagesHist"; the services take the model over.
+    virtual void showHistoryModel(QStringListModel* model, bool scrollUp) = 0;
+    virtual void scrollList(bool up) = 0;
+    virtual void scrollListByItem(bool up) = 0;
+    virtual void scrollListToItem(int index, bool callEvent) = 0;
 
     // The custom-screen file the main menu offers, and the one the next custom screen reads.
     virtual QString defaultCustomScreenFile() = 0;

@@ -112,6 +112,61 @@ Prüfen Sie die Verbindung und starten Sie das Programm neu.</translation>
         <source>Количество непрочитанных сообщений: </source>
         <translation>Ungelesene Nachrichten: </translation>
     </message>
+    <message>
+        <source>Написать</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Окно
+контактов</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>Главный
+экран</source>
+        <translation>Haupt-
+bildschirm</translation>
+    </message>
+    <message>
+        <source>На
+главный
+экран</source>
+        <translation>Zum
+Haupt-
+bildschirm</translation>
+    </message>
+    <message>
+        <source>К списку
+чатов</source>
+        <translation>Zur
+Chatliste</translation>
+    </message>
+    <message>
+        <source>Выбрать
+заметку</source>
+        <translation>Notiz
+wählen</translation>
+    </message>
+    <message>
+        <source>Сохранить
+заметку</source>
+        <translation>Notiz
+speichern</translation>
+    </message>
+    <message>
+        <source>Сохранить
+все
+заметки</source>
+        <translation>Alle
+Notizen
+speichern</translation>
+    </message>
+    <message>
+        <source>Новая
+заметка</source>
+        <translation>Neue
+Notiz</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceed</name>
@@ -290,6 +345,48 @@ Um weiter auszuruhen, wählen Sie die Schaltfläche &quot;ABBRECHEN&quot;</trans
     <message>
         <source>У меня болит правая ступня!</source>
         <translation>Mein rechter Fuß tut weh!</translation>
+    </message>
+    <message>
+        <source>Список заметок пуст!</source>
+        <translation>Die Notizliste ist leer!</translation>
+    </message>
+    <message>
+        <source>Заметка не выбрана!</source>
+        <translation>Keine Notiz ausgewählt!</translation>
+    </message>
+    <message>
+        <source>Заметка сохранена в файл: %1</source>
+        <translation>Notiz in der Datei gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Все заметки сохранены в файл: %1</source>
+        <translation>Alle Notizen in der Datei gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить заметку в файл</source>
+        <translation>Die Notiz konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить заметки в файл</source>
+        <translation>Die Notizen konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsWindowProceed</name>
+    <message>
+        <source>Выберите другого пользователя</source>
+        <translation>Wählen Sie einen anderen Benutzer</translation>
+    </message>
+</context>
+<context>
+    <name>ViewMessagesWindowProceed</name>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
     </message>
 </context>
 <context>

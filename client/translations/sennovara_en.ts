@@ -112,6 +112,61 @@ Check the connection and restart the program.</translation>
         <source>Количество непрочитанных сообщений: </source>
         <translation>Unread messages: </translation>
     </message>
+    <message>
+        <source>Написать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Окно
+контактов</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>Главный
+экран</source>
+        <translation>Main
+screen</translation>
+    </message>
+    <message>
+        <source>На
+главный
+экран</source>
+        <translation>To the
+main
+screen</translation>
+    </message>
+    <message>
+        <source>К списку
+чатов</source>
+        <translation>To the
+chat list</translation>
+    </message>
+    <message>
+        <source>Выбрать
+заметку</source>
+        <translation>Choose
+note</translation>
+    </message>
+    <message>
+        <source>Сохранить
+заметку</source>
+        <translation>Save
+note</translation>
+    </message>
+    <message>
+        <source>Сохранить
+все
+заметки</source>
+        <translation>Save
+all
+notes</translation>
+    </message>
+    <message>
+        <source>Новая
+заметка</source>
+        <translation>New
+note</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceed</name>
@@ -290,6 +345,48 @@ To keep resting, choose the &quot;CANCEL&quot; button</translation>
     <message>
         <source>У меня болит правая ступня!</source>
         <translation>My right foot hurts!</translation>
+    </message>
+    <message>
+        <source>Список заметок пуст!</source>
+        <translation>The note list is empty!</translation>
+    </message>
+    <message>
+        <source>Заметка не выбрана!</source>
+        <translation>No note selected!</translation>
+    </message>
+    <message>
+        <source>Заметка сохранена в файл: %1</source>
+        <translation>Note saved to the file: %1</translation>
+    </message>
+    <message>
+        <source>Все заметки сохранены в файл: %1</source>
+        <translation>All notes saved to the file: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить заметку в файл</source>
+        <translation>The note could not be saved to a file</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить заметки в файл</source>
+        <translation>The notes could not be saved to a file</translation>
+    </message>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsWindowProceed</name>
+    <message>
+        <source>Выберите другого пользователя</source>
+        <translation>Choose another user</translation>
+    </message>
+</context>
+<context>
+    <name>ViewMessagesWindowProceed</name>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
     </message>
 </context>
 <context>

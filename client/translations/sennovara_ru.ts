@@ -112,6 +112,62 @@
         <source>Количество непрочитанных сообщений: </source>
         <translation>Количество непрочитанных сообщений: </translation>
     </message>
+    <message>
+        <source>Написать</source>
+        <translation>Написать</translation>
+    </message>
+    <message>
+        <source>Окно
+контактов</source>
+        <translation>Окно
+контактов</translation>
+    </message>
+    <message>
+        <source>Главный
+экран</source>
+        <translation>Главный
+экран</translation>
+    </message>
+    <message>
+        <source>На
+главный
+экран</source>
+        <translation>На
+главный
+экран</translation>
+    </message>
+    <message>
+        <source>К списку
+чатов</source>
+        <translation>К списку
+чатов</translation>
+    </message>
+    <message>
+        <source>Выбрать
+заметку</source>
+        <translation>Выбрать
+заметку</translation>
+    </message>
+    <message>
+        <source>Сохранить
+заметку</source>
+        <translation>Сохранить
+заметку</translation>
+    </message>
+    <message>
+        <source>Сохранить
+все
+заметки</source>
+        <translation>Сохранить
+все
+заметки</translation>
+    </message>
+    <message>
+        <source>Новая
+заметка</source>
+        <translation>Новая
+заметка</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceed</name>
@@ -290,6 +346,48 @@
     <message>
         <source>У меня болит правая ступня!</source>
         <translation>У меня болит правая ступня!</translation>
+    </message>
+    <message>
+        <source>Список заметок пуст!</source>
+        <translation>Список заметок пуст!</translation>
+    </message>
+    <message>
+        <source>Заметка не выбрана!</source>
+        <translation>Заметка не выбрана!</translation>
+    </message>
+    <message>
+        <source>Заметка сохранена в файл: %1</source>
+        <translation>Заметка сохранена в файл: %1</translation>
+    </message>
+    <message>
+        <source>Все заметки сохранены в файл: %1</source>
+        <translation>Все заметки сохранены в файл: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить заметку в файл</source>
+        <translation>Не удалось сохранить заметку в файл</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить заметки в файл</source>
+        <translation>Не удалось сохранить заметки в файл</translation>
+    </message>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Тревога!!!</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsWindowProceed</name>
+    <message>
+        <source>Выберите другого пользователя</source>
+        <translation>Выберите другого пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>ViewMessagesWindowProceed</name>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Тревога!!!</translation>
     </message>
 </context>
 <context>

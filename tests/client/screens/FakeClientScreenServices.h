@@ -87,6 +87,33 @@ public:
     int lastMemoryMoves() override { return m_MemoryMoves; }
     // Keeps the tables' lines and the praise; the models are the screen's to hand over.
     void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
+    int shownWindowId() override { return m_ShownWindow; }
+    void setContactPictures(const QList<QImage>& pictures) override { m_Pictures = pictures; }
+    qint64 forwardedNoteIndex() override { return m_ForwardedNote; }
+    void setForwardedNoteIndex(qint64 index) override { m_ForwardedNote = index; }
+    void setCurrentChat(int id, int kind, const QString& name) override
+    {
+        m_ChatId = id;
+        m_ChatKind = kind;
+        m_ChatName = name;
+    }
+    // Keeps the lines and lets the model go, as the window releases a replaced one.
+    void showHistoryModel(QStringListModel* model, bool scrollUp) override
+    {
+        m_HistoryLines = model->stringList();
+        m_HistoryScrollUp = scrollUp;
+        ++m_HistoryModels;
+        delete model;
+    }
+    void scrollList(bool up) override { m_Scrolls << (up ? QStringLiteral("list up") : QStringLiteral("list down")); }
+    void scrollListByItem(bool up) override
+    {
+        m_Scrolls << (up ? QStringLiteral("item up") : QStringLiteral("item down"));
+    }
+    void scrollListToItem(int index, bool callEvent) override
+    {
+        m_Scrolls << QStringLiteral("to %1 %2").arg(index).arg(callEvent ? 1 : 0);
+    }
 
     // "code window=1 stimulId=0" per event, parameters in the order sent, with their types.
     QStringList events() const
@@ -135,6 +162,14 @@ public:
     QStringList m_MovesLines;
     QStringList m_TimeLines;
     QString m_Praise;
+    int m_ShownWindow = -1;
+    QList<QImage> m_Pictures;
+    qint64 m_ForwardedNote = -1;
+    QString m_ChatName;
+    QStringList m_HistoryLines;
+    bool m_HistoryScrollUp = true;
+    int m_HistoryModels = 0;
+    QStringList m_Scrolls;
 };
 
 inline void FakeClientScreenServices::setMemoryResultTables(QObject* attemptsModel, QObject* timesModel,
