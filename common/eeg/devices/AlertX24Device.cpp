@@ -10,7 +10,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-#include <cstring>
+#include <limits>
 
 AlertX24Library::Functions AlertX24Device::s_Functions;
 VexoEegDevice* AlertX24Device::s_ImpedanceOwner = nullptr;

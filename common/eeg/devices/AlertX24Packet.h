@@ -30,3 +30,6 @@ struct AlertX24Packet
     // The packet as the library lays it out.
     void Write(char* out) const;
 };
+
+static_assert(sizeof(float) == 4, "the library's words are 32-bit floats");
+static_assert(sizeof(AlertX24Packet) == AlertX24Packet::Size, "a packet is 136 bytes");
