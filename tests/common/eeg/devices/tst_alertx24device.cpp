@@ -476,18 +476,28 @@ private slots:
         QCOMPARE(signals_.at(28).digital.at(0), 30);
     }
 
+    void tenSecondsAreWrittenAtOnce_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("2600 in one poll") << 0;
+        QTest::newRow("2559, then 41") << 2559;
+    }
+
     void tenSecondsAreWrittenAtOnce()
     {
+        QFETCH(int, before);
         TempWorkDir dir;
         Fixture f;
         QVERIFY(f.device->Start());
         const QString path = dir.filePath(QStringLiteral("x24.edf"));
         QVERIFY(f.facade.StartRecord(path, QStringLiteral("patient")));
-        f.library.queuePackets(packets(2559));
-        f.device->UpdateData();
         constexpr qint64 HeaderSize = 256 * 31;
-        QCOMPARE(QFileInfo(path).size(), HeaderSize);
-        f.library.queuePackets(packets(41));
+        if (before > 0) {
+            f.library.queuePackets(packets(before));
+            f.device->UpdateData();
+            QCOMPARE(QFileInfo(path).size(), HeaderSize);
+        }
+        f.library.queuePackets(packets(2600 - before));
         f.device->UpdateData();
         QCOMPARE(QFileInfo(path).size(), HeaderSize + 10 * AlertX24Record::Size);
         QCOMPARE(f.device->RecordBufferSize(), 40);
@@ -495,11 +505,11 @@ private slots:
         IndependentEdfReader reader;
         QVERIFY2(reader.Read(path), qPrintable(reader.Error()));
         QCOMPARE(reader.RecordCount(), 11LL);
-        // Channel 1 of packet i holds i (first poll) then i again from 0 (second poll).
+        // Channel 1 of each poll's packet i holds i, ×10 in the file.
         const QVector<int>& first = reader.Signals().at(0).digital;
         QCOMPARE(first.at(100), 1000);
-        QCOMPARE(first.at(2560), 10 * 1);
-        QCOMPARE(first.at(2600), 0);
+        QCOMPARE(first.at(2599), 10 * (2599 - before));
+        QCOMPARE(first.at(2600), 0); // the zero packets of the last record
     }
 
     void deviceTimestampStaysInSixtyFourBits_data()
