@@ -1,6 +1,8 @@
 #include "common/eeg/EegDeviceFactory.h"
 
 #include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/devices/AlertX24Device.h"
+#include "common/eeg/devices/AlertX24DummyDevice.h"
 #include "common/eeg/devices/TarnDevice.h"
 #include "common/eeg/devices/TarnMapDevice.h"
 
@@ -30,6 +32,10 @@ Table& overrides()
 BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
 {
     switch (type) {
+    case EegDeviceType::AlertX24:
+        return new AlertX24Device(owner, 24);
+    case EegDeviceType::AlertX24Dummy:
+        return new AlertX24DummyDevice(owner, 24);
     case EegDeviceType::Tarn:
         return new TarnDevice(owner);
     case EegDeviceType::TarnMap1:

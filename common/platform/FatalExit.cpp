@@ -1,5 +1,7 @@
 #include "common/platform/FatalExit.h"
 
+#include "common/platform/CriticalMessage.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QtGlobal>
@@ -34,7 +36,7 @@ void FatalExit::Fail(const QString& title, const QString& text)
         handler(title, text);
         return;
     }
-    qCritical("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    CriticalMessage::Show(title, text);
     std::fflush(stderr);
     // A missing driver is a failure; exiting with 0 would tell a launcher all went well.
     std::exit(ExitStatus);

@@ -134,6 +134,8 @@ void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing_data()
     // The device classes come with their own modules; until a code has one, it fails.
     // The Tarn codes 4, 6 and 8 have theirs (tests/common/eeg/devices/tst_tarn*device.cpp).
     for (int code = 1; code <= 12; ++code) {
+        if (code == EegDeviceType::AlertX24 || code == EegDeviceType::AlertX24Dummy)
+            continue; // tests/common/eeg/devices/tst_alertx24*device.cpp
         if (code != EegDeviceType::Tarn && code != EegDeviceType::TarnMap1 && code != EegDeviceType::TarnMap2)
             QTest::addRow("not built %d", code) << code;
     }
