@@ -7,6 +7,7 @@
 #include "client/screens/BodySchemePartedProceed.h"
 #include "client/screens/BodySchemeProceed.h"
 #include "client/screens/ChatNotesWindowProceed.h"
+#include "client/screens/ChatPieWindowProceed.h"
 #include "client/screens/ChatWindowProceed.h"
 #include "client/screens/CustomWindowProceed.h"
 #include "client/screens/MainWindowProceed.h"
@@ -15,6 +16,7 @@
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 #include "common/services/ServerRetry.h"
+#include "client/screens/ThreeKeyboardChatWindowProceed.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +106,22 @@ void MainWindow::registerWindowFactories()
     chatNotes.create = [this]() -> MainWindowProceedAbstract* { return new ChatNotesWindowProceed(this, this); };
     m_Factories.insert(WINDOW_CHAT_NOTES, chatNotes);
 
+    WindowFactory threeKeyboards;
+    threeKeyboards.qml = QStringLiteral("threekeybchatwindow");
+    threeKeyboards.lookupId = WINDOW_THREE_KEYBOARD_CHAT;
+    threeKeyboards.create = [this]() -> MainWindowProceedAbstract* {
+        return new ThreeKeyboardChatWindowProceed(this, this);
+    };
+    m_Factories.insert(WINDOW_THREE_KEYBOARD_CHAT, threeKeyboards);
+
+    // Window 7 only loads the view and creates the screen (onTimerShowNewWindow); window 9
+    // shows it and initialises it.
+    WindowFactory pieShow;
+    pieShow.qml = QStringLiteral("chatpiewindow");
+    pieShow.lookupId = WINDOW_CHAT_PIE;
+    pieShow.create = [this]() -> MainWindowProceedAbstract* { return new ChatPieWindowProceed(this, this); };
+    m_Factories.insert(WINDOW_CHAT_PIE_SHOW, pieShow);
+
     WindowFactory custom;
     custom.qml = QStringLiteral("customscreendesigner");
     custom.lookupId = WINDOW_CUSTOM;
@@ -192,6 +210,21 @@ void MainWindow::onTimerShowNewWindow()
     const int shownId = m_RequestedWindow;
     CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
     const int previousWindow = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
+
+    if (shownId == WINDOW_CHAT_PIE) {
+        // The sector keyboard takes two changes: this one loads its view and creates its
+        // screen, window 9 200 ms later loads the view again and initialises the screen.
+        m_CurrentScreen = loadQml(qmlUrl(QStringLiteral("chatpiewindow")), WINDOW_CHAT_PIE);
+        if (!m_CurrentScreen) {
+            m_CurrentScreen = new ChatPieWindowProceed(this, this);
+            m_Screens.append(m_CurrentScreen);
+        }
+        m_RequestedWindow = WINDOW_CHAT_PIE_SHOW;
+        m_WindowMutex.unlock();
+        m_MainTimer.start();
+        m_ShowWindowTimer.start();
+        return;
+    }
 
     const auto factory = m_Factories.constFind(shownId);
     if (factory == m_Factories.constEnd()) {

@@ -6,10 +6,12 @@
 // thread they ran, the time from each flash's stamp to the next frame the window swapped, and
 // the sample-batch-to-datagram latency.
 // On a display (e.g. xvfb-run -s "-screen 0 1920x1080x24") the window is shown and drawn.
-// Then it opens the matrix chat keyboard (window 0, 45 cells) and prints the flash onset interval
-// and the main tick's figures for a stretch of its flashing as well.
+// Then it opens the matrix chat keyboard (window 0, 45 cells) and the sector keyboard (window 7,
+// eight sectors that move when flashed) and prints the flash onset interval and the main tick's
+// figures for a stretch of each one's flashing as well.
 // Usage: bench_clientflashing [seconds of flashing on the start screen, default 205: 1000
-// intervals at the defaults] [seconds on the chat keyboard, default the same]
+// intervals at the defaults] [seconds on the chat keyboard, default the same] [seconds on the
+// sector keyboard, default those of the chat keyboard]
 
 #include "client/MainWindow.h"
 #if __has_include("client/engine/PreciseTickTimer.h")
@@ -670,6 +672,7 @@ int main(int argc, char** argv)
     TimedApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultSeconds;
     const int chatSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : seconds;
+    const int pieSeconds = argc > 3 ? std::max(1, std::atoi(argv[3])) : chatSeconds;
 
     ClientResources::load();
     TempWorkDir dir;
@@ -815,51 +818,63 @@ int main(int argc, char** argv)
         status = 1;
     }
 
-    // The chat keyboard: 45 cells flashed by rows and columns.
-    window->m_CurrentChatId = 0;
-    window->m_CurrentChatKind = 0;
-    window->showWindow(WINDOW_CHAT);
-    const bool chatFlashing = waitFor(
-        [&] {
-            const MainWindowProceedAbstract* screen = window->currentScreen();
-            return screen && screen->windowId == WINDOW_CHAT && screen->currentState == STATE_BLINK;
-        },
-        StartUpLimitMs);
-    if (!chatFlashing) {
-        std::fprintf(stderr, "the chat keyboard did not begin flashing within %d s\n", StartUpLimitMs / 1000);
-        return 1;
-    }
-    probe.watchWindow(WINDOW_CHAT);
-    probe.startMeasuring();
-    app.measuring = true;
-    runFor(chatSeconds * 1000);
-    app.measuring = false;
-    probe.stopMeasuring();
-    runFor(DrainMs);
+    // A chat screen flashed for a stretch: its flash onset interval and main tick figures.
+    const auto measureScreen = [&](int windowId, const char* name, int screenSeconds) -> bool {
+        window->m_CurrentChatId = 0;
+        window->m_CurrentChatKind = 0;
+        window->showWindow(windowId);
+        const bool screenFlashing = waitFor(
+            [&] {
+                const MainWindowProceedAbstract* screen = window->currentScreen();
+                return screen && screen->windowId == windowId && screen->currentState == STATE_BLINK;
+            },
+            StartUpLimitMs);
+        if (!screenFlashing) {
+            std::fprintf(stderr, "the %s did not begin flashing within %d s\n", name, StartUpLimitMs / 1000);
+            return false;
+        }
+        probe.watchWindow(windowId);
+        probe.startMeasuring();
+        app.measuring = true;
+        runFor(screenSeconds * 1000);
+        app.measuring = false;
+        probe.stopMeasuring();
+        runFor(DrainMs);
+
+        std::vector<double> screenOnsetMs;
+        std::vector<double> screenDeviationMs;
+        const std::vector<qint64>& screenFlashes = probe.flashTimesMs();
+        for (size_t i = 1; i < screenFlashes.size(); ++i) {
+            screenOnsetMs.push_back(double(screenFlashes[i] - screenFlashes[i - 1]));
+            screenDeviationMs.push_back(std::abs(screenOnsetMs.back() - expectedMs));
+        }
+        const Spread screenOnset = spread(screenOnsetMs);
+        const Spread screenDeviation = spread(screenDeviationMs);
+        const size_t screenWithin = size_t(
+            std::count_if(screenDeviationMs.begin(), screenDeviationMs.end(), [](double d) { return d <= 1; }));
+        std::printf("%s (window %d, %d cells, %d s): flash onset interval (%zu intervals): median %.0f ms"
+                    "   p1 %.0f ms   p99 %.0f ms   max deviation %.0f ms   within 1 ms %zu   expected %d ms\n",
+                    name, windowId, window->currentScreen() ? window->currentScreen()->buttonCount : 0,
+                    screenSeconds, screenOnset.count, screenOnset.p50, screenOnset.p1, screenOnset.p99,
+                    screenDeviation.max, screenWithin, expectedMs);
+        printSpread((std::string(name) + ": main tick interval").c_str(), probe.tickIntervalsMs());
+        if (!probe.tickLatenessMs().empty())
+            printSpread((std::string(name) + ": main tick lateness against its timeline").c_str(),
+                        probe.tickLatenessMs());
+        if (probe.ticksOffFlashing() != 0) {
+            std::printf("the %s stopped flashing for %d main ticks\n", name, probe.ticksOffFlashing());
+            status = 1;
+        }
+        return true;
+    };
+
+    // The chat keyboard: 45 cells flashed by rows and columns; the sector keyboard: eight
+    // sectors, one per flash, each moved out and back (window 7, shown through window 9).
+    const bool measured = measureScreen(WINDOW_CHAT, "chat keyboard", chatSeconds)
+                          && measureScreen(WINDOW_CHAT_PIE, "sector keyboard", pieSeconds);
     window->close();
     peer.stop();
-
-    std::vector<double> chatOnsetMs;
-    std::vector<double> chatDeviationMs;
-    const std::vector<qint64>& chatFlashes = probe.flashTimesMs();
-    for (size_t i = 1; i < chatFlashes.size(); ++i) {
-        chatOnsetMs.push_back(double(chatFlashes[i] - chatFlashes[i - 1]));
-        chatDeviationMs.push_back(std::abs(chatOnsetMs.back() - expectedMs));
-    }
-    const Spread chatOnset = spread(chatOnsetMs);
-    const Spread chatDeviation = spread(chatDeviationMs);
-    const size_t chatWithin =
-        size_t(std::count_if(chatDeviationMs.begin(), chatDeviationMs.end(), [](double d) { return d <= 1; }));
-    std::printf("chat keyboard (window 0, %d cells, %d s): flash onset interval (%zu intervals): median %.0f ms"
-                "   p1 %.0f ms   p99 %.0f ms   max deviation %.0f ms   within 1 ms %zu   expected %d ms\n",
-                window->currentScreen() ? window->currentScreen()->buttonCount : 0, chatSeconds, chatOnset.count,
-                chatOnset.p50, chatOnset.p1, chatOnset.p99, chatDeviation.max, chatWithin, expectedMs);
-    printSpread("chat keyboard: main tick interval", probe.tickIntervalsMs());
-    if (!probe.tickLatenessMs().empty())
-        printSpread("chat keyboard: main tick lateness against its timeline", probe.tickLatenessMs());
-    if (probe.ticksOffFlashing() != 0) {
-        std::printf("the chat keyboard stopped flashing for %d main ticks\n", probe.ticksOffFlashing());
-        status = 1;
-    }
+    if (!measured)
+        return 1;
     return status;
 }

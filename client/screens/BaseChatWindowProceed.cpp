@@ -367,6 +367,11 @@ QString BaseChatWindowProceed::emulatedHistoryLine()
                                .arg(QTime::currentTime().toString(QStringLiteral("hh:mm"))));
 }
 
+QString BaseChatWindowProceed::ownEmulatedLine(const QString& text)
+{
+    return smileysToImages(tr("Я: %1").arg(text.toHtmlEscaped()));
+}
+
 bool BaseChatWindowProceed::requestServerHistory(ScreenHost* host, ClientScreenServices* services)
 {
     if (host && host->GetConfig().m_WebEmulator)
@@ -494,7 +499,7 @@ bool BaseChatWindowProceed::sendTyped(QString* sent)
     *sent = text;
     bool queued = false;
     if (webEmulated()) {
-        showHistory({smileysToImages(tr("Я: %1").arg(text.toHtmlEscaped()))});
+        showHistory({ownEmulatedLine(text)});
     } else if (!text.isEmpty() && m_Services && m_Services->hasServerClient()) {
         WebServiceTextRequest request;
         request.m_TargetId = qint64(m_Services->currentChatId());

@@ -77,6 +77,8 @@ public:
                                     bool speakNew);
     // The one history line shown while the server is emulated.
     static QString emulatedHistoryLine();
+    // The line a message sent while the server is emulated shows instead of going out.
+    static QString ownEmulatedLine(const QString& text);
     // Asks the server for the current chat's last messages and unread count; false when the
     // server is emulated and nothing was asked.
     static bool requestServerHistory(ScreenHost* host, ClientScreenServices* services);

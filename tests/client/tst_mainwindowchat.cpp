@@ -1,5 +1,7 @@
 #include "client/MainWindow.h"
 #include "client/screens/BaseChatWindowProceed.h"
+#include "client/screens/ChatPieWindowProceed.h"
+#include "client/screens/ThreeKeyboardChatWindowProceed.h"
 #include "resources/client/ClientResources.h"
 #include "support/HttpPeer.h"
 #include "support/client/MainWindowFixture.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringListModel>
@@ -38,6 +41,10 @@ private slots:
     void kazakhDoubleKeysAndStoredSmileys();
     void numbersPageTextSurvivesThePause();
     void notebookWritesNotesAndRefusesToSend();
+    void sectorKeyboardOpensInTwoStepsAndTypesInTwoChoices();
+    void sectorKeyboardSendsErasesAndKeepsTextThroughThePause();
+    void threeKeyboardsTypeSendAndLeaveForTheMenu();
+    void threeKeyboardsKeepTextThroughThePause();
 };
 
 namespace {
@@ -102,7 +109,65 @@ bool showChat(Session& s, int window, int chatId, int kind)
     s.window().m_CurrentChatId = chatId;
     s.window().m_CurrentChatKind = kind;
     s.window().showWindow(window);
-    return QTest::qWaitFor([&] { return s.screen() && s.screen()->windowId == window; }, 10000);
+    return QTest::qWaitFor(
+        [&] {
+            MainWindowProceedAbstract* screen = s.window().currentScreen();
+            // The sector keyboard is initialised by its second change, as window 9.
+            return screen && screen->windowId == window && s.window().m_RequestedWindow == -1;
+        },
+        10000);
+}
+
+// The sectors of the sector keyboard by id.
+QList<QQuickItem*> sectors(MainWindow& window)
+{
+    QObject* root = window.rootObject();
+    QList<QQuickItem*> out;
+    if (root) {
+        const auto found = root->findChildren<QQuickItem*>(QStringLiteral("piePiece"));
+        for (QQuickItem* p : found)
+            out.append(p);
+    }
+    std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->property("buttonId").toInt() < b->property("buttonId").toInt();
+    });
+    return out;
+}
+
+template<typename Screen>
+Screen* shown(Session& s, int window)
+{
+    MainWindowProceedAbstract* screen = s.window().currentScreen();
+    return screen && screen->windowId == window ? static_cast<Screen*>(screen) : nullptr;
+}
+
+// The classifier's answer naming the cell, once the screen flashes and waits for one.
+bool answer(Session& s, int value)
+{
+    MainWindowProceedAbstract* screen = s.window().currentScreen();
+    if (!QTest::qWaitFor([&] { return screen->currentState == STATE_BLINK && !screen->classificationPending; },
+                         EmulatedEpochWaitMs))
+        return false;
+    const QMap<int, int> result{{0, value}};
+    return QMetaObject::invokeMethod(&s.window(), "onNewClassificationData",
+                                     QGenericArgument("QMap<int,int>", &result));
+}
+
+// A click on the cell, as the view reports it.
+bool click(Session& s, int id)
+{
+    QObject* root = s.window().rootObject();
+    return root && QMetaObject::invokeMethod(root, "buttonClicked", Q_ARG(int, id));
+}
+
+// Unlocks the pause screen (a choice, and one more to confirm).
+bool unlockPause(Session& s)
+{
+    if (!QTest::qWaitFor([&] { return shown<MainWindowProceedAbstract>(s, WINDOW_BLOCKED); }, 10000))
+        return false;
+    s.window().currentScreen()->onSelected(0);
+    s.window().currentScreen()->onSelected(0);
+    return true;
 }
 
 QString cellText(MainWindow& window, int id)
@@ -370,6 +435,225 @@ void TestMainWindowChat::notebookWritesNotesAndRefusesToSend()
     screen->onSelected(27);
     QCOMPARE(screen->infoText, QStringLiteral("Сообщение уже есть в заметках!"));
     QVERIFY(s.peer.count("/api/write_message/") == 0);
+}
+
+void TestMainWindowChat::sectorKeyboardOpensInTwoStepsAndTypesInTwoChoices()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    MainWindow& window = s.window();
+    LogTail log;
+    QElapsedTimer shownAfter;
+    shownAfter.start();
+    window.m_CurrentChatId = 20;
+    window.m_CurrentChatKind = 2;
+    window.showWindow(WINDOW_CHAT_PIE);
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Инициализация окна секторальной клавиатуры")), 10000);
+    // Two changes of 200 ms each before the screen is initialised.
+    QVERIFY2(shownAfter.elapsed() >= 390, qPrintable(QString::number(shownAfter.elapsed())));
+    QTRY_VERIFY(log.text().contains(QStringLiteral("Отображение нового окна #9")));
+    ChatPieWindowProceed* screen = shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE);
+    QVERIFY(screen);
+    QCOMPARE(log.text().count(QStringLiteral("Отображение нового окна #7\n")), 1);
+    QCOMPARE(log.text().count(QStringLiteral("Отображение нового окна #9\n")), 1);
+    QCOMPARE(log.text().count(QStringLiteral("Инициализация окна секторальной клавиатуры")), 1);
+
+    QList<QQuickItem*> pieces = sectors(window);
+    QCOMPARE(pieces.size(), 8);
+    QCOMPARE(pieces.at(1)->property("text").toString(), QStringLiteral("А Б В Г Д Е"));
+    QCOMPARE(pieces.at(6)->property("text").toString(), QStringLiteral("Ю Я _ , . ?"));
+
+    // One sector lit per flash, moved out from its rest position.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_BLINK, EmulatedEpochWaitMs);
+    int litSeen = 0;
+    int mostLit = 0;
+    const auto countLit = [&] {
+        int lit = 0;
+        for (QQuickItem* p : sectors(window))
+            lit += p->property("buttonState").toInt() == 1 ? 1 : 0;
+        mostLit = qMax(mostLit, lit);
+        litSeen += lit;
+        return litSeen >= 3;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(countLit(), EmulatedEpochWaitMs);
+    QCOMPARE(mostLit, 1);
+
+    // Group 3 by the classifier, its cell 2 by a click.
+    QVERIFY(answer(s, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->page, 3, 10000);
+    QCOMPARE(sectors(window).at(2)->property("text").toString(), QStringLiteral("Н"));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_BLINK, EmulatedEpochWaitMs);
+    QVERIFY(click(s, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->typedText(), QStringLiteral("Н"), 10000);
+    QCOMPARE(window.chatInputText(20), QStringLiteral("Н"));
+    QCOMPARE(screen->page, 0);
+
+    QTRY_COMPARE(events(s.peer, "3003").size(), 1);
+    const QJsonObject typed = events(s.peer, "3003").first();
+    QCOMPARE(typed.value("window").toInt(), 7);
+    QCOMPARE(typed.value("stimulId").toInt(), 2);
+    QCOMPARE(typed.value("stimulText").toString(), QStringLiteral("Н"));
+    QList<QJsonObject> pages;
+    for (const QJsonObject& e : events(s.peer, "3002")) {
+        if (e.contains(QStringLiteral("subscreen")))
+            pages.append(e);
+    }
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().value("window").toInt(), 7);
+    QCOMPARE(pages.first().value("to_window").toInt(), 7);
+    QCOMPARE(pages.first().value("subscreen").toInt(), 3);
+    QCOMPARE(s.peer.count("/api/predict/"), 0);
+}
+
+void TestMainWindowChat::sectorKeyboardSendsErasesAndKeepsTextThroughThePause()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    MainWindow& window = s.window();
+    window.setChatInputText(20, QStringLiteral("ДАТ"));
+    window.setEditedNote(20, QStringLiteral("ДА"));
+    QVERIFY(showChat(s, WINDOW_CHAT_PIE, 20, 2));
+    ChatPieWindowProceed* screen = shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE);
+    QVERIFY(screen);
+    QCOMPARE(screen->typedText(), QStringLiteral("ДАТ"));
+
+    // Cell 0 of a letter page returns without typing.
+    screen->onSelected(2);
+    screen->onSelected(0);
+    QCOMPARE(screen->page, 0);
+    QCOMPARE(screen->typedText(), QStringLiteral("ДАТ"));
+    // Backspace on a letter page returns to the overview through the countdown, on the
+    // overview it is followed by the pause before flashing.
+    screen->onSelected(4);
+    screen->onSelected(7);
+    QCOMPARE(screen->page, 0);
+    QCOMPARE(screen->requestedState, int(STATE_WAIT_DIALOG));
+    QCOMPARE(screen->typedText(), QStringLiteral("ДА"));
+    screen->onSelected(7);
+    QCOMPARE(screen->requestedState, int(STATE_BEFORE_BLINK));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->currentState, int(STATE_BEFORE_BLINK), 10000);
+    QCOMPARE(screen->typedText(), QStringLiteral("Д"));
+
+    // The pause in the middle of typing, and back: two changes again, the text kept.
+    QVERIFY(answer(s, MainWindowProceedAbstract::PauseAnswer));
+    QVERIFY(unlockPause(s));
+    QTRY_VERIFY_WITH_TIMEOUT(shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE), 10000);
+    screen = shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE);
+    QTRY_COMPARE(screen->typedText(), QStringLiteral("Д"));
+
+    // The restored text asked for suggestions; sending asks for none.
+    QTRY_VERIFY(s.peer.count("/api/predict/") > 0);
+    const int predictions = s.peer.count("/api/predict/");
+    screen->onSelected(0);
+    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    const HttpPeerRequest sent = s.peer.requests("/api/write_message/").first();
+    QCOMPARE(sent.formValue("chat_id"), QByteArray("20"));
+    QCOMPARE(QString::fromUtf8(sent.formValue("message")), QStringLiteral("Д"));
+    QCOMPARE(inputLength(window), 0);
+    QCOMPARE(window.chatInputText(20), QString());
+    QCOMPARE(window.editedNote(20), QStringLiteral("ДА"));
+    QTest::qWait(200);
+    QCOMPARE(s.peer.count("/api/predict/"), predictions);
+
+    QTRY_COMPARE(events(s.peer, "3001").size(), 2);
+    QCOMPARE(events(s.peer, "3001").first().value("window").toInt(), 7);
+    QCOMPARE(events(s.peer, "3001").first().value("text").toString(), QStringLiteral("ДАТ"));
+    QList<QJsonObject> back;
+    for (const QJsonObject& e : events(s.peer, "3002")) {
+        if (e.contains(QStringLiteral("subscreen")) && e.value("subscreen").toInt() == 0)
+            back.append(e);
+    }
+    QCOMPARE(back.size(), 1);
+}
+
+void TestMainWindowChat::threeKeyboardsTypeSendAndLeaveForTheMenu()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    QVERIFY(showChat(s, WINDOW_THREE_KEYBOARD_CHAT, 20, 2));
+    MainWindow& window = s.window();
+    auto* screen = shown<ThreeKeyboardChatWindowProceed>(s, WINDOW_THREE_KEYBOARD_CHAT);
+    QVERIFY(screen);
+    QCOMPARE(screen->keyboard, 1);
+    QCOMPARE(screen->rows, 5);
+    QCOMPARE(screen->cols, 4);
+    QCOMPARE(selectableCells(window), 20);
+    QCOMPARE(cellText(window, 0), QStringLiteral("О"));
+    // All three blocks show their keys: the greyed ones keep their captions.
+    QStringList captions;
+    for (QQuickItem* c : window.rootObject()->findChildren<QQuickItem*>(QStringLiteral("button")))
+        captions << c->property("text").toString();
+    QVERIFY(captions.contains(QStringLiteral("Ы")));
+    QVERIFY(captions.contains(QStringLiteral("Щ")));
+    QTRY_VERIFY(historyModel(window) && historyModel(window)->rowCount() == 4);
+    const int eventsBefore = s.peer.count("/api/event/");
+
+    // ПРИВЕТ on K2 (a letter by the classifier, the others by clicks), smiley 1 on K3, "!" on K1.
+    QVERIFY(answer(s, 11));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->plainText(), QStringLiteral("П"), 10000);
+    for (int id : {6, 3, 9, 2, 5})
+        screen->onSelected(id);
+    screen->onSelected(19);
+    QCOMPARE(screen->cols, 5);
+    QCOMPARE(selectableCells(window), 25);
+    screen->onSelected(19);
+    screen->onSelected(23);
+    screen->onSelected(16);
+    QCOMPARE(screen->plainText(), QStringLiteral("ПРИВЕТ{smile}!"));
+    screen->onSelected(17);
+    QCOMPARE(screen->plainText(), QStringLiteral("ПРИВЕТ{smile}"));
+    screen->onSelected(17);
+    QCOMPARE(screen->plainText(), QStringLiteral("ПРИВЕТ"));
+    screen->onSelected(19);
+    screen->onSelected(19);
+    screen->onSelected(23);
+    screen->onSelected(16);
+    screen->onSelected(18);
+    screen->onSelected(17);
+    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    QCOMPARE(QString::fromUtf8(s.peer.requests("/api/write_message/").first().formValue("message")),
+             QStringLiteral("ПРИВЕТ{smile}!"));
+    QCOMPARE(inputLength(window), 0);
+
+    // Typed again and left by the arrow: stored as plain text, the main menu next.
+    screen->onSelected(1);
+    screen->onSelected(19);
+    screen->onSelected(19);
+    screen->onSelected(22);
+    QCOMPARE(window.chatInputText(20), QStringLiteral("А{smile}"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown<MainWindowProceedAbstract>(s, WINDOW_MAIN), 10000);
+    QVERIFY(showChat(s, WINDOW_CHAT, 20, 2));
+    QCOMPARE(s.screen()->typedText(), QStringLiteral("А{smile}"));
+    QCOMPARE(s.screen()->parts.size(), 8);
+
+    // The window's own changes only: no typing events of this screen.
+    for (const QByteArray& code : {QByteArray("3001"), QByteArray("3003")})
+        QCOMPARE(events(s.peer, code).size(), 0);
+    for (const QJsonObject& e : events(s.peer, "3002"))
+        QVERIFY(!e.contains(QStringLiteral("subscreen")) && !e.contains(QStringLiteral("numeric")));
+    QVERIFY(s.peer.count("/api/event/") > eventsBefore);
+}
+
+void TestMainWindowChat::threeKeyboardsKeepTextThroughThePause()
+{
+    Session s;
+    QVERIFY(startSession(s));
+    QVERIFY(showChat(s, WINDOW_THREE_KEYBOARD_CHAT, 20, 2));
+    auto* screen = shown<ThreeKeyboardChatWindowProceed>(s, WINDOW_THREE_KEYBOARD_CHAT);
+    screen->onSelected(1);
+    screen->onSelected(19);
+    screen->onSelected(20);
+    const QList<TypedPart> typed = screen->parts;
+    QCOMPARE(typed.size(), 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(screen->currentState == STATE_BLINK, EmulatedEpochWaitMs);
+    QVERIFY(QMetaObject::invokeMethod(s.window().rootObject(), "keyClicked", Q_ARG(int, int(Qt::Key_Pause))));
+    QVERIFY(unlockPause(s));
+    QTRY_VERIFY_WITH_TIMEOUT(shown<ThreeKeyboardChatWindowProceed>(s, WINDOW_THREE_KEYBOARD_CHAT), 10000);
+    QCOMPARE(screen->parts, typed);
+    QCOMPARE(screen->keyboard, 1);
+    QObject* input = s.window().rootObject()->findChild<QObject*>(QStringLiteral("inputField"));
+    QVERIFY(input && input->property("length").toInt() >= 2);
 }
 
 QTEST_MAIN(TestMainWindowChat)

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // The shared QML elements of the matrix screens as the controllers and the patient meet them:
@@ -51,6 +52,11 @@ private slots:
     void chatKeyboardRenumbersTheNumbersPage();
     void chatKeyboardTakesTheLongStylingForms();
     void chatKeyboardScreenshotShowsTheSchemesColours();
+    void sectorKeyboardMovesAFlashedSectorOutAndBack_data();
+    void sectorKeyboardMovesAFlashedSectorOutAndBack();
+    void sectorKeyboardScreenshotShowsTheSchemesColours();
+    void threeKeyboardsPlaceTheirBlocksAndKeepGreyedCaptions();
+    void threeKeyboardsScreenshotShowsTheSchemesColours();
 
 private:
     std::unique_ptr<QQuickView> show(const QString& file, const QSize& size = QSize(960, 540));
@@ -745,6 +751,181 @@ void TestScreenQml::chatKeyboardScreenshotShowsTheSchemesColours()
     QCOMPARE(ColorToHexString(shot.pixelColor(qRound(860 * k), qRound(240 * k))), QStringLiteral("#E0E0C0"));
     QCOMPARE(ColorToHexString(shot.pixelColor(qRound(1880 * k), qRound(240 * k))), QStringLiteral("#E0E0C0"));
     QCOMPARE(ColorToHexString(shot.pixelColor(qRound(31 * k), qRound(150 * k))), QStringLiteral("#00C0C0"));
+}
+
+namespace {
+
+QQuickItem* sector(QObject* root, int id)
+{
+    for (QQuickItem* p : root->findChildren<QQuickItem*>(QStringLiteral("piePiece"))) {
+        if (p->property("buttonId").toInt() == id)
+            return p;
+    }
+    return nullptr;
+}
+
+// The sectors' rest and flashed positions in design units.
+constexpr int SectorRest[8][2] = {{0, 165}, {-5, 165}, {-5, 160}, {-5, 155}, {0, 155}, {5, 155}, {5, 160}, {5, 165}};
+constexpr int SectorFlashed[8][2] = {{0, 215}, {-30, 190}, {-55, 160}, {-30, 130},
+                                     {0, 105}, {30, 130}, {55, 160}, {30, 190}};
+
+} // namespace
+
+void TestScreenQml::sectorKeyboardMovesAFlashedSectorOutAndBack_data()
+{
+    QTest::addColumn<int>("id");
+    for (int id = 0; id < 8; ++id)
+        QTest::newRow(qPrintable(QString::number(id))) << id;
+}
+
+void TestScreenQml::sectorKeyboardMovesAFlashedSectorOutAndBack()
+{
+    QFETCH(int, id);
+    auto view = show(QStringLiteral("chatpiewindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("chatpiewindow"));
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("piePiece")).size(), 8);
+    QQuickItem* piece = sector(root, id);
+    QVERIFY(piece);
+    // Shown at half the design size.
+    QCOMPARE(piece->width(), 960.0);
+    QCOMPARE(piece->height(), 305.0);
+    QCOMPARE(QPointF(piece->x(), piece->y()), QPointF(SectorRest[id][0] / 2.0, SectorRest[id][1] / 2.0));
+
+    call(root, "flashBtn", {id});
+    QCOMPARE(piece->property("state").toString(), QStringLiteral("FLASH"));
+    QTRY_COMPARE(QPointF(piece->x(), piece->y()), QPointF(SectorFlashed[id][0] / 2.0, SectorFlashed[id][1] / 2.0));
+    int lit = 0;
+    for (QQuickItem* p : root->findChildren<QQuickItem*>(QStringLiteral("piePiece")))
+        lit += p->property("buttonState").toInt() == 1 ? 1 : 0;
+    QCOMPARE(lit, 1);
+    call(root, "unFlashAllBtns");
+    QCOMPARE(piece->property("state").toString(), QStringLiteral("NORMAL"));
+    QTRY_COMPARE(QPointF(piece->x(), piece->y()), QPointF(SectorRest[id][0] / 2.0, SectorRest[id][1] / 2.0));
+
+    // A disabled sector stays where it is.
+    call(root, "setBtn", {id, QStringLiteral("X"), QString(), 2});
+    call(root, "flashBtn", {id});
+    QCOMPARE(piece->property("state").toString(), QStringLiteral("DISABLE"));
+    QCOMPARE(call(root, "getBtnText", {id}).toString(), QStringLiteral("X"));
+}
+
+void TestScreenQml::sectorKeyboardScreenshotShowsTheSchemesColours()
+{
+    const QString outDir = qEnvironmentVariable("SENNOVARA_SCREENSHOT_DIR");
+    auto view = show(QStringLiteral("chatpiewindow.qml"), QSize(1280, 720));
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QObject* root = view->rootObject();
+    const QList<KeyboardButtonInfo> table = KeyboardLayouts().letterGroupPage(0, 0);
+    call(root, "enableAllBtn");
+    for (int i = 0; i < table.size(); ++i)
+        call(root, "setBtn", {i, table.at(i).text, table.at(i).picture, table.at(i).state});
+    WorkScheme s = testScheme();
+    s.m_BackgroundColorChatWindow = 0xFFE0E0C0;
+    s.m_ColorChatWindowBorder = 0xFF00C0C0;
+    styleChatPieScreen(s, root);
+    call(root, "setInputText", {QStringLiteral("<body>ПРИВЕТ</body>")});
+    call(root, "flashBtn", {4});
+    const double k = 1280.0 / 1920.0;
+    QImage shot;
+    // On the sector's axis, between the apex and the caption.
+    const auto insideSector = [&](int id) {
+        QQuickItem* p = sector(root, id);
+        const double angle = M_PI / 4 * id;
+        const QPointF local((960 - 80 * std::sin(angle)) * k, (305 + 80 * std::cos(angle)) * k);
+        return ColorToHexString(shot.pixelColor(p->mapToScene(local).toPoint()));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), insideSector(4)), QStringLiteral("#F0E0D0"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), sector(root, 4)->y()), SectorFlashed[4][1] * k, 5000);
+    if (!outDir.isEmpty())
+        shot.save(outDir + QStringLiteral("/chatpiewindow.png"));
+    for (int id : {0, 2, 6, 7})
+        QCOMPARE(insideSector(id), QStringLiteral("#102030"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(view->width() / 2, 2)), QStringLiteral("#204060"));
+    // The history window, away from its text and from the up-right sector's reach.
+    QCOMPARE(ColorToHexString(shot.pixelColor(qRound(1880 * k), qRound(45 * k))), QStringLiteral("#E0E0C0"));
+    QCOMPARE(sector(root, 1)->property("textSize").toInt(), 40);
+    QCOMPARE(colourOf(sector(root, 1), "textNormal"), QStringLiteral("#FFFF00"));
+}
+
+void TestScreenQml::threeKeyboardsPlaceTheirBlocksAndKeepGreyedCaptions()
+{
+    auto view = show(QStringLiteral("threekeybchatwindow.qml"));
+    QObject* root = view->rootObject();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("threekeybchatwindow"));
+    QCOMPARE(root->findChildren<QQuickItem*>(QStringLiteral("button")).size(), 65);
+    const auto rectOf = [&](int id) {
+        QQuickItem* c = cell(root, id);
+        return c ? QRectF(c->x(), c->y(), c->width(), c->height()) : QRectF();
+    };
+    // Shown at half the design size; blocks of 4, 4 and 5 columns with their gaps.
+    QCOMPARE(rectOf(0), QRectF(25, 135, 50, 50));
+    QCOMPARE(rectOf(4), QRectF(330, 135, 50, 50));
+    QCOMPARE(rectOf(8), QRectF(635, 135, 50, 50));
+    QCOMPARE(rectOf(64), QRectF(875, 405, 50, 50));
+
+    const KeyboardLayouts layouts;
+    const auto fill = [&](const QList<KeyboardButtonInfo>& table) {
+        call(root, "enableAllBtn");
+        for (int i = 0; i < table.size(); ++i)
+            call(root, "setBtn", {i, table.at(i).text, table.at(i).picture, table.at(i).state});
+        call(root, "recalculateBtnIds");
+    };
+    fill(layouts.threeKeyboardPage3(0));
+    fill(layouts.threeKeyboardPage1(0));
+    fill(layouts.threeKeyboardPage2(0));
+    QStringList firstRow;
+    int selectable = 0;
+    for (QQuickItem* c : root->findChildren<QQuickItem*>(QStringLiteral("button"))) {
+        if (c->y() == 135)
+            firstRow << c->property("text").toString();
+        selectable += c->property("buttonId").toInt() >= 0 ? 1 : 0;
+    }
+    QCOMPARE(firstRow, (QStringList{"Ы", "Ь", "З", "Б", "О", "А", "Е", "И", "Щ", "Ф", "Э", "Ъ", "0"}));
+    QCOMPARE(selectable, 20);
+    QCOMPARE(call(root, "getBtnText", {0}).toString(), QStringLiteral("О"));
+    QCOMPARE(call(root, "getBtnText", {19}).toString(), QStringLiteral("К3"));
+}
+
+void TestScreenQml::threeKeyboardsScreenshotShowsTheSchemesColours()
+{
+    const QString outDir = qEnvironmentVariable("SENNOVARA_SCREENSHOT_DIR");
+    auto view = show(QStringLiteral("threekeybchatwindow.qml"), QSize(1280, 720));
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QObject* root = view->rootObject();
+    const KeyboardLayouts layouts;
+    for (const QList<KeyboardButtonInfo>& table :
+         {layouts.threeKeyboardPage3(0), layouts.threeKeyboardPage1(0), layouts.threeKeyboardPage2(0)}) {
+        call(root, "enableAllBtn");
+        for (int i = 0; i < table.size(); ++i)
+            call(root, "setBtn", {i, table.at(i).text, table.at(i).picture, table.at(i).state});
+        call(root, "recalculateBtnIds");
+    }
+    WorkScheme s = testScheme();
+    s.m_BackgroundColorChatWindow = 0xFFE0E0C0;
+    s.m_ColorChatWindowBorder = 0xFF00C0C0;
+    styleThreeKeyboardScreen(s, root);
+    call(root, "setInputText", {QStringLiteral("<body>ПРИВЕТ</body>")});
+    call(root, "flashBtn", {5});
+    const double k = 1280.0 / 1920.0;
+    QImage shot;
+    // Inside the cell of the design grid, short of its caption.
+    const auto pixelAt = [&](int row, int column) {
+        const int gap = column >= 8 ? 260 : (column >= 4 ? 130 : 0);
+        return ColorToHexString(
+            shot.pixelColor(qRound((50 + 120 * column + gap + 15) * k), qRound((270 + 135 * row + 50) * k)));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT((shot = grab(*view), pixelAt(1, 5)), QStringLiteral("#F0E0D0"), 5000);
+    if (!outDir.isEmpty())
+        shot.save(outDir + QStringLiteral("/threekeybchatwindow.png"));
+    QCOMPARE(pixelAt(0, 4), QStringLiteral("#102030"));
+    QCOMPARE(pixelAt(0, 0), QStringLiteral("#708090"));
+    QCOMPARE(pixelAt(4, 12), QStringLiteral("#708090"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(view->width() / 2, 2)), QStringLiteral("#204060"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(qRound(1000 * k), qRound(200 * k))), QStringLiteral("#E0E0C0"));
+    QCOMPARE(ColorToHexString(shot.pixelColor(qRound(56 * k), qRound(150 * k))), QStringLiteral("#00C0C0"));
 }
 
 QTEST_MAIN(TestScreenQml)
