@@ -1,6 +1,8 @@
 #include "common/eeg/EegDeviceFactory.h"
 
 #include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/devices/QZD24Device.h"
+#include "common/eeg/devices/QZD52Device.h"
 #include "common/eeg/devices/TarnDevice.h"
 #include "common/eeg/devices/TarnMapDevice.h"
 
@@ -30,6 +32,10 @@ Table& overrides()
 BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
 {
     switch (type) {
+    case EegDeviceType::QZD52:
+        return new QZD52Device(owner);
+    case EegDeviceType::QZD24:
+        return new QZD24Device(owner);
     case EegDeviceType::Tarn:
         return new TarnDevice(owner);
     case EegDeviceType::TarnMap1:
