@@ -37,13 +37,15 @@ QByteArray readFile(const QString& path)
 
 // The environment of the program: no screen, no leak checker (Qt's offscreen platform keeps
 // what hangs on its screen), and the driver's simulated amplifiers.
-QProcessEnvironment programEnvironment(const QString& simulation)
+QProcessEnvironment programEnvironment(const QString& simulation, const QString& runtimeDir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     env.insert(QStringLiteral("QZDKTV_SIMULATE"), simulation);
+    // The driver's locks on the simulated amplifiers stay with this program.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     // The program finds the driver beside itself, as it would where it is installed.
     env.remove(QStringLiteral("LD_LIBRARY_PATH"));
     return env;
@@ -97,7 +99,7 @@ private slots:
 
         QProcess program;
         program.setWorkingDirectory(dir.path());
-        program.setProcessEnvironment(programEnvironment(simulation));
+        program.setProcessEnvironment(programEnvironment(simulation, dir.path()));
         program.setStandardErrorFile(dir.filePath(QStringLiteral("stderr.txt")));
         program.start(QStringLiteral(SENNOVARA_CLIENT_EXE), QStringList());
         QVERIFY(program.waitForStarted(10000));
@@ -152,7 +154,7 @@ private slots:
 
         QProcess program;
         program.setWorkingDirectory(dir.path());
-        program.setProcessEnvironment(programEnvironment(QString()));
+        program.setProcessEnvironment(programEnvironment(QString(), dir.path()));
         program.start(copy, QStringList());
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(program.waitForFinished(60000));

@@ -4,6 +4,7 @@
 #include "support/TempWorkDir.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Amplifier indexes of the simulation the tests' environment sets up.
@@ -36,6 +37,14 @@ class TestQZDDevice : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The driver's locks on the simulated amplifiers go to a folder of this test's own, so
+        // that other programs on the same simulation never hold them.
+        QVERIFY(m_Runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_Runtime.path()));
+    }
+
     void clientOrderGivesSamplesOfThePattern()
     {
         QZDDeviceHarness h(3);
@@ -332,6 +341,9 @@ private slots:
         QVERIFY(!h.facade.Start(QString::number(Amplifiers)));
         QVERIFY(!h.device->IsConnected());
     }
+
+private:
+    QTemporaryDir m_Runtime;
 };
 
 QTEST_GUILESS_MAIN(TestQZDDevice)
