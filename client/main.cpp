@@ -1,11 +1,16 @@
 #include "client/FullScreenShow.h"
 #include "client/MainWindow.h"
 #include "client/engine/SingleInstanceGuard.h"
+#include "common/platform/FatalExit.h"
 #include "common/platform/LinuxTerminationSignals.h"
 #include "resources/client/ClientResources.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QThreadPool>
+
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef SENNOVARA_HAVE_WEBVIEW
 #include <QtWebView>
@@ -23,6 +28,18 @@ bool hasMaximizedFlag(const QStringList& arguments)
             return true;
     }
     return false;
+}
+
+// A missing driver library or function: the message as a critical box, then the exit. On a
+// platform without a screen nobody could answer the box, so the text goes to the error stream.
+void showFatalAndExit(const QString& title, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    std::fflush(stderr);
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    std::exit(FatalExit::ExitStatus);
 }
 
 } // namespace
@@ -46,6 +63,8 @@ int main(int argc, char* argv[])
     // does; it outlives the window, so a second signal while closing still ends at once.
     LinuxTerminationSignals termination;
     termination.install();
+
+    FatalExit::SetHandler(showFatalAndExit);
 
     QThreadPool::globalInstance()->setMaxThreadCount(20);
     ClientResources::load();

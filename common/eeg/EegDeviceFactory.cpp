@@ -3,6 +3,8 @@
 #include "common/eeg/BaseEegDevice.h"
 #include "common/eeg/devices/AlertX24Device.h"
 #include "common/eeg/devices/AlertX24DummyDevice.h"
+#include "common/eeg/devices/QZD24Device.h"
+#include "common/eeg/devices/QZD52Device.h"
 #include "common/eeg/devices/TarnDevice.h"
 #include "common/eeg/devices/TarnMapDevice.h"
 
@@ -36,6 +38,10 @@ BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
         return new AlertX24Device(owner, 24);
     case EegDeviceType::AlertX24Dummy:
         return new AlertX24DummyDevice(owner, 24);
+    case EegDeviceType::QZD52:
+        return new QZD52Device(owner);
+    case EegDeviceType::QZD24:
+        return new QZD24Device(owner);
     case EegDeviceType::Tarn:
         return new TarnDevice(owner);
     case EegDeviceType::TarnMap1:

@@ -64,6 +64,12 @@ void SimulatedAmplifier::SetNoReply(uint16_t command)
     m_replies[command] = std::nullopt;
 }
 
+void SimulatedAmplifier::SetNoReplyOnce(uint16_t command)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_noReplyOnce.insert(command);
+}
+
 void SimulatedAmplifier::SetFaults(const SimulatedFaults& faults)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -352,6 +358,8 @@ bool SimulatedAmplifier::WritePacket(const uint8_t* bytes, int length)
     m_received.push_back(packet);
     m_receivedChanged.notify_all();
     if (!packet.valid || m_faults.silent || !StreamCommand(packet.type, packet.payload))
+        return true;
+    if (m_noReplyOnce.erase(packet.type) > 0)
         return true;
     const std::optional<SimulatedReply> reply = ReplyFor(packet.type, packet.payload);
     if (!reply)

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     // Control, for tests and for the environment setting.
     void SetReply(uint16_t command, SimulatedReply reply);
     void SetNoReply(uint16_t command);
+    // The next time only: the command is taken but not answered.
+    void SetNoReplyOnce(uint16_t command);
     void SetFaults(const SimulatedFaults& faults);
     // Bytes that appear in the outgoing stream at once (dropped while no stream is open).
     void Inject(const std::vector<uint8_t>& bytes);
@@ -140,6 +143,7 @@ private:
     int m_streamOpenCount = 0;
     uint32_t m_bytesDelivered = 0;
     std::map<uint16_t, std::optional<SimulatedReply>> m_replies;
+    std::set<uint16_t> m_noReplyOnce;
     SimulatedFaults m_faults;
     std::deque<Chunk> m_outgoing;
     std::vector<SimulatedPacket> m_received;

@@ -63,7 +63,13 @@ struct SimulatedSetup
 {
     bool boot = false;
     bool noModel = false;
+    bool pattern = false;
     int failWritesAfter = -1;
+    int tooLarge = -1;
+    int status = -1;
+    std::vector<int> noReply;
+    std::vector<int> noReplyOnce;
+    std::vector<uint32_t> impedances;
     std::vector<std::pair<bool, SimulatedAmplifierMemory::Area>> areas;  // true: blank
 
     bool Parse(const std::string& key, const std::string& value, bool hasValue)
@@ -72,6 +78,31 @@ struct SimulatedSetup
             return boot = true;
         if (!hasValue && key == "nomodel")
             return noModel = true;
+        if (!hasValue && key == "pattern")
+            return pattern = true;
+        if (key == "toolarge")
+            return ParseNumber(value, 0, 51, tooLarge);
+        if (key == "status")
+            return ParseNumber(value, 0, 65535, status);
+        if (key == "noreply" || key == "noreplyonce") {
+            int command = 0;
+            if (!ParseNumber(value, 0, 65535, command))
+                return false;
+            (key == "noreply" ? noReply : noReplyOnce).push_back(command);
+            return true;
+        }
+        if (key == "impedance") {
+            // Words of the impedance reply, '/'-separated; 4294967295 is no reading.
+            for (const std::string& word : Split(value, '/')) {
+                if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos)
+                    return false;
+                const unsigned long long number = std::strtoull(word.c_str(), nullptr, 10);
+                if (number > 0xFFFFFFFFull)
+                    return false;
+                impedances.push_back(uint32_t(number));
+            }
+            return !impedances.empty() && impedances.size() <= 48;
+        }
         if (key == "failwrites")
             return ParseNumber(value, 0, 1000, failWritesAfter);
         if (key != "blank" && key != "corrupt")
@@ -95,6 +126,25 @@ struct SimulatedSetup
         amplifier.SetBootMode(boot);
         if (noModel)
             amplifier.SetNoReply(22);
+        // The driver tests' values: input k carries 1000 + k.
+        if (pattern) {
+            for (int k = 0; k < SimulatedStream::kInputs; ++k)
+                amplifier.SetInputValue(k, 1000 + k);
+        }
+        // A sample above the 24-bit range, which 32-bit frames mark as missing.
+        if (tooLarge >= 0)
+            amplifier.SetInputValue(tooLarge, 0x7FFFFF);
+        if (status >= 0)
+            amplifier.SetStatus(uint32_t(status));
+        for (int command : noReply)
+            amplifier.SetNoReply(uint16_t(command));
+        for (int command : noReplyOnce)
+            amplifier.SetNoReplyOnce(uint16_t(command));
+        if (!impedances.empty()) {
+            std::vector<uint32_t> words(48, 0xFFFFFFFFu);
+            std::copy(impedances.begin(), impedances.end(), words.begin());
+            amplifier.SetImpedanceWords(words);
+        }
         amplifier.WithMemory([this](SimulatedAmplifierMemory& memory) {
             for (const auto& area : areas) {
                 if (area.first)
