@@ -246,8 +246,8 @@ def eyes(x, y, s, big=False):
     return out
 
 
-def animal(spec, pen):
-    name, head, ears, muzzle, mark, colour = spec
+def animal(features, pen):
+    name, head, ears, muzzle, mark, colour = features
     c = pen.fill(colour)
     x, y, s = 100, 108, 1.0
     back, front = [], []
@@ -442,9 +442,9 @@ def main():
         for i in range(34):
             with open(os.path.join(OUT, "F_%d_%d.svg" % (i + 1, variant)), "w") as f:
                 f.write(fruit(i, pen))
-        for i, spec in enumerate(ANIMALS):
+        for i, features in enumerate(ANIMALS):
             with open(os.path.join(OUT, "A_%d_%d.svg" % (i + 1, variant)), "w") as f:
-                f.write(animal(spec, pen))
+                f.write(animal(features, pen))
     write_png(os.path.join(ROOT, "BG1.png"), *background((0x94, 0xB2, 0xD6), (0x4E, 0x73, 0xA8), 14))
     write_png(os.path.join(ROOT, "BG2.png"), *background((0xA8, 0xC8, 0xA0), (0x5A, 0x86, 0x6E), 14))
 
