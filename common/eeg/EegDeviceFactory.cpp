@@ -7,6 +7,7 @@
 #include "common/eeg/devices/QZD52Device.h"
 #include "common/eeg/devices/TarnDevice.h"
 #include "common/eeg/devices/TarnMapDevice.h"
+#include "common/eeg/devices/VeskoDevice.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -48,6 +49,8 @@ BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
         return new TarnMapDevice(owner, 1);
     case EegDeviceType::TarnMap2:
         return new TarnMapDevice(owner, 2);
+    case EegDeviceType::Vesko:
+        return new VeskoDevice(owner);
     default:
         return nullptr;
     }
