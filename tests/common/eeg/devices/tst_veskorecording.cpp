@@ -187,7 +187,10 @@ private slots:
                  qPrintable(QStringLiteral("%1 records in %2-%3 ms").arg(records).arg(least).arg(most)));
 
         const QVector<IndependentEdfReader::Signal>& signalList = reader.Signals();
-        QVERIFY(signalList.size() >= 76);
+        QCOMPARE(signalList.size(), 77);
+        QCOMPARE(signalList[76].label, QStringLiteral("BDF Annotations"));
+        QCOMPARE(signalList[76].samplesPerRecord, 30);
+        QCOMPARE(signalList[76].digital, QVector<int>(int(records * 30), 0));
         QCOMPARE(signalList[0].label, QStringLiteral("Fp1"));
         QCOMPARE(signalList[0].samplesPerRecord, 50);
         QCOMPARE(signalList[0].dimension, QStringLiteral("mV"));
