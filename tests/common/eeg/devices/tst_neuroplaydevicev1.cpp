@@ -168,6 +168,20 @@ private slots:
         QCOMPARE(f.peer.requestCount("/getdata"), asked);
     }
 
+    void silentServiceIsAskedAgainAfterFiveSeconds()
+    {
+        Fixture f;
+        // A length of 0 frames nothing: only the end of the connection or the time-out ends it.
+        f.peer.setReply("/getdata", NeuroPlayServicePeer::HttpReply(NeuroPlayServicePeer::DataBody(1, 5), 0));
+        QVERIFY(f.start());
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(f.pollUntil([&] { return f.peer.requestCount("/getdata") >= 1; }));
+        QVERIFY(f.pollUntil([&] { return f.peer.requestCount("/getdata") >= 2; }, 9000));
+        QVERIFY2(timer.elapsed() >= 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(f.data.count(), 0);
+    }
+
     void blocksAreReadAsFarAsTheyGo_data()
     {
         QTest::addColumn<QByteArray>("reply");

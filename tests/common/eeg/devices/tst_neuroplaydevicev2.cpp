@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -219,6 +220,29 @@ private slots:
         if (!expected.isEmpty())
             QCOMPARE(f.samples(0), expected);
         QCOMPARE(f.control->calls().readCapacities.size(), reads);
+    }
+
+    void recordingIsWrittenTenSecondsAtATime()
+    {
+        Script script;
+        script.readyAfterMs = 0;
+        for (int i = 0; i < 41; ++i)
+            script.reads.append(frames(30, 8));
+        script.reads.append(frames(19, 8)); // 1249 rows
+        Fixture f(script);
+        QVERIFY(f.control);
+        QVERIFY(f.device->Start());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rec.bdf");
+        QVERIFY(f.device->StartRecord(path, "patient"));
+        constexpr qint64 HeaderSize = 256 * 11;
+        f.device->UpdateData();
+        QCOMPARE(QFileInfo(path).size(), HeaderSize);
+        f.control->addReads({frames(1, 8)});
+        f.device->UpdateData();
+        QCOMPARE(QFileInfo(path).size(), HeaderSize + 10 * 3465);
+        f.device->StopRecord();
+        QCOMPARE(QFileInfo(path).size(), HeaderSize + 10 * 3465);
     }
 
     void recordingScalesAndPadsTheLastRecord()
