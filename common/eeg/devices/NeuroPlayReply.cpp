@@ -23,10 +23,12 @@ NeuroPlayReplyReader::Status NeuroPlayReplyReader::Append(const QByteArray& byte
         m_Status = Status::Rejected;
         return m_Status;
     }
+    // The head's end may straddle two pieces; earlier bytes were searched already.
+    const int searchFrom = qMax(0, m_Bytes.size() - (HeadEnd.size() - 1));
     m_Bytes.append(bytes);
     if (m_Status == Status::Unframed)
         return m_Status;
-    m_Status = Examine();
+    m_Status = Examine(searchFrom);
     return m_Status;
 }
 
@@ -45,10 +47,10 @@ QByteArray NeuroPlayReplyReader::Body() const
     return m_Bytes.mid(m_BodyStart, int(m_BodyLength));
 }
 
-NeuroPlayReplyReader::Status NeuroPlayReplyReader::Examine()
+NeuroPlayReplyReader::Status NeuroPlayReplyReader::Examine(int searchFrom)
 {
     if (m_BodyStart < 0) {
-        const int headEnd = m_Bytes.indexOf(HeadEnd);
+        const int headEnd = m_Bytes.indexOf(HeadEnd, searchFrom);
         if (headEnd < 0)
             return Status::Incomplete;
         m_BodyStart = headEnd + HeadEnd.size();

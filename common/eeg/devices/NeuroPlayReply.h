@@ -19,8 +19,9 @@ public:
         Rejected    // a negative length, or more than a reply may hold
     };
 
-    // A "/getdata" reply holds a few seconds of eight channels, far less than this.
-    static constexpr int MaxReplyBytes = 8 * 1024 * 1024;
+    // A "/getdata" reply holds the seconds since the last poll, some ten kilobytes a second:
+    // a bigger one is no reply of the service, and its samples would only fill the memory.
+    static constexpr int MaxReplyBytes = 2 * 1024 * 1024;
 
     Status Append(const QByteArray& bytes);
     void Reset();
@@ -28,7 +29,7 @@ public:
     QByteArray Body() const;
 
 private:
-    Status Examine();
+    Status Examine(int searchFrom);
 
     QByteArray m_Bytes;
     Status m_Status = Status::Incomplete;

@@ -59,7 +59,7 @@ private slots:
         NeuroPlayReplyReader reader;
         const QByteArray chunk(1024 * 1024, 'h');
         Status status = Status::Incomplete;
-        for (int i = 0; i < 9 && status == Status::Incomplete; ++i)
+        for (int i = 0; i < 3 && status == Status::Incomplete; ++i)
             status = reader.Append(chunk);
         QCOMPARE(status, Status::Rejected);
     }
