@@ -3,6 +3,8 @@
 #include "common/eeg/BaseEegDevice.h"
 #include "common/eeg/devices/AlertX24Device.h"
 #include "common/eeg/devices/AlertX24DummyDevice.h"
+#include "common/eeg/devices/NeuroPlayDeviceV1.h"
+#include "common/eeg/devices/NeuroPlayDeviceV2.h"
 #include "common/eeg/devices/QZD24Device.h"
 #include "common/eeg/devices/QZD52Device.h"
 #include "common/eeg/devices/TarnDevice.h"
@@ -51,6 +53,10 @@ BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
         return new TarnMapDevice(owner, 2);
     case EegDeviceType::Vesko:
         return new VeskoDevice(owner);
+    case EegDeviceType::NeuroPlayV1:
+        return new NeuroPlayDeviceV1(owner);
+    case EegDeviceType::NeuroPlayV2:
+        return new NeuroPlayDeviceV2(owner);
     default:
         return nullptr;
     }

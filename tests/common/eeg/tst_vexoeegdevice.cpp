@@ -139,6 +139,8 @@ void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing_data()
             continue; // tests/common/eeg/devices/tst_alertx24*device.cpp
         if (code == EegDeviceType::Vesko)
             continue; // tests/common/eeg/devices/tst_vesko*.cpp
+        if (code == EegDeviceType::NeuroPlayV1 || code == EegDeviceType::NeuroPlayV2)
+            continue; // tests/common/eeg/devices/tst_neuroplaydevicev*.cpp
         if (code != EegDeviceType::Tarn && code != EegDeviceType::TarnMap1 && code != EegDeviceType::TarnMap2
             && code != EegDeviceType::QZD52 && code != EegDeviceType::QZD24)
             QTest::addRow("not built %d", code) << code;
