@@ -60,6 +60,9 @@ private slots:
             h.facade.SetSampleRate(rate);
         QVERIFY(h.awaitHeader());
         QCOMPARE(h.device->Header(), TarnHeadsetPeer::MakeHeader(22));
+        // The headset sends blocks of the rate it last read; on a loaded machine the new rate's
+        // command may still be on its way.
+        QTRY_COMPARE(h.peer.rate(), rate);
         QVERIFY(h.receiveBlocks(1));
 
         QCOMPARE(h.data.at(0).at(0).toInt(), 4);
