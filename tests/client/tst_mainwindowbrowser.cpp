@@ -45,9 +45,9 @@ void TestMainWindowBrowser::browserShowsTheLinkForItsTimeAndReturns()
     TempWorkDir dir;
     HttpPeer peer;
     QVERIFY(peer.start());
-    const quint16 dead = deadPort();
-    QVERIFY(dead != 0);
-    serveNews(peer, dead);
+    const DeadPort dead;
+    QVERIFY(dead.port() != 0);
+    serveNews(peer, dead.port());
     QVERIFY(writeConfig(choosingConfig(peer)));
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;

@@ -1,6 +1,4 @@
 #include "client/MainWindow.h"
-#include "client/engine/states/MainTimerStateBeforeBlink.h"
-#include "client/screens/NewsFeedWindowProceed.h"
 #include "client/screens/NewsWindowProceed.h"
 #include "client/styling/ContactsImageProvider.h"
 #include "resources/client/ClientResources.h"
@@ -9,15 +7,7 @@
 #include "support/client/MainWindowFixture.h"
 #include "support/client/NewsSession.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickWidget>
-#include <QStringListModel>
-#include <QTcpServer>
 #include <QtTest>
 
 // Qt's offscreen platform never releases its screen, and with it the connections that every
@@ -30,9 +20,8 @@ extern "C" const char* __lsan_default_suppressions()
 using namespace MainWindowFixture;
 using namespace NewsSession;
 
-// The news-feed list and the news feed in the real client: the EEG and the
-// classifier emulated, cells chosen by classifier answers, the server and the pages a loopback
-// peer.
+// The news-feed list and the news feed in the real client: the EEG and the classifier
+// emulated, cells chosen by classifier answers, the server a loopback peer.
 class TestMainWindowNews : public QObject
 {
     Q_OBJECT
@@ -43,7 +32,6 @@ private slots:
     void feedListPagesOpensFeedsAndLeaves();
     void feedShowsItemsAndFollowsTheServer();
 };
-
 
 void TestMainWindowNews::initTestCase()
 {
@@ -61,7 +49,8 @@ void TestMainWindowNews::feedListPagesOpensFeedsAndLeaves()
     TempWorkDir dir;
     HttpPeer peer;
     QVERIFY(peer.start());
-    serveNews(peer, deadPort());
+    const DeadPort dead;
+    serveNews(peer, dead.port());
     QVERIFY(writeConfig(choosingConfig(peer)));
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;
@@ -128,7 +117,8 @@ void TestMainWindowNews::feedShowsItemsAndFollowsTheServer()
     TempWorkDir dir;
     HttpPeer peer;
     QVERIFY(peer.start());
-    serveNews(peer, deadPort());
+    const DeadPort dead;
+    serveNews(peer, dead.port());
     QVERIFY(writeConfig(choosingConfig(peer)));
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;
@@ -157,6 +147,7 @@ void TestMainWindowNews::feedShowsItemsAndFollowsTheServer()
         MainWindowProceedAbstract* s = shown(window, WINDOW_NEWS_FEED);
         return s && s->currentState == STATE_SHOW_INFO_MESSAGE && s->infoText == QStringLiteral("Новостей со ссылками нет");
     }, EmulatedEpochWaitMs));
+    QVERIFY(readingThenFlash(window));
 
     // One item down: its link is a page, and the feed reads again before it flashes.
     QVERIFY(chooseWhenFlashing(window, WINDOW_NEWS_FEED, 2));

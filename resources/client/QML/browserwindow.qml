@@ -19,8 +19,13 @@ MatrixScreen {
                 autoCloseTimer.restart()
                 break
             case WebView.LoadSucceededStatus:
-                showTimer.restart()
-                autoCloseTimer.stop()
+                // The engine's own error page also loads "successfully", with the error's text.
+                if (loadRequest.errorString !== "") {
+                    root.done()
+                } else {
+                    showTimer.restart()
+                    autoCloseTimer.stop()
+                }
                 break
             case WebView.LoadFailedStatus:
                 root.done()

@@ -9,8 +9,12 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QStringListModel>
-#include <QTcpServer>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace MainWindowFixture;
 
@@ -36,17 +40,26 @@ QByteArray feedList()
 
 } // namespace
 
-// A port on which nothing listens.
-quint16 deadPort()
+DeadPort::DeadPort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    return server.serverPort();
+    m_Socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_Socket < 0)
+        return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+        && ::getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        m_Port = ntohs(address.sin_port);
 }
 
-// The feeds, three news items (newest first: no link, the slow page, a dead port) and the
-// pages: /slow answers after 2 s.
+DeadPort::~DeadPort()
+{
+    if (m_Socket >= 0)
+        ::close(m_Socket);
+}
+
 void serveNews(HttpPeer& peer, quint16 dead)
 {
     static QByteArray feeds;
@@ -95,7 +108,6 @@ bool waitForWindow(MainWindow& window, int windowId, int timeoutMs)
     return QTest::qWaitFor([&] { return shown(window, windowId) != nullptr; }, timeoutMs);
 }
 
-// The classifier's answer for the cell, once the screen flashes, as the link hands it over.
 bool chooseWhenFlashing(MainWindow& window, int windowId, int cell)
 {
     if (!QTest::qWaitFor([&] {
@@ -107,7 +119,6 @@ bool chooseWhenFlashing(MainWindow& window, int windowId, int cell)
     return QMetaObject::invokeMethod(&window, "onNewClassificationData", QGenericArgument("QMap<int,int>", &result));
 }
 
-// The feed counts down 30 s of reading before it flashes: checked, then cut short.
 bool readingThenFlash(MainWindow& window)
 {
     if (!QTest::qWaitFor([&] {
@@ -145,7 +156,6 @@ QQuickItem* feedCell(MainWindow& window, int id)
     return cell(window, QStringLiteral("contactbutton"), id);
 }
 
-// State of the feed's cell 1: 0 normal, 2 disabled, -1 missing.
 int openLinkState(MainWindow& window)
 {
     QQuickItem* c = cell(window, QStringLiteral("button"), 1);
@@ -194,7 +204,6 @@ int newsRequests(const HttpPeer& peer, const QByteArray& feed)
     return count;
 }
 
-// Logged in, feed 1 open and its news shown.
 bool openFirstFeed(MainWindow& window, const HttpPeer& peer)
 {
     if (!startedFlashing(window))

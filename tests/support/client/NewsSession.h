@@ -18,8 +18,23 @@ constexpr int Feeds = 16;
 // The feed that has neither news nor unread items.
 constexpr int DemoFeed = 6;
 
-// A port on which nothing listens.
-quint16 deadPort();
+// A loopback port that refuses connections for as long as this lives: bound, so that nothing
+// else takes it meanwhile, but never listening.
+class DeadPort
+{
+public:
+    DeadPort();
+    ~DeadPort();
+    DeadPort(const DeadPort&) = delete;
+    DeadPort& operator=(const DeadPort&) = delete;
+    // 0 when no port could be reserved.
+    quint16 port() const { return m_Port; }
+
+private:
+    int m_Socket = -1;
+    quint16 m_Port = 0;
+};
+
 // Feeds 1..16 named "Лента n" (feed n has n + 1 news and n - 1 unread ones, but feed 6 none);
 // the news of every feed, newest first: a local file's link, the slow page, the dead port;
 // unread news counts {3: 5}; the page /slow, which answers after 2 s; held long polls.
