@@ -21,6 +21,7 @@
 #include "common/services/NewsMessage.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/WebService.h"
+#include "client/screens/BrowserProceed.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
 
@@ -116,7 +117,7 @@ public:
     bool dialogIsDisplayed() override;
     bool buttonIsEnabled(int id) override;
     void setButtonVisible(int id, bool visible);
-    void setWriteButtonEnabled(bool on);
+    void setWriteButtonEnabled(bool on) override;
     void scrollingList(bool up);
     void scrollingListByItem(bool up);
     void scrollingListToItem(int index, int callEvent);
@@ -137,7 +138,7 @@ public:
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
     bool hasMemoryShortImage() const override;
-    void setBrowserUrl(const QString& url, int seconds);
+    void setBrowserUrl(const QString& url, int seconds) override;
     void selectChat(const ContactInfo& chat);
     ContactsImageProvider* contactsImageProvider() const { return m_ContactsImageProvider; }
     ContactsImageProvider* newsFeedImageProvider() const { return m_NewsFeedImageProvider; }
@@ -178,6 +179,10 @@ public:
     void setForwardedNoteIndex(qint64 index) override { m_ForwardedNoteIndex = index; }
     void setCurrentChat(int id, int kind, const QString& name) override;
     void showHistoryModel(QStringListModel* model, bool scrollUp) override;
+    int currentNewsFeedId() override { return m_CurrentNewsFeedId; }
+    void setCurrentNewsFeedId(int id) override { m_CurrentNewsFeedId = id; }
+    void setNewsFeedPictures(const QList<QImage>& pictures) override;
+    void requestNews(int feedId) override { m_WebService.RequestNews(feedId); }
     void scrollList(bool up) override { scrollingList(up); }
     void scrollListByItem(bool up) override { scrollingListByItem(up); }
     void scrollListToItem(int index, bool callEvent) override { scrollingListToItem(index, callEvent ? 1 : 0); }
@@ -289,6 +294,7 @@ private:
     void fillEmulatedServerData();
     void registerWindowFactories();
     void registerListScreenFactories();
+    void registerNewsScreenFactories();
     void runFactory(const WindowFactory& factory, int previousWindow);
     void runStartScreen(int id, const WindowFactory& factory);
     void runLogin(MainWindowProceedAbstract* screen);
@@ -330,7 +336,7 @@ private:
     // The chat history's model now shown; released when a newer one replaces it.
     QStringListModel* m_MessagesModel = nullptr;
     QTranslator m_Translator;
-    QString m_BrowserUrl = QStringLiteral("https://www.wikipedia.org/");
+    QString m_BrowserUrl = BrowserProceed::defaultHomePage();
     int m_BrowserShowTime = 10;
     SpeechEngine* m_Tts = nullptr;
     SpeechQueue* m_Speech = nullptr;

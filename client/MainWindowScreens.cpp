@@ -148,6 +148,7 @@ void MainWindow::registerWindowFactories()
     memoryRecords.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameResultWindowProceed(this, this); };
     m_Factories.insert(WINDOW_MEMORY_GAME_RESULT, memoryRecords);
     registerListScreenFactories();
+    registerNewsScreenFactories();
 }
 
 void MainWindow::showWindow(int id)

@@ -4,6 +4,8 @@
 
 #include "client/engine/ContactList.h"
 #include "client/screens/ContactsWindowProceed.h"
+#include "client/screens/NewsFeedWindowProceed.h"
+#include "client/screens/NewsWindowProceed.h"
 
 void MainWindow::fillEmulatedServerData()
 {
@@ -97,8 +99,11 @@ void MainWindow::onLongPollingNewMessage(qlonglong userid)
 
 void MainWindow::onLongPollingNewNews(qlonglong feedId)
 {
-    if (feedId == qint64(m_CurrentNewsFeedId) && m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED)
+    if (feedId == qint64(m_CurrentNewsFeedId) && m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED) {
+        if (auto* feed = dynamic_cast<NewsFeedWindowProceed*>(m_CurrentScreen))
+            feed->requestNews();
         return;
+    }
     if (!m_Config.m_WebEmulator)
         m_WebService.RequestUnreadNews();
 }
@@ -166,12 +171,16 @@ void MainWindow::onUnreadMessages(QMap<quint64, qint64> unread)
 
 void MainWindow::onUnreadNewsMessages(QMap<quint64, quint64> unread)
 {
+    auto* feeds = dynamic_cast<NewsWindowProceed*>(findWindow(WINDOW_NEWS));
     for (NewsFeedInfo& feed : m_NewsFeeds) {
         const auto it = unread.constFind(quint64(feed.m_Id));
         if (it == unread.constEnd())
             continue;
-        if (feed.m_UpToDate != qint64(it.value()))
+        if (feed.m_UpToDate != qint64(it.value())) {
             feed.m_UpToDate = qint64(it.value());
+            if (feeds)
+                feeds->setUnreadCount(feed.m_Id, int(it.value()));
+        }
         if (m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_NEWS_FEED && qint64(m_CurrentNewsFeedId) == feed.m_Id)
             m_WebService.RequestNews(int(feed.m_Id));
     }

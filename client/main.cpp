@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef SENNOVARA_HAVE_WEBVIEW
 #include <QtWebView>
-#endif
 
 namespace {
 
@@ -47,10 +45,8 @@ void showFatalAndExit(const QString& title, const QString& text)
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
-#ifdef SENNOVARA_HAVE_WEBVIEW
     // Qt 5.15 wants the web view set up before the application object exists.
     QtWebView::initialize();
-#endif
     QApplication app(argc, argv);
 
     SingleInstanceGuard lock;

@@ -57,6 +57,18 @@ public:
     virtual void scrollListByItem(bool up) = 0;
     virtual void scrollListToItem(int index, bool callEvent) = 0;
 
+    // The feed the news screens show (the low half of its id), -1 for none.
+    virtual int currentNewsFeedId() = 0;
+    virtual void setCurrentNewsFeedId(int id) = 0;
+    // The pictures of "newsfeedimageprovider", replaced in order (image 0 first).
+    virtual void setNewsFeedPictures(const QList<QImage>& pictures) = 0;
+    // Asks the server for a feed's news; they arrive through the screen's onNewsMessages.
+    virtual void requestNews(int feedId) = 0;
+    // Cell 1 of the list screens, normal or disabled.
+    virtual void setWriteButtonEnabled(bool on) = 0;
+    // The address and show time of the next browser showing.
+    virtual void setBrowserUrl(const QString& url, int seconds) = 0;
+
     // The custom-screen file the main menu offers, and the one the next custom screen reads.
     virtual QString defaultCustomScreenFile() = 0;
     virtual void setCurrentCustomScreenFile(const QString& name) = 0;

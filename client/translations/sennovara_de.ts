@@ -167,6 +167,12 @@ speichern</translation>
         <translation>Neue
 Notiz</translation>
     </message>
+    <message>
+        <source>Новостные
+ленты</source>
+        <translation>Nachrichten-
+kanäle</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceed</name>
@@ -380,6 +386,28 @@ Um weiter auszuruhen, wählen Sie die Schaltfläche &quot;ABBRECHEN&quot;</trans
     <message>
         <source>Выберите другого пользователя</source>
         <translation>Wählen Sie einen anderen Benutzer</translation>
+    </message>
+</context>
+<context>
+    <name>NewsWindowProceed</name>
+    <message>
+        <source>Эта новостная лента работает в демо-режиме</source>
+        <translation>Dieser Nachrichtenkanal läuft im Demomodus</translation>
+    </message>
+</context>
+<context>
+    <name>NewsFeedWindowProceed</name>
+    <message>
+        <source>Тест. Работает в режиме эмуляции сервиса!</source>
+        <translation>Test. Läuft mit emuliertem Dienst!</translation>
+    </message>
+    <message>
+        <source>Новостей со ссылками нет</source>
+        <translation>Keine Nachrichten mit Links</translation>
+    </message>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,12 @@ notes</translation>
         <translation>New
 note</translation>
     </message>
+    <message>
+        <source>Новостные
+ленты</source>
+        <translation>News
+feeds</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceed</name>
@@ -380,6 +386,28 @@ To keep resting, choose the &quot;CANCEL&quot; button</translation>
     <message>
         <source>Выберите другого пользователя</source>
         <translation>Choose another user</translation>
+    </message>
+</context>
+<context>
+    <name>NewsWindowProceed</name>
+    <message>
+        <source>Эта новостная лента работает в демо-режиме</source>
+        <translation>This news feed runs in demo mode</translation>
+    </message>
+</context>
+<context>
+    <name>NewsFeedWindowProceed</name>
+    <message>
+        <source>Тест. Работает в режиме эмуляции сервиса!</source>
+        <translation>Test. Running with the service emulated!</translation>
+    </message>
+    <message>
+        <source>Новостей со ссылками нет</source>
+        <translation>No news with links</translation>
+    </message>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Alarm!!!</translation>
     </message>
 </context>
 <context>

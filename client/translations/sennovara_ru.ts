@@ -168,6 +168,12 @@
         <translation>Новая
 заметка</translation>
     </message>
+    <message>
+        <source>Новостные
+ленты</source>
+        <translation>Новостные
+ленты</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowProceed</name>
@@ -381,6 +387,28 @@
     <message>
         <source>Выберите другого пользователя</source>
         <translation>Выберите другого пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>NewsWindowProceed</name>
+    <message>
+        <source>Эта новостная лента работает в демо-режиме</source>
+        <translation>Эта новостная лента работает в демо-режиме</translation>
+    </message>
+</context>
+<context>
+    <name>NewsFeedWindowProceed</name>
+    <message>
+        <source>Тест. Работает в режиме эмуляции сервиса!</source>
+        <translation>Тест. Работает в режиме эмуляции сервиса!</translation>
+    </message>
+    <message>
+        <source>Новостей со ссылками нет</source>
+        <translation>Новостей со ссылками нет</translation>
+    </message>
+    <message>
+        <source>Тревога!!!</source>
+        <translation>Тревога!!!</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,16 @@ public:
         ++m_HistoryModels;
         delete model;
     }
+    int currentNewsFeedId() override { return m_NewsFeedId; }
+    void setCurrentNewsFeedId(int id) override { m_NewsFeedId = id; }
+    void setNewsFeedPictures(const QList<QImage>& pictures) override { m_NewsFeedPictures = pictures; }
+    void requestNews(int feedId) override { m_NewsRequests.append(feedId); }
+    void setWriteButtonEnabled(bool on) override { m_WriteButton << on; }
+    void setBrowserUrl(const QString& url, int seconds) override
+    {
+        m_BrowserUrl = url;
+        m_BrowserSeconds = seconds;
+    }
     void scrollList(bool up) override { m_Scrolls << (up ? QStringLiteral("list up") : QStringLiteral("list down")); }
     void scrollListByItem(bool up) override
     {
@@ -170,6 +180,13 @@ public:
     bool m_HistoryScrollUp = true;
     int m_HistoryModels = 0;
     QStringList m_Scrolls;
+    int m_NewsFeedId = -1;
+    QList<QImage> m_NewsFeedPictures;
+    QList<int> m_NewsRequests;
+    // Every state given to cell 1, in order.
+    QList<bool> m_WriteButton;
+    QString m_BrowserUrl;
+    int m_BrowserSeconds = -1;
 };
 
 inline void FakeClientScreenServices::setMemoryResultTables(QObject* attemptsModel, QObject* timesModel,
