@@ -54,6 +54,8 @@ private slots:
     void connectsTheConfiguredDevice_data();
     void connectsTheConfiguredDevice();
     void emulationCreatesButDoesNotOpen();
+    void refusesTypesItCannotOpen_data();
+    void refusesTypesItCannotOpen();
     void networkHeadsetSendsTheWlanReport();
     void emulatedSamplesCarryNoImpedances_data();
     void emulatedSamplesCarryNoImpedances();
@@ -109,6 +111,29 @@ void TestMainWindowEeg::emulationCreatesButDoesNotOpen()
     QVERIFY(devices.last()->Calls().isEmpty());
     QVERIFY(!window->GetEegDevice()->IsActive());
     QTRY_VERIFY(log.text().contains(QStringLiteral("Подключение ЭЭГ прервано по причине использования эмуляции")));
+}
+
+void TestMainWindowEeg::refusesTypesItCannotOpen_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("1") << 1;
+    QTest::newRow("5") << 5;
+}
+
+void TestMainWindowEeg::refusesTypesItCannotOpen()
+{
+    QFETCH(int, type);
+    TempWorkDir dir;
+    ScriptedType devices(type);
+    ProgramConfig config = localConfig();
+    config.m_EegDeviceType = type;
+    auto window = makeWindow(config, false);
+    QVERIFY(window);
+    LogTail log;
+    QVERIFY(!window->ConnectEeg());
+    QVERIFY(!devices.last());
+    QTRY_VERIFY(log.text().contains(QStringLiteral("***WARNING!!! Устройство ЭЭГ не создано!\n")));
+    QVERIFY(log.text().contains(QStringLiteral("***WARNING!!! Подключение к устройству завершилось неудачей!\n")));
 }
 
 void TestMainWindowEeg::networkHeadsetSendsTheWlanReport()

@@ -129,6 +129,8 @@ void TestMainWindowLaunch::startFollowsCalibrationAndTraining()
     if (calibration)
         window.onCalibrationEnd(calibration / 100, calibration % 100);
     QVERIFY(waitForStart(window));
+    QCOMPARE(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start"))->text(),
+             calibration ? QStringLiteral("Продолжить") : QStringLiteral("Старт"));
     QTest::mouseClick(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start")), Qt::LeftButton);
     if (route == QLatin1String("calibration")) {
         QTRY_COMPARE(window.currentScreenId(), 3);
