@@ -137,6 +137,8 @@ void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing_data()
     for (int code = 1; code <= 12; ++code) {
         if (code == EegDeviceType::AlertX24 || code == EegDeviceType::AlertX24Dummy)
             continue; // tests/common/eeg/devices/tst_alertx24*device.cpp
+        if (code == EegDeviceType::Kovrelina || code == EegDeviceType::Cognionics)
+            continue; // tests/common/eeg/devices/tst_kovrelinadevice.cpp, tst_cognionicsdevice.cpp
         if (code != EegDeviceType::Tarn && code != EegDeviceType::TarnMap1 && code != EegDeviceType::TarnMap2
             && code != EegDeviceType::QZD52 && code != EegDeviceType::QZD24)
             QTest::addRow("not built %d", code) << code;

@@ -181,6 +181,22 @@ private slots:
         QCOMPARE(h.peer.received(), QByteArray());
     }
 
+    // Without a number the device takes the first free FTDI adapter it finds.
+    void startFindsTheAdapterByItself()
+    {
+        Harness h;
+        QVERIFY(h.device->Start());
+        QVERIFY(h.device->IsStarted());
+        QVERIFY(h.device->IsConnected());
+        QCOMPARE(h.log.filter("Connected to port!!!!!!!").size(), 1);
+        h.peer.send(packets(0, 1) + QByteArray(1, char(0xFF)));
+        QTRY_COMPARE(h.data.count(), 1);
+        h.facade.Stop();
+        QVERIFY(!h.device->IsConnected());
+        // The port can be opened again after a stop.
+        QVERIFY(h.device->Start());
+    }
+
     void batteryPercent_data()
     {
         QTest::addColumn<int>("byte");
