@@ -5,6 +5,8 @@
 #include "common/eeg/devices/AlertX24DummyDevice.h"
 #include "common/eeg/devices/NeuroPlayDeviceV1.h"
 #include "common/eeg/devices/NeuroPlayDeviceV2.h"
+#include "common/eeg/devices/CognionicsDevice.h"
+#include "common/eeg/devices/KovrelinaDevice.h"
 #include "common/eeg/devices/QZD24Device.h"
 #include "common/eeg/devices/QZD52Device.h"
 #include "common/eeg/devices/TarnDevice.h"
@@ -41,6 +43,10 @@ BaseEegDevice* createBuiltIn(int type, VexoEegDevice* owner)
         return new AlertX24Device(owner, 24);
     case EegDeviceType::AlertX24Dummy:
         return new AlertX24DummyDevice(owner, 24);
+    case EegDeviceType::Kovrelina:
+        return new KovrelinaDevice(owner);
+    case EegDeviceType::Cognionics:
+        return new CognionicsDevice(owner);
     case EegDeviceType::QZD52:
         return new QZD52Device(owner);
     case EegDeviceType::QZD24:

@@ -131,20 +131,6 @@ void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing_data()
     QTest::addColumn<int>("code");
     for (int code : {-1, 0, 13, 100})
         QTest::addRow("unknown %d", code) << code;
-    // The device classes come with their own modules; until a code has one, it fails.
-    // The Tarn codes 4, 6 and 8 have theirs (tests/common/eeg/devices/tst_tarn*device.cpp), the
-    // QZD codes 3 and 7 too (tests/common/eeg/devices/tst_qzd*.cpp).
-    for (int code = 1; code <= 12; ++code) {
-        if (code == EegDeviceType::AlertX24 || code == EegDeviceType::AlertX24Dummy)
-            continue; // tests/common/eeg/devices/tst_alertx24*device.cpp
-        if (code == EegDeviceType::Vesko)
-            continue; // tests/common/eeg/devices/tst_vesko*.cpp
-        if (code == EegDeviceType::NeuroPlayV1 || code == EegDeviceType::NeuroPlayV2)
-            continue; // tests/common/eeg/devices/tst_neuroplaydevicev*.cpp
-        if (code != EegDeviceType::Tarn && code != EegDeviceType::TarnMap1 && code != EegDeviceType::TarnMap2
-            && code != EegDeviceType::QZD52 && code != EegDeviceType::QZD24)
-            QTest::addRow("not built %d", code) << code;
-    }
 }
 
 void TestVexoEegDevice::codesWithoutDeviceClassCreateNothing()
