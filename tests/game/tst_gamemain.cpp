@@ -226,6 +226,11 @@ void TestGameMain::headsetSessionIsRecordedWatchedAndClosedBySignal()
     QVERIFY2(QRegularExpression(QStringLiteral("^Anna_\\d\\d_\\d\\d_\\d\\d\\.bdf$")).match(QFileInfo(first).fileName()).hasMatch(),
              qPrintable(first));
     QTRY_VERIFY(QFileInfo(first).size() > 0);
+    // The wireless report of the network headset goes to the log only.
+    log = session.log();
+    QVERIFY(log.contains(QStringLiteral("Информация о подключенной WLAN сети:\n"))
+            || log.contains(QStringLiteral("***WARNING!!! Не удалось получить информацию о подключенной WLAN сети!!!\n")));
+    QCOMPARE(events(session.server(), "2003").size(), 0);
 
     // P3 off: reported after more than 100 blocks, as the game's server reports expect.
     session.headset().setResistances({5000000, 100, 100, 100, 100, 100, 100, 100, 100, 100});
