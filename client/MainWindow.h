@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/ClientSounds.h"
+#include "client/engine/ClientSounds.h"
 #include "client/engine/EegClock.h"
-#include "client/EegMonitor.h"
-#include "client/EegMonitorHost.h"
+#include "client/eegpath/EegMonitor.h"
+#include "client/eegpath/EegMonitorHost.h"
 #include "client/engine/MainWindowProceedAbstract.h"
 #include "client/engine/ScreenHost.h"
 #include "client/engine/ServerDataHost.h"

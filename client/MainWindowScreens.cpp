@@ -18,6 +18,8 @@
 #include "common/services/ServerRetry.h"
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
 
+#include "client/engine/UsedClassifier.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,9 +27,6 @@
 #include <QQuickWidget>
 
 namespace {
-
-// Used when the console has not written which classifier to use.
-const char* const DefaultClassifierUrl = "http://127.0.0.1:8095/classify";
 
 const char* const QmlSignals[] = {
     SIGNAL(buttonClicked(int)),      SIGNAL(keyClicked(int)),    SIGNAL(keyReleaseClicked(int)),
@@ -310,15 +309,7 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
     }
     onConnectionStateChanged(1);
 
-    QString classifierUrl = QString::fromLatin1(DefaultClassifierUrl);
-    QFile file(QDir::currentPath() + QDir::separator() + QStringLiteral("used_classificator.txt"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // The console writes the address with a line end, which must not become part of the URL.
-        classifierUrl = QString::fromUtf8(file.readAll()).trimmed();
-        CLogger::Info(&m_Logger, "Загрузили используемый классификатор из файла, classificatorHost=%s\n",
-                      classifierUrl.toUtf8().constData());
-    }
-    CLogger::Info(&m_Logger, "Используемый классификатор: %s\n", classifierUrl.toUtf8().constData());
+    const QString classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
 
     if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
                            m_Config.m_EegDeviceType, true)) {

@@ -1,5 +1,6 @@
-#include "client/FullScreenShow.h"
+#include "client/engine/FullScreenShow.h"
 #include "client/MainWindow.h"
+#include "client/engine/FatalMessageBox.h"
 #include "client/engine/SingleInstanceGuard.h"
 #include "common/platform/FatalExit.h"
 #include "common/platform/LinuxTerminationSignals.h"
@@ -26,18 +27,6 @@ bool hasMaximizedFlag(const QStringList& arguments)
             return true;
     }
     return false;
-}
-
-// A missing driver library or function: the message as a critical box, then the exit. On a
-// platform without a screen nobody could answer the box, so the text goes to the error stream.
-void showFatalAndExit(const QString& title, const QString& text)
-{
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
-    std::fflush(stderr);
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
-    std::exit(FatalExit::ExitStatus);
 }
 
 } // namespace

@@ -28,6 +28,8 @@ bool SessionRecording::startIfPending(const QString& workDir, const QString& log
     if (!QDir().mkpath(m_Paths.folder) && m_Logger)
         CLogger::Error(m_Logger, "Не удалось создать папку записи %s\n", m_Paths.folder.toUtf8().constData());
 
+    if (m_Logger)
+        CLogger::Info(m_Logger, "Начинаем запись данных с ЭЭГ в файл: '%s'\n", m_Paths.recording.toUtf8().constData());
     bool recording = false;
     if (m_Emulated) {
         if (m_Logger)

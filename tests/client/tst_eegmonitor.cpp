@@ -1,6 +1,6 @@
 #include "client/engine/EegClock.h"
-#include "client/EegMonitor.h"
-#include "client/EegMonitorHost.h"
+#include "client/eegpath/EegMonitor.h"
+#include "client/eegpath/EegMonitorHost.h"
 #include "client/engine/MainWindowProceedAbstract.h"
 #include "common/eeg/EegDeviceFactory.h"
 #include "common/eeg/VexoEegDevice.h"
@@ -35,6 +35,8 @@ private slots:
     void readyToFlash();
     void closingSendsEventFlushesLogAndStops();
     void stoppedHeadsetIsLostAndReconnectedIntoANewRecording();
+    void gameVariantReportsForItsKeyboardWindow_data();
+    void gameVariantReportsForItsKeyboardWindow();
 
 private:
     ScriptedEegDevice* m_Device = nullptr;
@@ -68,6 +70,10 @@ public:
     QString respondentName() override { return m_Respondent; }
     bool isOnline() override { return m_Online; }
     bool isClassifierAuthorised() override { return m_Authorised; }
+    void onEegLost(const QString& text) override { m_Hooks << QStringLiteral("lost:") + text; }
+    void onEegReconnected() override { m_Hooks << QStringLiteral("reconnected"); }
+    void onElectrodesDetached(const QString& text) override { m_Hooks << QStringLiteral("detached:") + text; }
+    void onElectrodesRestored() override { m_Hooks << QStringLiteral("restored"); }
 
     QList<int> codes() const
     {
@@ -83,6 +89,7 @@ public:
     int m_WlanReports = 0;
     int m_Hides = 0;
     QString m_Respondent = QStringLiteral("Anna");
+    QStringList m_Hooks;
     bool m_Online = true;
     bool m_Authorised = true;
 };
@@ -504,6 +511,69 @@ void TestEegMonitor::stoppedHeadsetIsLostAndReconnectedIntoANewRecording()
     QVERIFY(firstLog.readAll().contains(StimulusLog::formatRecord(flash)));
     QVERIFY(QFileInfo(first.recording).size() > 0);
     tarn.facade.Stop();
+}
+
+void TestEegMonitor::gameVariantReportsForItsKeyboardWindow_data()
+{
+    QTest::addColumn<int>("keyboardType");
+    QTest::addColumn<int>("window");
+    QTest::newRow("matrix keyboard") << 0 << 6;
+    QTest::newRow("other keyboard") << 2 << 8;
+}
+
+void TestEegMonitor::gameVariantReportsForItsKeyboardWindow()
+{
+    QFETCH(int, keyboardType);
+    QFETCH(int, window);
+    Rig rig;
+    WorkScheme scheme;
+    scheme.m_KeyboardType = keyboardType;
+    rig.config.m_Schemes = {scheme};
+    EegMonitor::Variant game;
+    game.impedanceReport = false;
+    game.warnings = true;
+    game.keyboardWindow = true;
+    game.ownStartRecord = true;
+    rig.monitor->setVariant(game);
+    QVERIFY(rig.facade.CreateDevice(DeviceType));
+    QVERIFY(rig.connect());
+    rig.monitor->impedance().setIntervalMs(0);
+    rig.host.m_Events.clear();
+
+    // The recording starts with a record of no window, not with a stimulus of the screen.
+    VEXO_EEG_DATA_LIST first = batch(statusWithout({}), 100, 2);
+    first[0].insert(12, 7.0);
+    rig.monitor->onNewEegData(DeviceType, first);
+    QCOMPARE(rig.host.stimulusLog().count(), 1);
+    const StimulusLogRecord start = rig.host.stimulusLog().records().first();
+    QCOMPARE(start.windowId, -1);
+    QCOMPARE(start.values, QList<int>{-1});
+    QCOMPARE(start.type, int(StimulusLogRecord::RecordingStart));
+
+    for (int i = 0; i < 101; ++i)
+        rig.monitor->onNewEegData(DeviceType, batch(statusWithout({2, 5})));
+    // No impedance report, whatever the samples carried.
+    QCOMPARE(rig.host.codes(), QList<int>{2001});
+    const auto& detached = rig.host.m_Events.last().params;
+    QCOMPARE(detached.at(0), qMakePair(QStringLiteral("window"), QVariant(window)));
+    QCOMPARE(detached.at(2), qMakePair(QStringLiteral("offlist"), QVariant(QStringLiteral("_P3_O1_"))));
+    QCOMPARE(rig.host.m_Hooks.last(), QStringLiteral("detached:Следующие контакты отошли:  P3  O1 "));
+
+    rig.monitor->onNewEegData(DeviceType, batch(statusWithout({})));
+    QCOMPARE(rig.host.codes(), (QList<int>{2001, 2002}));
+    QCOMPARE(rig.host.m_Events.last().params.at(0), qMakePair(QStringLiteral("window"), QVariant(window)));
+    QCOMPARE(rig.host.m_Hooks.last(), QStringLiteral("restored"));
+
+    for (int i = 0; i < 351; ++i)
+        rig.monitor->onTimerEeg();
+    QVERIFY(!rig.monitor->isConnected());
+    QCOMPARE(rig.host.m_Hooks.last(), QStringLiteral("lost:ЭЭГ недоступно!"));
+
+    const QString text = rig.log.text();
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Обнаружен отвал электродов, Следующие контакты")));
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Отвал электродов устранен")));
+    QVERIFY(text.contains(QStringLiteral("***WARNING!!! Обнаружен отвал ЭЭГ")));
+    QVERIFY(!text.contains(QStringLiteral("***ERROR!!!")));
 }
 
 QTEST_GUILESS_MAIN(TestEegMonitor)

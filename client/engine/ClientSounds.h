@@ -5,8 +5,9 @@
 
 class QMediaPlayer;
 
-// The chat client's two short sounds, a new message and an error, through one media player;
-// silent while the configuration has sounds off. Owned by the chat client's main window.
+// The programs' two short sounds, a new message and an error, through one media player;
+// silent while the configuration has sounds off. Owned by the chat client's and the game's
+// main windows.
 class ClientSounds : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "client/EegMonitor.h"
+#include "client/eegpath/EegMonitor.h"
 
 #include "client/engine/EegClock.h"
-#include "client/EegMonitorHost.h"
+#include "client/eegpath/EegMonitorHost.h"
 #include "client/engine/MainWindowProceedAbstract.h"
 #include "client/engine/StimulusLog.h"
 #include "common/config/ProgramConfig.h"
@@ -24,6 +24,7 @@ EegMonitor::EegMonitor(EegMonitorHost& host, VexoEegDevice& eeg, ProgramConfig& 
     , m_Eeg(eeg)
     , m_Config(config)
     , m_Log(log)
+    , m_Clock(clock)
     , m_Logger(logger)
     , m_WorkDir(QDir::currentPath())
     , m_Recording(eeg, log, clock, logger)
@@ -62,13 +63,30 @@ int EegMonitor::currentWindow() const
     return screen ? screen->windowId : -1;
 }
 
+int EegMonitor::electrodeEventWindow() const
+{
+    if (!m_Variant.keyboardWindow)
+        return currentWindow();
+    return m_Config.CurrentScheme().m_KeyboardType != 0 ? 8 : 6;
+}
+
+void EegMonitor::logProblem(const char* text)
+{
+    if (!m_Logger)
+        return;
+    if (m_Variant.warnings)
+        CLogger::Warning(m_Logger, "%s", text);
+    else
+        CLogger::Error(m_Logger, "%s", text);
+}
+
 void EegMonitor::onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst)
 {
     Q_UNUSED(dev);
     m_Link.onSamples();
     if (lst.isEmpty())
         return;
-    const bool reportDue = m_Impedance.isDue(m_Connected, m_Config.m_WebEmulator != 0);
+    const bool reportDue = m_Variant.impedanceReport && m_Impedance.isDue(m_Connected, m_Config.m_WebEmulator != 0);
 
     QList<SampleRow> rows;
     rows.reserve(lst.size());
@@ -91,8 +109,18 @@ void EegMonitor::onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst)
         const qint64 base = std::isfinite(time) && std::abs(time) < 9.0e18 ? qint64(time) : 0;
         m_Recording.setEmulated(m_Config.m_EegEmulator != 0);
         m_Recording.startIfPending(m_WorkDir, m_Config.m_Login, m_Host.respondentName(), base);
-        if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
+        if (m_Variant.ownStartRecord) {
+            StimulusLogRecord start;
+            start.windowId = -1;
+            start.values = {-1};
+            start.time = m_Clock.now();
+            start.type = StimulusLogRecord::RecordingStart;
+            if (m_Log.count() > StimulusLog::MaxHeldRecords)
+                m_Log.flush();
+            m_Log.append(start);
+        } else if (MainWindowProceedAbstract* screen = m_Host.currentScreen()) {
             screen->registerStimulus({-1}, -1);
+        }
     }
 
     const QList<int> detached =
@@ -119,25 +147,32 @@ void EegMonitor::reportDetached(const QList<int>& electrodes)
         m_Host.playErrorSound();
     const QString text = ElectrodeWatch::offListText(
         QCoreApplication::translate("MainWindow", "Следующие контакты отошли: "), electrodes);
-    if (!m_Config.m_WebEmulator)
-        m_Host.sendEvent(2001, ElectrodeWatch::detachedEventParams(currentWindow(), m_BatteryCharge, electrodes));
-    if (m_Logger)
-        CLogger::Error(m_Logger, "Обнаружен отвал электродов, %s\n", text.toUtf8().constData());
+    if (!m_Config.m_WebEmulator) {
+        auto params = ElectrodeWatch::detachedEventParams(electrodeEventWindow(), m_BatteryCharge, electrodes);
+        if (m_Variant.keyboardWindow)
+            params.last().second = ElectrodeWatch::offListCode(electrodes).mid(1);
+        m_Host.sendEvent(2001, params);
+    }
+    logProblem(QByteArray("Обнаружен отвал электродов, " + text.toUtf8() + '\n').constData());
     if (MainWindowProceedAbstract* screen = m_Host.currentScreen()) {
         screen->setErrorText(text);
         screen->requestedState = STATE_SHOW_ERROR;
     }
+    m_Host.onElectrodesDetached(text);
 }
 
 void EegMonitor::reportRecovered()
 {
-    if (m_Logger)
+    if (m_Logger && m_Variant.warnings)
+        CLogger::Warning(m_Logger, "Отвал электродов устранен\n");
+    else if (m_Logger)
         CLogger::Info(m_Logger, "Отвал электродов устранен\n");
     if (!m_Config.m_WebEmulator)
-        m_Host.sendEvent(2002, ElectrodeWatch::recoveredEventParams(currentWindow(), m_BatteryCharge));
+        m_Host.sendEvent(2002, ElectrodeWatch::recoveredEventParams(electrodeEventWindow(), m_BatteryCharge));
     if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
         screen->restartFlashing();
     m_Host.hideDialog();
+    m_Host.onElectrodesRestored();
 }
 
 void EegMonitor::onTimerEeg()
@@ -149,8 +184,7 @@ void EegMonitor::onTimerEeg()
         if (m_Logger)
             CLogger::Info(m_Logger, "Подключение к устройству...\n");
         if (!m_Eeg.Start(deviceAddress()) && !m_Eeg.IsStarted()) {
-            if (m_Logger)
-                CLogger::Error(m_Logger, "Не удалось установить связь с устройством\n");
+            logProblem("Не удалось установить связь с устройством\n");
             return;
         }
         m_Host.sendWlanInfo();
@@ -160,6 +194,7 @@ void EegMonitor::onTimerEeg()
         if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
             screen->restartFlashing();
         m_Recording.setPending();
+        m_Host.onEegReconnected();
     }
 
     m_Eeg.UpdateData();
@@ -169,13 +204,17 @@ void EegMonitor::onTimerEeg()
         onNewEegData(m_Config.m_EegDeviceType, emulatedSamples());
 
     if (m_Link.ticksWithoutSamples() > EegLinkWatch::LostAfterTicks) {
+        if (m_Variant.warnings && m_Logger)
+            CLogger::Warning(m_Logger, "Обнаружен отвал ЭЭГ\n");
         m_Connected = false;
         m_Eeg.Stop();
         // The recording ends here: its markers go to its file now.
         if (m_Log.count() > 0)
             m_Log.flush();
         m_Host.unFlashAllBtns();
-        m_Host.showDialog(QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!"));
+        const QString text = QCoreApplication::translate("MainWindow", "ЭЭГ недоступно!");
+        m_Host.showDialog(text);
+        m_Host.onEegLost(text);
     }
 }
 
@@ -220,8 +259,7 @@ bool EegMonitor::connectEegDevice()
     if (!m_Eeg.Start(deviceAddress())) {
         qDebug() << "Не могу подключиться к ЭЭГ устройству!";
         m_Connected = false;
-        if (m_Logger)
-            CLogger::Error(m_Logger, "Не удалось установить связь с устройством\n");
+        logProblem("Не удалось установить связь с устройством\n");
         return false;
     }
     m_Host.sendWlanInfo();
@@ -229,8 +267,7 @@ bool EegMonitor::connectEegDevice()
         QThread::msleep(200);
     if (!m_Eeg.IsStarted()) {
         qDebug() << "Не могу стартонуть ЭЭГ устройство!";
-        if (m_Logger)
-            CLogger::Error(m_Logger, "Не удалось запустить устройство\n");
+        logProblem("Не удалось запустить устройство\n");
         m_Connected = false;
         return false;
     }

@@ -1,4 +1,4 @@
-#include "client/ClientSounds.h"
+#include "client/engine/ClientSounds.h"
 
 #include <QMediaPlayer>
 

@@ -1,4 +1,4 @@
-#include "client/FullScreenShow.h"
+#include "client/engine/FullScreenShow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

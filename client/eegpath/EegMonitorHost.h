@@ -7,7 +7,7 @@
 
 class MainWindowProceedAbstract;
 
-// What the EEG watch needs of the chat client's main window: the current screen, the dialog,
+// What the EEG watch needs of its program's main window: the current screen, the dialog,
 // the server's events and the sounds. The main window implements it; tests give a fake.
 class EegMonitorHost
 {
@@ -27,4 +27,11 @@ public:
     virtual QString respondentName() = 0;
     virtual bool isOnline() = 0;
     virtual bool isClassifierAuthorised() = 0;
+
+    // What a screen that runs on its own (the game's level) must know besides: the signal was
+    // lost or is back, electrodes were reported detached or are back. The text is the one shown.
+    virtual void onEegLost(const QString& text) { Q_UNUSED(text); }
+    virtual void onEegReconnected() {}
+    virtual void onElectrodesDetached(const QString& text) { Q_UNUSED(text); }
+    virtual void onElectrodesRestored() {}
 };

@@ -19,10 +19,11 @@ class ProgramConfig;
 class StimulusLog;
 class VexoEegDevice;
 
-// Watches the EEG device for the chat client: connects it, polls it every 10 ms, turns its
-// samples into rows for the epochs, records each session, reports detached electrodes and
-// impedance ranges, notices a lost signal and reconnects, and gates the flashing. Owned by
-// the main window, which forwards the device's samples and its own EEG tick here.
+// Watches the EEG device for the chat client and the game: connects it, polls it every 10 ms,
+// turns its samples into rows for the epochs, records each session, reports detached
+// electrodes (and, in the chat client, impedance ranges), notices a lost signal and
+// reconnects, and gates the flashing. Owned by the main window, which forwards the device's
+// samples and its own EEG tick here.
 class EegMonitor : public QObject
 {
     Q_OBJECT
@@ -31,12 +32,30 @@ public:
     static constexpr int TickMs = 10;
     static constexpr int EmulatedSamplesPerTick = 1000;
 
+    // Where the programs' watches differ; the defaults are the chat client's.
+    struct Variant
+    {
+        // Event 2004 with the impedance ranges.
+        bool impedanceReport = true;
+        // Troubles of the link and the electrodes are logged as warnings rather than errors,
+        // and a lost signal is logged too.
+        bool warnings = false;
+        // The electrode events name the keyboard's window (8 for a keyboard type other than
+        // 0, else 6) and their off-list reads "_P3_O1_", as the server's reports of the game
+        // expect; otherwise they name the screen shown and the off-list starts with "=".
+        bool keyboardWindow = false;
+        // A recording starts with a record of its own (window -1, values [-1]) in the
+        // stimulus log rather than with a stimulus of the screen shown.
+        bool ownStartRecord = false;
+    };
+
     EegMonitor(EegMonitorHost& host, VexoEegDevice& eeg, ProgramConfig& config, StimulusLog& log, EegClock& clock,
                CLogger* logger, QObject* parent = nullptr);
 
     // The folder that holds "temp" and "Saved".
     void setWorkDir(const QString& dir) { m_WorkDir = dir; }
     void setEpochLength(int rows) { m_Buffer.setEpochLength(rows); }
+    void setVariant(const Variant& variant) { m_Variant = variant; }
     void loadElectrodeReplaces();
 
     // Under EEG emulation the tick runs from the start; otherwise from the first connection.
@@ -65,6 +84,8 @@ public slots:
 private:
     QString deviceAddress() const;
     int currentWindow() const;
+    int electrodeEventWindow() const;
+    void logProblem(const char* text);
     void reportDetached(const QList<int>& electrodes);
     void reportRecovered();
     VEXO_EEG_DATA_LIST emulatedSamples() const;
@@ -73,7 +94,9 @@ private:
     VexoEegDevice& m_Eeg;
     ProgramConfig& m_Config;
     StimulusLog& m_Log;
+    EegClock& m_Clock;
     CLogger* m_Logger = nullptr;
+    Variant m_Variant;
     QString m_WorkDir;
     QTimer m_Timer;
     ElectrodeReplaces m_Replaces;

@@ -1,0 +1,629 @@
+#include "game/MainWindow.h"
+
+#include "client/eegpath/EegMonitor.h"
+#include "client/eegpath/ElectrodeWatch.h"
+#include "client/engine/ClientSounds.h"
+#include "client/engine/OpenGLVsyncWidget.h"
+#include "client/engine/UsedClassifier.h"
+#include "common/platform/LinuxWlanReport.h"
+#include "common/services/DataNetworkWorker.h"
+#include "game/GameLevelTable.h"
+#include "game/GameProgress.h"
+#include "game/screens/GameMainWindowProceed.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QGridLayout>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QThread>
+
+namespace {
+
+const char* const StartScreenQml = "qrc:/QML/gamemainwindow.qml";
+
+const char* const QmlSignals[] = {
+    SIGNAL(buttonClicked(int)),
+    SIGNAL(keyClicked(int)),
+    SIGNAL(keyReleaseClicked(int)),
+    SIGNAL(exitApplication()),
+};
+const char* const WindowSlots[] = {
+    SLOT(onButtonClicked(int)),
+    SLOT(onKeyClicked(int)),
+    SLOT(onKeyReleased(int)),
+    SLOT(exitApplication()),
+};
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : MainWindow(GameWindowSetup{QCoreApplication::arguments(), nullptr, false}, parent)
+{
+}
+
+MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
+    : QMainWindow(parent)
+    , m_WebService(QStringLiteral("game"), &m_Logger)
+    , m_WlanReport(setup.wlan)
+{
+    if (!m_WlanReport) {
+        auto* wlan = new LinuxWlanReport;
+        wlan->setQuery(QStringLiteral("iw"), {QStringLiteral("dev")});
+        m_WlanReport.reset(wlan);
+    }
+    m_Sounds = new ClientSounds(this);
+    m_Sounds->setMuted(setup.muteSounds);
+    m_SteadyClock.start();
+    qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
+
+    setUpForm();
+    m_TickClock.start();
+
+    m_Logger.OpenDaily(QCoreApplication::applicationDirPath() + QStringLiteral("/logs"), 15);
+    CLogger::Info(&m_Logger, "Инициализация приложения (обучающая программа)...\n");
+    m_StimulusLog.setLogger(&m_Logger);
+
+    if (!m_Config.Load(QStringLiteral("config.cfg")))
+        qDebug() << "Ошибка чтения конфига";
+    // Makes a current scheme exist.
+    m_Config.SetCurrentScheme(m_Config.CurrentScheme());
+
+    loadTranslation();
+    m_EegUnavailableText = tr("ЭЭГ недоступно!");
+    readCommandLine(setup.arguments);
+    m_Sounds->setSoundsOff(m_Config.m_OffSounds != 0);
+
+    m_Levels = GameLevelTable::build(m_Config.CurrentScheme());
+    m_LevelIndex = GameProgress::read(QDir::current().filePath(QString::fromLatin1(GameProgress::FileName)));
+
+    m_EegMonitor = new EegMonitor(*this, m_Eeg, m_Config, m_StimulusLog, m_EegClock, &m_Logger, this);
+    EegMonitor::Variant variant;
+    variant.impedanceReport = false;
+    variant.warnings = true;
+    variant.keyboardWindow = true;
+    variant.ownStartRecord = true;
+    m_EegMonitor->setVariant(variant);
+    m_EegMonitor->loadElectrodeReplaces();
+
+    m_EpochLength = m_Config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EegMonitor->setEpochLength(m_EpochLength);
+
+    m_ClassifierLink = new DataNetworkWorker(this);
+    m_ClassifierLink->SetLogger(&m_Logger);
+
+    m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
+    m_ShowWindowTimer.setSingleShot(true);
+    m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
+    connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onTimerShowNewWindow);
+    m_MainTimer.setObjectName(QStringLiteral("mainTick"));
+    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, &MainWindow::onTimerMain);
+
+    if (m_Config.m_Schemes.isEmpty())
+        m_Config.m_Schemes.append(WorkScheme());
+
+    // The level results' classifier answers over HTTP come with the level screen.
+    if (!m_Config.m_WebEmulator)
+        connect(&m_WebService, &WebService::newClassificationData, this, &MainWindow::onNewClassificationData);
+    if (!m_ClassifierLink->Bind(m_Config.m_ClassificatorIp, m_Config.m_ClassificatorPort, m_Config.m_ChatIp,
+                                m_Config.m_ChatPort))
+        qDebug() << "Ошибка инициализации сетевого подключения";
+    connect(m_ClassifierLink, &DataNetworkWorker::newClassificationData, this, &MainWindow::onNewClassificationData);
+
+    createEegDevice();
+
+    showWindow(WINDOW_GAME_MAIN);
+}
+
+MainWindow::~MainWindow()
+{
+    m_ShowWindowTimer.stop();
+    m_MainTimer.stop();
+    qDeleteAll(m_Screens);
+    m_Screens.clear();
+    m_CurrentScreen = nullptr;
+    // The EEG watch holds references to the device, the log and the clock, members that go
+    // before the Qt children would.
+    delete m_EegMonitor;
+    m_EegMonitor = nullptr;
+    // What the closing queued (events 3003 and 2) goes out before the handles go.
+    m_WebService.Shutdown();
+    m_WebService.Deinit(true);
+    saveProgress();
+    delete m_ClassifierLink;
+    m_ClassifierLink = nullptr;
+    delete centralWidget();
+}
+
+void MainWindow::setUpForm()
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    resize(674, 608);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    auto* grid = new QGridLayout(central);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_View = new QQuickWidget(central);
+    m_View->setObjectName(QStringLiteral("quickWidget"));
+    m_View->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    grid->addWidget(m_View, 0, 0, 3, 1);
+    m_Vsync = new OpenGLVsyncWidget(central);
+    m_Vsync->setObjectName(QStringLiteral("openGLWidgetVsync"));
+    // One pixel rather than none: an OpenGL widget of no size gets no framebuffer, and the
+    // window that composes it then shows black instead of the screen.
+    m_Vsync->setMinimumSize(1, 1);
+    m_Vsync->setMaximumSize(1, 1);
+    grid->addWidget(m_Vsync, 0, 1);
+    setCentralWidget(central);
+    setWindowTitle(tr("Игра Сенновара"));
+}
+
+void MainWindow::readCommandLine(const QStringList& arguments)
+{
+    m_Debug = false;
+    for (const QString& raw : arguments) {
+        if (raw.trimmed().toLower() == QLatin1String("-debugtab"))
+            m_Debug = true;
+    }
+    // The emulations and the ignored detachment are for the developers' desk only; without the
+    // flag (and with no argument at all) a patient's session always runs on the real devices.
+    if (!m_Debug) {
+        m_Config.m_EegEmulator = 0;
+        m_Config.m_WebEmulator = 0;
+        m_Config.m_ClassificationEmulator = 0;
+        m_Config.m_IgnoreElectrodeLoss = 0;
+    }
+}
+
+void MainWindow::loadTranslation()
+{
+    QString file;
+    if (m_Config.m_Language == 0) {
+        CLogger::Info(&m_Logger, "Обновление перевода...ru\n");
+        file = QStringLiteral("sennovaragame_ru");
+    } else if (m_Config.m_Language == 4) {
+        CLogger::Info(&m_Logger, "Обновление перевода...de\n");
+        file = QStringLiteral("sennovaragame_de");
+    } else {
+        CLogger::Info(&m_Logger, "Обновление перевода...en\n");
+        file = QStringLiteral("sennovaragame_en");
+    }
+    CLogger::Info(&m_Logger, "Загрузка файла перевода:'%s'\n", utf8(file).constData());
+    if (m_Translator.load(file, QDir::currentPath()))
+        QCoreApplication::installTranslator(&m_Translator);
+    else
+        CLogger::Warning(&m_Logger, "Ошибка загрузки файла перевода\n");
+}
+
+void MainWindow::createEegDevice()
+{
+    CLogger::Info(&m_Logger, "Подключение ЭЭГ...\n");
+    if (m_Config.m_EegEmulator) {
+        CLogger::Warning(&m_Logger, "Подключение ЭЭГ прервано по причине использования эмуляции\n");
+        m_EegMonitor->start();
+        return;
+    }
+    const int type = m_Config.m_EegDeviceType;
+    bool created = false;
+    if (type == 2 || type == 3 || type == 4) {
+        created = m_Eeg.CreateDevice(type);
+        if (type == 3)
+            QThread::msleep(200);
+    }
+    if (!created) {
+        qDebug() << "Не могу создать ЭЭГ устройство!";
+        m_EegConnected = false;
+        CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
+    }
+}
+
+// ---- Screens ----
+
+void MainWindow::showWindow(int id)
+{
+    m_RequestedWindow = id;
+    m_LastRequestedWindow = id;
+    m_ShowWindowTimer.start();
+}
+
+MainWindowProceedAbstract* MainWindow::findWindow(int id) const
+{
+    for (MainWindowProceedAbstract* screen : m_Screens) {
+        if (screen->windowId == id)
+            return screen;
+    }
+    return nullptr;
+}
+
+void MainWindow::connectRoot(QObject* root)
+{
+    for (int i = 0; i < 4; ++i)
+        connect(root, QmlSignals[i], this, WindowSlots[i]);
+}
+
+void MainWindow::disconnectRoot(QObject* root)
+{
+    for (int i = 0; i < 4; ++i)
+        disconnect(root, QmlSignals[i], this, WindowSlots[i]);
+}
+
+MainWindowProceedAbstract* MainWindow::loadQml(const QUrl& url, int windowId)
+{
+    if (QObject* old = rootObject()) {
+        disconnectRoot(old);
+        callQml("destroyDialog");
+        callQml("destroyUnreadnotification");
+    }
+    m_View->setSource(url);
+    if (QObject* root = rootObject()) {
+        connectRoot(root);
+        if (windowId == WINDOW_GAME_LEVEL) {
+            const GameLevelRecord level = currentLevelRecord();
+            callQml("init", m_LevelIndex, level.rows, level.cols);
+        } else {
+            callQml("init");
+        }
+    } else {
+        const QList<QQmlError> errors = m_View->errors();
+        for (const QQmlError& error : errors)
+            CLogger::Error(&m_Logger, "%s\n", utf8(error.toString()).constData());
+    }
+    return findWindow(windowId);
+}
+
+void MainWindow::onTimerShowNewWindow()
+{
+    m_MainTimer.stop();
+    const int shownId = m_RequestedWindow;
+    {
+        QMutexLocker lock(&m_WindowMutex);
+        CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
+        if (shownId == WINDOW_GAME_MAIN)
+            showStartWindow();
+        else if (shownId == WINDOW_GAME_LEVEL)
+            showLevelWindow();
+        m_RequestedWindow = -1;
+    }
+    m_MainTimer.start();
+    checkNewScreen(shownId);
+}
+
+void MainWindow::showStartWindow()
+{
+    MainWindowProceedAbstract* screen = loadQml(QUrl(QString::fromLatin1(StartScreenQml)), WINDOW_GAME_MAIN);
+    const bool firstShow = !screen;
+    if (!screen) {
+        screen = new GameMainWindowProceed(this, this);
+        m_Screens.append(screen);
+    }
+    m_CurrentScreen = screen;
+
+    if (rootObject()) {
+        callQml("setButtonTextAndState", int(GameMainWindowProceed::Continue),
+                m_LevelIndex == 0 ? tr("НАЧАТЬ") : tr("ПРОДОЛЖИТЬ"),
+                m_LevelIndex < GameLevelTable::FinalIndex ? 0 : 2);
+        callQml("setButtonTextAndState", int(GameMainWindowProceed::StartOver), tr("НАЧАТЬ\nСНАЧАЛА"),
+                m_LevelIndex == 0 ? 2 : 0);
+        callQml("setButtonTextAndState", int(GameMainWindowProceed::Exit), tr("ВЫХОД"), 0);
+    }
+    screen->init();
+
+    QString text = currentLevelRecord().instruction;
+    if (m_PreviousCL0 != -1 && m_PreviousCL1 != -1)
+        text += tr("\nПредыдущий результат калибровки: %1/%2").arg(m_PreviousCL0).arg(m_PreviousCL1);
+    showTextData(text);
+
+    if (!firstShow || m_StartShown) {
+        screen->requestedState = STATE_BLINK;
+        return;
+    }
+    m_StartShown = true;
+    logInOnce(screen);
+}
+
+void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
+{
+    if (!m_Config.m_WebEmulator) {
+        const QString classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
+        if (!m_WebService.Init(m_Config.m_WebServerAddress, false, classifierUrl, m_Config.m_ClassificatorParams,
+                               m_Config.m_EegDeviceType, true)) {
+            screen->setErrorText(tr("Остутствует связь с сервером"));
+            screen->requestedState = STATE_SHOW_ERROR;
+            return;
+        }
+        if (!m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+            screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
+            screen->requestedState = STATE_SHOW_ERROR;
+            // The login tried is named; the password, even a mistyped one, never reaches the
+            // server's event log.
+            m_WebService.SendEvent(
+                10001, {WebServiceEventParam(QStringLiteral("login"), QString::fromLatin1(utf8(m_Config.m_Login).toBase64())),
+                        WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
+            return;
+        }
+        m_WebService.SendEvent(1, {});
+        showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
+        m_WebService.GetUserInfo();
+    }
+    m_Online = true;
+    showDialog(tr("Идет подключение к ЭЭГ"));
+    screen->requestedState = STATE_CONNECT_EEG;
+}
+
+void MainWindow::showLevelWindow()
+{
+    // The level screen and its run come with the levels; until then the start screen stays.
+    CLogger::Warning(&m_Logger, "Экран уровня #%i в этой сборке отсутствует\n", m_LevelIndex + 1);
+}
+
+void MainWindow::checkNewScreen(int shownId)
+{
+    if (!m_CurrentScreen)
+        return;
+    if (!m_EegConnected) {
+        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал гарнитуры!\n", shownId);
+        m_CurrentScreen->setErrorText(m_EegUnavailableText);
+        showDialog(m_EegUnavailableText);
+        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+        setLevelMessage(m_EegUnavailableText);
+        return;
+    }
+    const QList<int>& detached = m_EegMonitor->detachedElectrodes();
+    if (!detached.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
+        const QString text = ElectrodeWatch::offListText(tr("Следующие контакты отошли: "), detached);
+        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал электродов:\n%s", shownId,
+                         utf8(text).constData());
+        m_CurrentScreen->setErrorText(text);
+        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+        setLevelMessage(text);
+    }
+}
+
+GameLevelRecord MainWindow::currentLevelRecord() const
+{
+    return m_Levels.value(qBound(0, m_LevelIndex, m_Levels.size() - 1));
+}
+
+void MainWindow::saveProgress()
+{
+    GameProgress::save(QDir::current().filePath(QString::fromLatin1(GameProgress::FileName)), m_LevelIndex,
+                       &m_Logger);
+}
+
+// ---- Timers and QML signals ----
+
+void MainWindow::onTimerMain()
+{
+    m_TickDueMs = m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
+    m_TickMs = m_TickClock.tick();
+    QMutexLocker lock(&m_WindowMutex);
+    // The level screen's state machine takes window 14's ticks when it comes.
+    if (m_CurrentScreen && m_CurrentScreen->windowId != WINDOW_GAME_LEVEL)
+        m_CurrentScreen->tick();
+}
+
+void MainWindow::onButtonClicked(int id)
+{
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Ручное нажатие кнопки #%i в окне #%i\n", id, m_CurrentScreen->windowId);
+    m_CurrentScreen->acceptPrediction(id);
+}
+
+void MainWindow::onKeyClicked(int id)
+{
+    Q_UNUSED(id);
+}
+
+void MainWindow::onKeyReleased(int id)
+{
+    Q_UNUSED(id);
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Ручной ввод в окне #%i\n", m_CurrentScreen->windowId);
+    m_CurrentScreen->onManualInput();
+}
+
+void MainWindow::onNewClassificationData(QMap<int, int> mapdata)
+{
+    if (m_CurrentScreen)
+        m_CurrentScreen->onClassification(mapdata);
+}
+
+void MainWindow::exitApplication()
+{
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Выход из приложения с окна #%i\n", m_CurrentScreen->windowId);
+    QApplication::closeAllWindows();
+}
+
+// ---- QML of the current screen ----
+
+QVariant MainWindow::callQml(const char* function, const QVariant& a, const QVariant& b, const QVariant& c,
+                             bool* called)
+{
+    QVariant result;
+    if (called)
+        *called = false;
+    QObject* root = rootObject();
+    if (!root)
+        return result;
+    const QVariant* all[] = {&a, &b, &c};
+    int count = 0;
+    while (count < 3 && all[count]->isValid())
+        ++count;
+    QGenericArgument args[3];
+    for (int i = 0; i < count; ++i)
+        args[i] = Q_ARG(QVariant, *all[i]);
+    const bool ok =
+        QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), args[0], args[1], args[2]);
+    if (called)
+        *called = ok;
+    return result;
+}
+
+QObject* MainWindow::rootObject()
+{
+    return m_View ? m_View->rootObject() : nullptr;
+}
+
+void MainWindow::flashBtn(const QList<int>& ids)
+{
+    for (int id : ids)
+        callQml("flashBtn", id);
+}
+
+void MainWindow::unFlashAllBtns()
+{
+    callQml("unFlashAllBtns");
+}
+
+void MainWindow::showBtn(int id)
+{
+    callQml("showBtn", id);
+}
+
+void MainWindow::unMarkAllBtns()
+{
+    callQml("unMarkAllBtns");
+}
+
+void MainWindow::showDialog(const QString& text)
+{
+    callQml("showDialog", text);
+}
+
+void MainWindow::hideDialog()
+{
+    callQml("hideDialog");
+}
+
+bool MainWindow::buttonIsEnabled(int id)
+{
+    bool called = false;
+    const QVariant result = callQml("buttonIsEnabled", id, QVariant(), QVariant(), &called);
+    return called ? result.toBool() : true;
+}
+
+void MainWindow::showTextData(const QString& text)
+{
+    callQml("showTextData", text);
+}
+
+// ---- EEG, classifier and server ----
+
+const QList<SampleRow>& MainWindow::samples()
+{
+    return m_EegMonitor->samples();
+}
+
+bool MainWindow::connectEegDevice()
+{
+    m_EegConnected = m_EegMonitor->connectEegDevice();
+    return m_EegConnected;
+}
+
+void MainWindow::swapVsync()
+{
+    m_Vsync->swapVsync();
+}
+
+void MainWindow::sendEegBlock(StimulusEpoch* epoch)
+{
+    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
+    m_ClassifierLink->SendEegBlock(http ? &m_WebService : nullptr, epoch);
+}
+
+void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
+{
+    // With the server emulated there is no event log to write to.
+    if (m_Config.m_WebEmulator)
+        return;
+    QList<WebServiceEventParam> event;
+    for (const auto& param : params) {
+        if (param.second.userType() == QMetaType::Int)
+            event.append(WebServiceEventParam(param.first, param.second.toInt()));
+        else
+            event.append(WebServiceEventParam(param.first, param.second.toString()));
+    }
+    m_WebService.SendEvent(code, event);
+}
+
+void MainWindow::playErrorSound()
+{
+    m_Sounds->playErrorSound();
+}
+
+void MainWindow::onEegLost(const QString& text)
+{
+    m_EegConnected = false;
+    setLevelMessage(text);
+}
+
+void MainWindow::onEegReconnected()
+{
+    m_EegConnected = true;
+    pauseLevel();
+}
+
+void MainWindow::onElectrodesDetached(const QString& text)
+{
+    setLevelMessage(text);
+}
+
+void MainWindow::onElectrodesRestored()
+{
+    pauseLevel();
+}
+
+void MainWindow::setLevelMessage(const QString& text)
+{
+    Q_UNUSED(text);
+}
+
+void MainWindow::pauseLevel()
+{
+}
+
+void MainWindow::logWlanInfo()
+{
+    // Only the network headset goes over the wireless link.
+    if (m_Config.m_EegDeviceType != 4)
+        return;
+    QString report;
+    if (!m_WlanReport->read(&report)) {
+        CLogger::Warning(&m_Logger, "Не удалось получить информацию о подключенной WLAN сети!!!\n");
+        return;
+    }
+    CLogger::Info(&m_Logger, "Информация о подключенной WLAN сети:\n");
+    emit m_Logger.logMessage(report);
+}
+
+// ---- Closing ----
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A signal may close the window after its exit button did: the closing runs once.
+    if (m_Closed) {
+        event->accept();
+        return;
+    }
+    m_Closed = true;
+    CLogger::Info(&m_Logger, "Закрытие формы обучающей программы\n");
+    m_EegMonitor->closing();
+    event->accept();
+    qDebug() << "close";
+}

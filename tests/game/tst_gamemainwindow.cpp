@@ -1,0 +1,360 @@
+#include "game/MainWindow.h"
+#include "game/GameLevelTable.h"
+#include "resources/game/GameResources.h"
+#include "support/HttpPeer.h"
+#include "support/TempWorkDir.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <memory>
+
+// Qt's offscreen platform never releases its screen, and with it the connections that every
+// window makes to that screen; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
+}
+
+namespace {
+
+// No server listens there.
+const char* const NoServer = "http://127.0.0.1:9";
+// A type code no device class of the factory takes.
+const int NoDeviceType = 99;
+
+ProgramConfig baseConfig()
+{
+    ProgramConfig config;
+    config.m_WebServerAddress = QString::fromLatin1(NoServer);
+    config.m_Language = 1;
+    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    config.m_EegDeviceType = NoDeviceType;
+    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    // A port of the system's choosing: other tests' programs run at the same time.
+    config.m_ChatPort = 0;
+    config.m_Login = QStringLiteral("patient");
+    config.m_Password = QStringLiteral("secret");
+    return config;
+}
+
+// The emulated server and EEG of the developers' desk.
+ProgramConfig emulatedConfig()
+{
+    ProgramConfig config = baseConfig();
+    config.m_WebEmulator = 1;
+    config.m_EegEmulator = 1;
+    config.m_EegDeviceType = 4;
+    return config;
+}
+
+void serveSession(HttpPeer& peer)
+{
+    peer.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    peer.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    peer.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
+    peer.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
+}
+
+// The events of the code the peer received, each as its extra data.
+QList<QJsonObject> events(const HttpPeer& peer, const QByteArray& code)
+{
+    QList<QJsonObject> out;
+    for (const HttpPeerRequest& request : peer.requests("/api/event/")) {
+        if (request.formValue("event") == code)
+            out << QJsonDocument::fromJson(request.formValue("extra_data")).object();
+    }
+    return out;
+}
+
+std::unique_ptr<MainWindow> makeWindow(const QStringList& flags = QStringList())
+{
+    GameWindowSetup setup;
+    setup.arguments = QStringList{QStringLiteral("/opt/sennovara/SennovaraGame")} + flags;
+    setup.muteSounds = true;
+    return std::make_unique<MainWindow>(setup);
+}
+
+// What the start screen shows: the buttons' captions and states, the text area's text.
+struct StartScreen
+{
+    QStringList captions;
+    QList<int> states;
+    QString text;
+};
+
+StartScreen readStartScreen(MainWindow& window)
+{
+    StartScreen shown;
+    QObject* root = window.rootObject();
+    if (!root)
+        return shown;
+    QMap<int, QObject*> buttons;
+    QObject* textArea = nullptr;
+    for (QObject* child : root->children()) {
+        if (child->objectName() == QLatin1String("button"))
+            buttons.insert(child->property("buttonId").toInt(), child);
+        else if (!textArea && child->objectName() == QLatin1String("dialog"))
+            textArea = child;
+    }
+    for (QObject* button : qAsConst(buttons)) {
+        shown.captions << button->property("text").toString();
+        shown.states << button->property("buttonState").toInt();
+    }
+    if (textArea) {
+        for (QObject* child : textArea->children()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("QQuickText"))
+                shown.text = child->property("text").toString();
+        }
+    }
+    return shown;
+}
+
+void click(MainWindow& window, int id)
+{
+    QVERIFY(QMetaObject::invokeMethod(window.rootObject(), "sendBtnClickMessage", Q_ARG(QVariant, id)));
+}
+
+QString dayLogPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/logs/")
+           + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".log");
+}
+
+// What the windows of one test wrote to the day's log, which every test of this program shares.
+class LogTail
+{
+public:
+    LogTail()
+        : m_Start(QFileInfo(dayLogPath()).size())
+    {
+    }
+    QString text() const
+    {
+        QFile file(dayLogPath());
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(qMin(m_Start, file.size())))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    qint64 m_Start = 0;
+};
+
+} // namespace
+
+// The game's main window with its start screen, driven in this process.
+class TestGameMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startScreenFollowsTheStoredStage_data();
+    void startScreenFollowsTheStoredStage();
+    void startOverShowsTheFirstStageAndKeepsTheFileUntilExit();
+    void loginFromGameThenContinueAsksForTheLevel();
+    void refusedLoginShowsItsErrorAndNamesNoPassword();
+    void missingServerShowsItsErrorAndContinueStays();
+    void exitSendsItsEventsBeforeTheProgramEnds();
+    void emulationsNeedTheDebugFlag_data();
+    void emulationsNeedTheDebugFlag();
+};
+
+void TestGameMainWindow::initTestCase()
+{
+    GameResources::load();
+}
+
+void TestGameMainWindow::startScreenFollowsTheStoredStage_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("beyond the last") << QByteArray("7") << QStringLiteral("ПРОДОЛЖИТЬ") << QList<int>{2, 0, 0} << 5
+                                     << QByteArray("5");
+    QTest::newRow("not a number") << QByteArray("abc") << QStringLiteral("НАЧАТЬ") << QList<int>{0, 2, 0} << 0
+                                  << QByteArray("0");
+    QTest::newRow("stage 3") << QByteArray("3") << QStringLiteral("ПРОДОЛЖИТЬ") << QList<int>{0, 0, 0} << 3
+                             << QByteArray("3");
+}
+
+void TestGameMainWindow::startScreenFollowsTheStoredStage()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, first);
+    QFETCH(QList<int>, states);
+    QFETCH(int, stage);
+    QFETCH(QByteArray, saved);
+    TempWorkDir dir;
+    QVERIFY(dir.write(QStringLiteral("progress.dat"), stored));
+    QVERIFY(emulatedConfig().Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    QCOMPARE(window->levelIndex(), stage);
+    QTRY_COMPARE(readStartScreen(*window).captions,
+                 (QStringList{first, QStringLiteral("НАЧАТЬ\nСНАЧАЛА"), QStringLiteral("ВЫХОД")}));
+    const StartScreen shown = readStartScreen(*window);
+    QCOMPARE(shown.states, states);
+    QCOMPARE(shown.text, window->levels().at(stage).instruction);
+    window.reset();
+    QCOMPARE(dir.read(QStringLiteral("progress.dat")), saved);
+}
+
+void TestGameMainWindow::startOverShowsTheFirstStageAndKeepsTheFileUntilExit()
+{
+    TempWorkDir dir;
+    QVERIFY(dir.write(QStringLiteral("progress.dat"), "3"));
+    QVERIFY(emulatedConfig().Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    QTRY_VERIFY(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK);
+    click(*window, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(window->levelIndex(), 0, 20000);
+    QTRY_COMPARE(readStartScreen(*window).captions.value(0), QStringLiteral("НАЧАТЬ"));
+    QTRY_COMPARE(readStartScreen(*window).states, (QList<int>{0, 2, 0}));
+    QCOMPARE(readStartScreen(*window).text, window->levels().at(0).instruction);
+    QCOMPARE(dir.read(QStringLiteral("progress.dat")), QByteArray("3"));
+    window.reset();
+    QCOMPARE(dir.read(QStringLiteral("progress.dat")), QByteArray("0"));
+}
+
+void TestGameMainWindow::loginFromGameThenContinueAsksForTheLevel()
+{
+    TempWorkDir dir;
+    HttpPeer server;
+    QVERIFY(server.start());
+    serveSession(server);
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = server.url();
+    config.m_EegEmulator = 1;
+    config.m_EegDeviceType = 4;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "1").size(), 1, 20000);
+    QCOMPARE(events(server, "1").first().value(QStringLiteral("source")).toString(), QStringLiteral("game"));
+    QTRY_COMPARE(window->respondentName(), QStringLiteral("Anna"));
+    QVERIFY(window->isOnline());
+    QTRY_VERIFY(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK);
+
+    click(*window, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(window->lastRequestedWindow(), int(WINDOW_GAME_LEVEL), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "3003").size(), 1, 20000);
+    const QJsonObject choice = events(server, "3003").first();
+    QCOMPARE(choice.value(QStringLiteral("window")).toInt(), 13);
+    QCOMPARE(choice.value(QStringLiteral("stimulId")).toInt(), 0);
+}
+
+void TestGameMainWindow::refusedLoginShowsItsErrorAndNamesNoPassword()
+{
+    TempWorkDir dir;
+    HttpPeer server;
+    QVERIFY(server.start());
+    serveSession(server);
+    server.replyJson("POST", "/api/login/", "{\"status\":\"ERROR\",\"message\":\"wrong password\"}");
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = server.url();
+    config.m_EegEmulator = 1;
+    config.m_EegDeviceType = 4;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+
+    QTRY_VERIFY(window->currentScreen());
+    QTRY_COMPARE(window->currentScreen()->errorText, QStringLiteral("Неверный логин/пароль для связи с сервером"));
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "10001").size(), 1, 20000);
+    const QJsonObject refused = events(server, "10001").first();
+    QCOMPARE(refused.value(QStringLiteral("login")).toString(), QString::fromLatin1(QByteArray("patient").toBase64()));
+    QCOMPARE(refused.value(QStringLiteral("password")).toString(), QStringLiteral("***"));
+    for (const HttpPeerRequest& request : server.requests("/api/event/"))
+        QVERIFY(!request.body.contains(QByteArray("secret").toBase64()));
+    QVERIFY(!window->isOnline());
+    QCOMPARE(events(server, "1").size(), 0);
+}
+
+void TestGameMainWindow::missingServerShowsItsErrorAndContinueStays()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_EegEmulator = 1;
+    config.m_EegDeviceType = 4;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    QTRY_VERIFY(window->currentScreen());
+    QTRY_COMPARE(window->currentScreen()->errorText, QStringLiteral("Остутствует связь с сервером"));
+    QVERIFY(!window->isOnline());
+
+    // The error stays for the run: CONTINUE is not taken, nor is a level asked for.
+    QTRY_COMPARE(window->currentScreen()->currentState, int(STATE_SHOW_ERROR));
+    click(*window, 0);
+    QCOMPARE(window->currentScreen()->selectedId, -1);
+    QCOMPARE(window->currentScreen()->requestedState, int(STATE_SHOW_ERROR));
+    QCOMPARE(window->lastRequestedWindow(), int(WINDOW_GAME_MAIN));
+}
+
+void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
+{
+    TempWorkDir dir;
+    HttpPeer server;
+    QVERIFY(server.start());
+    serveSession(server);
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = server.url();
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    LogTail log;
+    auto window = makeWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "1").size(), 1, 20000);
+    // No device of that type: the screen shows the EEG error, and EXIT is still taken.
+    QTRY_COMPARE(window->currentScreen()->currentState, int(STATE_SHOW_ERROR));
+    QVERIFY(!window->isEegConnected());
+    click(*window, 2);
+    // The window closes with the choice; what it queued must leave before the program ends.
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")), 20000);
+    QVERIFY(log.text().contains(QStringLiteral("по кнопке 'Выход'")));
+    window.reset();
+
+    const QList<QJsonObject> choices = events(server, "3003");
+    QCOMPARE(choices.size(), 1);
+    QCOMPARE(choices.first().value(QStringLiteral("window")).toInt(), 13);
+    QCOMPARE(choices.first().value(QStringLiteral("stimulId")).toInt(), 2);
+    const QList<QJsonObject> leaving = events(server, "2");
+    QCOMPARE(leaving.size(), 2);
+    QCOMPARE(leaving.at(0).value(QStringLiteral("window")).toInt(), 13);
+    QCOMPARE(leaving.at(0).value(QStringLiteral("by_button")).toInt(), 1);
+    QCOMPARE(leaving.at(1).value(QStringLiteral("window")).toInt(), 13);
+    QVERIFY(!leaving.at(1).contains(QStringLiteral("by_button")));
+}
+
+void TestGameMainWindow::emulationsNeedTheDebugFlag_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no argument") << QStringList() << false;
+    QTest::newRow("other argument") << QStringList{QStringLiteral("-maximized")} << false;
+    QTest::newRow("debug flag") << QStringList{QStringLiteral(" -DebugTab ")} << true;
+}
+
+void TestGameMainWindow::emulationsNeedTheDebugFlag()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(bool, kept);
+    TempWorkDir dir;
+    ProgramConfig config = emulatedConfig();
+    config.m_ClassificationEmulator = 1;
+    config.m_IgnoreElectrodeLoss = 1;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow(flags);
+    const ProgramConfig& used = window->GetConfig();
+    const int expected = kept ? 1 : 0;
+    QCOMPARE(used.m_EegEmulator != 0 ? 1 : 0, expected);
+    QCOMPARE(used.m_WebEmulator != 0 ? 1 : 0, expected);
+    QCOMPARE(used.m_ClassificationEmulator != 0 ? 1 : 0, expected);
+    QCOMPARE(used.m_IgnoreElectrodeLoss != 0 ? 1 : 0, expected);
+}
+
+QTEST_MAIN(TestGameMainWindow)
+#include "tst_gamemainwindow.moc"
