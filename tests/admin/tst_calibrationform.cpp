@@ -372,6 +372,8 @@ void TestCalibrationForm::restsComeBeforeTargetsSevenAndThirteen()
     f.scheme().m_CalibButtonsCheck = 18;
     f.scheme().m_CalibrationRelaxTime = 2;
     f.scheme().m_CheckboardParadigmStimulusCount = 45;
+    // Coarser ticks: only whole seconds and the order of the targets matter here.
+    f.host.tickMs = 50;
     QVERIFY(f.start());
 
     // The target number at which each rest begins: the target taken just before it.
@@ -562,6 +564,7 @@ void TestCalibrationForm::degenerateSchemesStillCalibrate()
     f.scheme().m_CheckboardParadigm = checkerboard;
     f.scheme().m_CheckboardParadigmStimulusCount = cellsPerFlash;
     f.scheme().m_CalibCirclesCount = cycles;
+    f.host.tickMs = 50;
     QVERIFY(f.start());
     QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_MESSAGE; }, 30000));
     QCOMPARE(f.form->message(), QStringLiteral("Жду результатов калибровки..."));
