@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/eegpath/ElectrodeReplaces.h"
+
 #include <QString>
 
 class CLogger;
@@ -48,6 +50,8 @@ public:
     virtual bool ConnectEeg() = 0;
     virtual bool DisconnectEeg() = 0;
     virtual bool IsElectrodeReplaced(int electrode) const = 0;
+    // For each electrode position, the position whose channel feeds it.
+    virtual ElectrodeReplaces::Table ElectrodeReplaceTable() const { return ElectrodeReplaces::identity(); }
     virtual void SaveElectrodeReplaces() = 0;
     // Whether the game program is installed beside the console.
     virtual bool IsGameInstalled() const = 0;

@@ -115,6 +115,7 @@ public:
     bool ConnectEeg() override;
     bool DisconnectEeg() override;
     bool IsElectrodeReplaced(int electrode) const override;
+    ElectrodeReplaces::Table ElectrodeReplaceTable() const override { return m_Replaces.table(); }
     ElectrodeReplaces& electrodeReplaces() { return m_Replaces; }
     void SaveElectrodeReplaces() override;
     QStringList LaunchArguments() const;

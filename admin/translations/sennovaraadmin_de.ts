@@ -107,4 +107,75 @@
 Neue Verbindung wird vorbereitet...</translation>
     </message>
 </context>
+<context>
+    <name>CalibrationForm</name>
+    <message>
+        <source>Калибровка</source>
+        <translation>Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>В чат</source>
+        <translation>Zum Chat</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %1</source>
+        <translation>START IN %1</translation>
+    </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1</source>
+        <translation>ENTSPANNEN! START IN %1</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Warte auf die Kalibrierungsergebnisse...</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>Keine Verbindung zum Server!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Falscher Benutzername/Passwort für den Server!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>Keine Antwort des Klassifikators!</translation>
+    </message>
+    <message>
+        <source>Точность калибровки %1/%2</source>
+        <translation>Kalibrierungsgüte %1/%2</translation>
+    </message>
+    <message>
+        <source>ЭЭГ не отвечает!</source>
+        <translation>EEG antwortet nicht!</translation>
+    </message>
+    <message>
+        <source>Следующие контакты отошли: </source>
+        <translation>Schlechte Kontakte: </translation>
+    </message>
+    <message>
+        <source>Отправка записи калибровки на сервер...</source>
+        <translation>Die Kalibrierungsaufnahme wird an den Server gesendet...</translation>
+    </message>
+    <message>
+        <source>Запись калибровки отправлена на сервер</source>
+        <translation>Die Kalibrierungsaufnahme wurde an den Server gesendet</translation>
+    </message>
+    <message>
+        <source>Запись калибровки не отправлена на сервер</source>
+        <translation>Die Kalibrierungsaufnahme wurde nicht an den Server gesendet</translation>
+    </message>
+</context>
 </TS>

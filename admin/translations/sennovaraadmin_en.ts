@@ -107,4 +107,75 @@
 Preparing to reconnect...</translation>
     </message>
 </context>
+<context>
+    <name>CalibrationForm</name>
+    <message>
+        <source>Калибровка</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>В чат</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %1</source>
+        <translation>START AFTER %1</translation>
+    </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1</source>
+        <translation>RELAX! START AFTER %1</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Waiting for the calibration results...</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>Server connection error!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Server login/password error!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>Didn't receive classificator answer!</translation>
+    </message>
+    <message>
+        <source>Точность калибровки %1/%2</source>
+        <translation>Calibration quality %1/%2</translation>
+    </message>
+    <message>
+        <source>ЭЭГ не отвечает!</source>
+        <translation>EEG doesn't work!</translation>
+    </message>
+    <message>
+        <source>Следующие контакты отошли: </source>
+        <translation>Bad contacts: </translation>
+    </message>
+    <message>
+        <source>Отправка записи калибровки на сервер...</source>
+        <translation>Sending the calibration recording to the server...</translation>
+    </message>
+    <message>
+        <source>Запись калибровки отправлена на сервер</source>
+        <translation>The calibration recording was sent to the server</translation>
+    </message>
+    <message>
+        <source>Запись калибровки не отправлена на сервер</source>
+        <translation>The calibration recording was not sent to the server</translation>
+    </message>
+</context>
 </TS>

@@ -149,6 +149,16 @@ void DataNetworkWorker::SendControlPacket(WebService* http, int rows)
     SendControl(http, rows, ChatResetType, PendingPacket::ChatReset);
 }
 
+void DataNetworkWorker::SendResetPacket(WebService* http, int rows)
+{
+    SendControl(http, rows, ResetType, PendingPacket::CalibrationReset);
+}
+
+void DataNetworkWorker::SendResultsRequest(WebService* http, int rows)
+{
+    SendControl(http, rows, ResultsRequestType, PendingPacket::ResultsRequest);
+}
+
 void DataNetworkWorker::SendControl(WebService* http, int rows, quint16 typeWord, int kind)
 {
     if (rows < 0 || rows > MaxRows) {

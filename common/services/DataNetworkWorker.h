@@ -56,6 +56,8 @@ public:
     // make the list grow for ever.
     static constexpr int MaxPendingPackets = 256;
 
+    static constexpr quint16 ResetType = 100;
+    static constexpr quint16 ResultsRequestType = 200;
     static constexpr quint16 ChatResetType = 300;
 
     // Milliseconds on a monotonic clock.
@@ -68,6 +70,10 @@ public:
 
     void SendEegBlock(WebService* http, StimulusEpoch* block);
     void SendControlPacket(WebService* http, int rows);
+    // The calibration's two control packets (type 100 opens it, 200 asks for the result); over
+    // UDP each is resent every second until the classifier answers it.
+    void SendResetPacket(WebService* http, int rows);
+    void SendResultsRequest(WebService* http, int rows);
 
     bool DropPending(int packetNumber);
 

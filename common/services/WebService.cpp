@@ -241,6 +241,7 @@ void WebService::Shutdown(int budgetMs)
         m_ClassifierPackets.clear();
         m_QuickActions.clear();
         m_Events.clear();
+        m_UploadsLeftAtShutdown = m_Uploads.size();
         m_Uploads.clear();
     }
     m_ShutdownDeadline = 0;

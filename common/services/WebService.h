@@ -105,6 +105,8 @@ public:
     // stopped and no signal is emitted from here on.
     static constexpr int ShutdownBudgetMs = 2000;
     void Shutdown(int budgetMs = ShutdownBudgetMs);
+    // Calibration uploads that the last Shutdown could not deliver (dropped or failed).
+    int uploadsLeftAtShutdown() const { return m_UploadsLeftAtShutdown; }
     QString Host() const;
     QString respondentName() const;
     // The logged-in user's id; -1 before the login.
@@ -325,6 +327,7 @@ private:
     WebServiceEventRequest m_CurrentEvent;
     QList<CalibrationUploadRequest> m_Uploads;
     CalibrationUploadRequest m_CurrentUpload;
+    int m_UploadsLeftAtShutdown = 0;
     CLogger* m_Logger = nullptr;
     quint32 m_RequestId = 0;
     // Asks the long-polling loops to end; a request in flight is aborted.

@@ -5,6 +5,7 @@
 static void initAdminResources()
 {
     Q_INIT_RESOURCE(admin);
+    Q_INIT_RESOURCE(memory);
 }
 
 void AdminResources::load()

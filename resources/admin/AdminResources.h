@@ -1,7 +1,8 @@
 #pragma once
 
-// Registers the console's QML (the head diagram and its electrode markers) with the running
-// application; the main window calls load() before it builds its first screen.
+// Registers the console's QML (the head diagram and its electrode markers, the calibration's
+// screens) and the calibration's pictures with the running application; the main window calls
+// load() before it builds its first screen.
 class AdminResources
 {
 public:

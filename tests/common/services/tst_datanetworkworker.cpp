@@ -582,8 +582,15 @@ void TestDataNetworkWorker::overdueControlPacketByKind()
 
     Fixture f;
     QVERIFY(f.start());
-    f.link.SendControl(nullptr, 3, typeWord, kind);
+    // Through the public sender of each kind, so that its type word and kind are checked too.
+    if (kind == PendingPacket::CalibrationReset)
+        f.link.SendResetPacket(nullptr, 3);
+    else if (kind == PendingPacket::ResultsRequest)
+        f.link.SendResultsRequest(nullptr, 3);
+    else
+        f.link.SendControlPacket(nullptr, 3);
     QVERIFY(f.peer.waitForRequests(1));
+    QCOMPARE(f.peer.requests().at(0).bytes.size(), 46 + 32 * 3);
     const QByteArray first = f.peer.requests().at(0).bytes;
     QCOMPARE(f.peer.requests().at(0).typeWord, typeWord);
 
