@@ -35,6 +35,7 @@ public:
     void paintPlot(PlotCanvas& canvas);
 
     int storedSamples() const { return int(m_samples.size()); }
+    const std::vector<double>& samples() const { return m_samples; }
     qint64 totalSamples() const { return m_totalSamples; }
     int maximumIndex() const { return m_maximumIndex; }
     int minimumIndex() const { return m_minimumIndex; }
