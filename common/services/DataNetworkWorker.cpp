@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QtEndian>
 
 #include <limits>
@@ -306,4 +307,15 @@ void DataNetworkWorker::onTimerCheckPackets()
             break;
         }
     }
+}
+
+QStringList DataNetworkWorker::GetLocalAddresses()
+{
+    QStringList addresses;
+    const QList<QHostAddress> all = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : all) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            addresses.append(address.toString());
+    }
+    return addresses;
 }

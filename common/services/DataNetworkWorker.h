@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 #include <QUdpSocket>
@@ -69,6 +70,10 @@ public:
     void SendControlPacket(WebService* http, int rows);
 
     bool DropPending(int packetNumber);
+
+    // Every IPv4 address of this machine as text, in the order the system lists them; the
+    // console offers them as the local address of the link.
+    static QStringList GetLocalAddresses();
 
     void SetLogger(CLogger* logger) { m_Logger = logger; }
     // Replaces the monotonic clock, so that resend and drop timing can be driven by hand.

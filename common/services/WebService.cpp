@@ -442,6 +442,8 @@ int WebService::Perform(rapidjson::Document& document)
     const bool serverRefused = t_Outcome.httpStatus >= 400 && t_Outcome.httpStatus <= 499;
     t_Outcome.noServer = t_Outcome.httpStatus >= 500
                          || (!serverRefused && (result == ResultCurlError || result == ResultNoReply || result == ResultBadJson));
+    m_LastRequestDurationMs.store(elapsed);
+    m_LastRequestResult.store(result);
     LogReply(elapsed);
     return result;
 }
@@ -517,6 +519,8 @@ int WebService::PerformWithHeaders(rapidjson::Document& document)
             }
         }
     }
+    m_LastRequestDurationMs.store(elapsed);
+    m_LastRequestResult.store(result);
     LogReply(elapsed);
     return result;
 }

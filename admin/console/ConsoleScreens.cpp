@@ -1,0 +1,10 @@
+#include "admin/console/ConsoleScreens.h"
+
+#include "admin/console/StartWindow.h"
+
+QMap<int, ConsoleScreenFactory> consoleScreenFactories()
+{
+    QMap<int, ConsoleScreenFactory> factories;
+    factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
+    return factories;
+}

@@ -1,0 +1,110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Sennovara</source>
+        <translation>Sennovara</translation>
+    </message>
+    <message>
+        <source>Ошибка запуска</source>
+        <translation>Startfehler</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу:
+%1</source>
+        <translation>Das Programm konnte nicht gestartet werden:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindow</name>
+    <message>
+        <source>Идет подготовка к подключению ЭЭГ...</source>
+        <translation>EEG-Verbindung wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Управление Sennovara</source>
+        <translation>Sennovara-Steuerung</translation>
+    </message>
+    <message>
+        <source>Меню</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Посмотреть инструкцию пользователя</source>
+        <translation>Benutzerhandbuch anzeigen</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервиса и/или классификатора</source>
+        <translation>Emulation des Webdienstes und/oder Klassifikators ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Идет проверка связи с сервером...</source>
+        <translation>Verbindung zum Server wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Ошибка инициализации подключения к веб-сервису</source>
+        <translation>Verbindung zum Webdienst konnte nicht initialisiert werden</translation>
+    </message>
+    <message>
+        <source>Нет доступа к классификатору</source>
+        <translation>Kein Zugriff auf den Klassifikator</translation>
+    </message>
+    <message>
+        <source>Нет доступа к веб-сервису</source>
+        <translation>Kein Zugriff auf den Webdienst</translation>
+    </message>
+    <message>
+        <source>Вклчючена эмуляция гарнитуры</source>
+        <translation>Headset-Emulation ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Идет подключение к гарнитуре...</source>
+        <translation>Verbindung zum Headset wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Подключено!</source>
+        <translation>Verbunden!</translation>
+    </message>
+    <message>
+        <source>Идет подготовка подключения к гарнитуре...</source>
+        <translation>Headset-Verbindung wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Необходимо поправить следующие электроды: </source>
+        <translation>Bitte diese Elektroden korrigieren: </translation>
+    </message>
+    <message>
+        <source>Критически низкий заряд аккумулятора!</source>
+        <translation>Akku kritisch schwach!</translation>
+    </message>
+    <message>
+        <source>Внимание! Очень низкий заряд аккумулятора!</source>
+        <translation>Achtung! Akku sehr schwach!</translation>
+    </message>
+    <message>
+        <source>Потеряна связь с гарнитурой.
+Подготовка к повторному подключению...</source>
+        <translation>Verbindung zum Headset verloren.
+Neue Verbindung wird vorbereitet...</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,9 @@
+#pragma once
+
+// Registers the console's QML (the head diagram and its electrode markers) with the running
+// application; the main window calls load() before it builds its first screen.
+class AdminResources
+{
+public:
+    static void load();
+};
