@@ -1,10 +1,12 @@
 #include "admin/console/ConsoleScreens.h"
 
+#include "admin/console/GraphScreen.h"
 #include "admin/console/StartWindow.h"
 
 QMap<int, ConsoleScreenFactory> consoleScreenFactories()
 {
     QMap<int, ConsoleScreenFactory> factories;
     factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
+    factories.insert(ConsoleScreens::Graph, [](ConsoleHost& host) { return new GraphScreen(host); });
     return factories;
 }
