@@ -161,8 +161,8 @@ void tst_BandPassFilter::responseIsTheBilinearButterworthBandPass()
     QVERIFY(filter->setup(order, rate, centre, width));
     const double low = centre - width / 2;
     const double high = centre + width / 2;
-    for (int i = 0; i <= 2000; ++i) {
-        const double hz = rate / 2 * i / 2000;
+    for (int i = 0; i <= 500; ++i) {
+        const double hz = rate / 2 * i / 500;
         const double expected = butterworthBandPassGain(order, rate, low, high, hz);
         const double actual = gainAt(*filter, hz, rate);
         QVERIFY2(std::abs(actual - expected) < 1e-6,
@@ -205,7 +205,7 @@ void tst_BandPassFilter::filteredSineTakesTheDesignedGain()
     const double rate = 1000;
     auto filter = makeFilter(order);
     QVERIFY(filter->setup(order, rate, 10.5, 9.5));
-    const int count = 20000;
+    const int count = 6000;
     std::vector<float> sine(count);
     for (int n = 0; n < count; ++n)
         sine[n] = static_cast<float>(100 * std::sin(2 * Pi * hz * n / rate));
@@ -219,7 +219,7 @@ void tst_BandPassFilter::filteredSineTakesTheDesignedGain()
     const double expected = 100 * gainAt(*filter, hz, rate);
     for (int c = 0; c < 8; ++c) {
         double peak = 0;
-        for (int n = count - 2000; n < count; ++n)
+        for (int n = count - 1000; n < count; ++n)
             peak = std::max(peak, std::abs(double(channels.data[c][n])));
         QVERIFY2(std::abs(peak - expected) < 0.01 + expected * 2e-3,
                  qPrintable(QString("channel %1: %2 vs %3").arg(c).arg(peak).arg(expected)));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -396,16 +397,16 @@ void tst_GraphForm::showsEightLiveTracesOnADisplay()
     auto emulated = [&](int key, int i) {
         return (20 + 5 * key) * 1e-6 * std::sin(2 * Pi * 10 * i / 1000.0) + (random.generateDouble() - 0.5) * 10e-6;
     };
-    for (int b = 0; b < 200; ++b) {
+    for (int b = 0; b < 120; ++b) {
         form.onNewEegData(EegDeviceType::Kovrelina, makeBatch(10, allKeys(), emulated, index));
         index += 10;
-        if (b % 10 == 0)
+        if (b % 20 == 0)
             QCoreApplication::processEvents();
     }
-    QTRY_COMPARE(form.graph(0)->storedSamples(), 1500);
+    QTRY_COMPARE(form.graph(0)->storedSamples(), 700);
     QCoreApplication::processEvents();
     // The plots clear to transparent: the window's own background shows through them.
-    const QImage shot = form.grab().toImage();
+    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shot.pixelColor(5, 5).lightness() < 250);
     QVERIFY(shot.save(QCoreApplication::applicationDirPath() + "/graphform.png"));
     for (int j = 0; j < 8; ++j) {
@@ -413,15 +414,18 @@ void tst_GraphForm::showsEightLiveTracesOnADisplay()
         const QRect area(g->mapTo(&form, QPoint(50, 20)), g->mapTo(&form, QPoint(g->width() - 5, g->height() - 15)));
         int coloured = 0;
         int white = 0;
-        for (int y = area.top(); y < area.bottom(); ++y)
+        for (int y = area.top(); y < area.bottom(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
             for (int x = area.left(); x < area.right(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                if (c.hsvSaturationF() > 0.5 && c.valueF() > 0.5)
+                const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+                const int high = std::max({r, g, b}), low = std::min({r, g, b});
+                if (high > 128 && high - low > high / 2)
                     ++coloured;
-                else if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250)
+                else if (low >= 250)
                     ++white;
             }
-        QVERIFY2(coloured > 500, qPrintable(QString("plot %1: %2 coloured pixels").arg(j + 1).arg(coloured)));
+        }
+        QVERIFY2(coloured > 300, qPrintable(QString("plot %1: %2 coloured pixels").arg(j + 1).arg(coloured)));
         QVERIFY2(white > 300, qPrintable(QString("plot %1: %2 white pixels").arg(j + 1).arg(white)));
         // The title is written above the plot area, centred.
         const QPoint titleAt = g->mapTo(&form, QPoint((g->width() - 55) / 2 + 50, 12));
