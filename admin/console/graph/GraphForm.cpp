@@ -99,7 +99,7 @@ void GraphForm::processBlock()
 
     const int n = int(m_blockBuffers[0].size());
     const int unit = ui->comboBoxVoltage->currentIndex();
-    const float factor = unit == 0 ? 1000000.0f : unit == 1 ? 1000.0f : 1.0f;
+    const double factor = unit == 0 ? 1000000.0 : unit == 1 ? 1000.0 : 1.0;
     const bool zeroImplausible = m_deviceType == EegDeviceType::Tarn;
     float* channels[PlotCount];
     for (int j = 0; j < PlotCount; ++j) {
@@ -109,7 +109,7 @@ void GraphForm::processBlock()
             // Beyond what a 64-bit count of microvolts holds it is implausible all the more.
             const bool implausible =
                 zeroImplausible && (!(magnitude < 9.0e18f) || std::int64_t(magnitude) >= TarnImplausibleMicrovolts);
-            x = implausible ? 0.0f : x * factor;
+            x = implausible ? 0.0f : float(double(x) * factor);
         }
         channels[j] = block.data();
     }
