@@ -251,8 +251,12 @@ VEXO_EEG_DATA_LIST MainWindow::EmulatedSamples(int deviceType)
     QRandomGenerator* random = QRandomGenerator::global();
     for (int s = 0; s < samples; ++s) {
         QMap<int, double> sample;
-        for (int key = 1; key <= channels; ++key)
+        for (int key = 1; key <= channels; ++key) {
+            // Keys 12-21 are read as impedances wherever a device has channels there.
+            if (key >= 12 && key <= 21)
+                continue;
             sample.insert(key, double(float(random->bounded(100)) / float(random->bounded(1000) + 1)));
+        }
         list.append(sample);
     }
     return list;

@@ -97,7 +97,7 @@ public:
                                   int limitMs);
     // The fastest classifier that answered in time; the earlier one on equal times; -1 for none.
     static int ChooseClassificator(const QVector<ClassificatorListItem>& list);
-    void SelectClassificator(int row);
+    void SelectClassificator(int row) override;
     int CalibrationResult() const override { return m_CalibrationResult; }
     void SetCalibrationResult(int cl0, int cl1) override;
     void ResetCalibrationResult() override;

@@ -1,5 +1,6 @@
 // Stands in for the chat client or the game in the console's launch tests: writes the
-// directory it was started in and its arguments, one a line, to "launched.txt" beside itself.
+// directory it was started in and its arguments, one a line, to "<its own name>.launched" beside
+// itself.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i)
         lines << arguments.at(i);
-    QSaveFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/launched.txt"));
+    QSaveFile file(QCoreApplication::applicationFilePath() + QStringLiteral(".launched"));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     file.write(lines.join(QLatin1Char('\n')).toUtf8());

@@ -1,5 +1,6 @@
 #include "ConsoleTestKit.h"
 
+#include "admin/console/CContextMenuAction.h"
 #include "support/HttpClassifierPeer.h"
 #include "support/TempWorkDir.h"
 
@@ -78,6 +79,8 @@ private slots:
     void noClassifierAnsweringFallsBackToTheDefault();
     void usedClassifierFileFollowsTheCalibration_data();
     void usedClassifierFileFollowsTheCalibration();
+    void unwritableFilesAreLogged();
+    void contextMenuActionChoosesTheRow();
 };
 
 void TestMainWindowClassifiers::readsTheServersList_data()
@@ -331,6 +334,49 @@ void TestMainWindowClassifiers::usedClassifierFileFollowsTheCalibration()
     } else {
         QCOMPARE(window->currentClassificator().id, qint64(-1));
     }
+}
+
+void TestMainWindowClassifiers::unwritableFilesAreLogged()
+{
+    TempWorkDir dir;
+    // Folders where the files would go: neither can be written.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("used_classificator.txt")));
+    QVERIFY(dir.write(QStringLiteral("temp"), "a file, not a folder"));
+    HttpPeer server;
+    QVERIFY(server.start());
+    HttpClassifierPeer classifier(server);
+    serveConsole(server, classifierList({classifier.url()}));
+    auto window = makeWindow(server);
+    QVERIFY(window);
+    QCOMPARE(window->PingClassificators(false), 0);
+    LogTail log;
+    window->SetCalibrationResult(1, 2);
+    QTRY_VERIFY(log.text().contains(QStringLiteral("***WARNING!!! Не удалось записать файл used_classificator.txt")));
+    QTRY_VERIFY(log.text().contains(QStringLiteral("***WARNING!!! Не удалось сохранить список замен электродов")));
+    QCOMPARE(dir.read(QStringLiteral("temp")), QByteArray("a file, not a folder"));
+}
+
+void TestMainWindowClassifiers::contextMenuActionChoosesTheRow()
+{
+    TempWorkDir dir;
+    TimedClassifier slower({150});
+    QVERIFY(slower.started);
+    HttpPeer server;
+    QVERIFY(server.start());
+    HttpClassifierPeer fast(server);
+    serveConsole(server, classifierList({fast.url(), slower.classifier.url()}));
+    auto window = makeWindow(server);
+    QVERIFY(window);
+    QCOMPARE(window->PingClassificators(false), 0);
+    QCOMPARE(window->currentClassificatorRow(), 0);
+    // Neither an action of another kind nor one without a row changes anything.
+    CContextMenuAction(QStringLiteral("x"), 2, 1).trigger();
+    CContextMenuAction(QStringLiteral("x"), 1, QStringLiteral("1")).trigger();
+    QCOMPARE(window->currentClassificator().id, qint64(-1));
+    CContextMenuAction(QStringLiteral("Использовать при работе в чате"), 1, 1).trigger();
+    QCOMPARE(window->currentClassificator().url, slower.classifier.url());
+    // Not calibrated: the file of the classifier in use stays as it was.
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("used_classificator.txt"))));
 }
 
 QTEST_MAIN(TestMainWindowClassifiers)

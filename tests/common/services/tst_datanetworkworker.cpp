@@ -90,6 +90,7 @@ class TestDataNetworkWorker : public QObject
 
 private slots:
     void initTestCase();
+    void localAddressesAreIpv4();
     void controlPacketBytesMatchTheProtocol();
     void eegBlockBytesMatchTheProtocol();
     void stimulusIdSlots_data();
@@ -725,6 +726,14 @@ void TestDataNetworkWorker::bindReportsBusyPorts()
         DataNetworkWorker link(nullptr, 0);
         QVERIFY(link.Bind(QStringLiteral("127.0.0.1"), 8090, QStringLiteral("127.0.0.1"), 0));
     }
+}
+
+void TestDataNetworkWorker::localAddressesAreIpv4()
+{
+    const QStringList addresses = DataNetworkWorker::GetLocalAddresses();
+    QVERIFY(addresses.contains(QStringLiteral("127.0.0.1")));
+    for (const QString& address : addresses)
+        QCOMPARE(QHostAddress(address).protocol(), QAbstractSocket::IPv4Protocol);
 }
 
 QTEST_GUILESS_MAIN(TestDataNetworkWorker)
