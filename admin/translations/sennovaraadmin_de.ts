@@ -178,4 +178,77 @@ Neue Verbindung wird vorbereitet...</translation>
         <translation>Die Kalibrierungsaufnahme wurde nicht an den Server gesendet</translation>
     </message>
 </context>
+<context>
+    <name>GraphForm</name>
+    <message>
+        <source>Порядок фильтра:</source>
+        <translation>Filterordnung:</translation>
+    </message>
+    <message>
+        <source>Отображать сигнал в диапазоне (Гц):</source>
+        <translation>Signal im Bereich anzeigen (Hz):</translation>
+    </message>
+    <message>
+        <source>Время в графиках</source>
+        <translation>Zeit in den Diagrammen</translation>
+    </message>
+    <message>
+        <source>2 секунды</source>
+        <translation>2 Sekunden</translation>
+    </message>
+    <message>
+        <source>5 секунд</source>
+        <translation>5 Sekunden</translation>
+    </message>
+    <message>
+        <source>10 секунд</source>
+        <translation>10 Sekunden</translation>
+    </message>
+    <message>
+        <source>20 секунд</source>
+        <translation>20 Sekunden</translation>
+    </message>
+    <message>
+        <source>Значение по оси Y</source>
+        <translation>Wert der Y-Achse</translation>
+    </message>
+    <message>
+        <source>Микровольты</source>
+        <translation>Mikrovolt</translation>
+    </message>
+    <message>
+        <source>Милливольты</source>
+        <translation>Millivolt</translation>
+    </message>
+    <message>
+        <source>Вольты</source>
+        <translation>Volt</translation>
+    </message>
+    <message>
+        <source>Автомаштабирование</source>
+        <translation>Automatische Skalierung</translation>
+    </message>
+    <message>
+        <source>Номер канала:</source>
+        <translation>Kanalnummer:</translation>
+    </message>
+    <message>
+        <source>Не выбран</source>
+        <translation>Nicht gewählt</translation>
+    </message>
+    <message>
+        <source>Очистить
+графики</source>
+        <translation>Diagramme
+leeren</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Канал %1</source>
+        <translation>Kanal %1</translation>
+    </message>
+</context>
 </TS>

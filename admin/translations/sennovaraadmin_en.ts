@@ -178,4 +178,77 @@ Preparing to reconnect...</translation>
         <translation>The calibration recording was not sent to the server</translation>
     </message>
 </context>
+<context>
+    <name>GraphForm</name>
+    <message>
+        <source>Порядок фильтра:</source>
+        <translation>Filter time:</translation>
+    </message>
+    <message>
+        <source>Отображать сигнал в диапазоне (Гц):</source>
+        <translation>Show signals in the range (Hz):</translation>
+    </message>
+    <message>
+        <source>Время в графиках</source>
+        <translation>Time in graphs</translation>
+    </message>
+    <message>
+        <source>2 секунды</source>
+        <translation>2 seconds</translation>
+    </message>
+    <message>
+        <source>5 секунд</source>
+        <translation>5 seconds</translation>
+    </message>
+    <message>
+        <source>10 секунд</source>
+        <translation>10 seconds</translation>
+    </message>
+    <message>
+        <source>20 секунд</source>
+        <translation>20 seconds</translation>
+    </message>
+    <message>
+        <source>Значение по оси Y</source>
+        <translation>Y-axis value</translation>
+    </message>
+    <message>
+        <source>Микровольты</source>
+        <translation>Microvolts</translation>
+    </message>
+    <message>
+        <source>Милливольты</source>
+        <translation>Millivolts</translation>
+    </message>
+    <message>
+        <source>Вольты</source>
+        <translation>Volts</translation>
+    </message>
+    <message>
+        <source>Автомаштабирование</source>
+        <translation>Autoscale</translation>
+    </message>
+    <message>
+        <source>Номер канала:</source>
+        <translation>Channel number:</translation>
+    </message>
+    <message>
+        <source>Не выбран</source>
+        <translation>Not selected</translation>
+    </message>
+    <message>
+        <source>Очистить
+графики</source>
+        <translation>Clear
+graphs</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Канал %1</source>
+        <translation>Channel %1</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,255 @@
+#include "OpenGLWidgetBase.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_1_0>
+#include <QOpenGLShaderProgram>
+#include <QPainter>
+#include <QSurfaceFormat>
+
+#include <cmath>
+
+namespace {
+
+const char* const VertexShader = R"(#version 130
+attribute highp vec4 posAttr;
+attribute lowp vec4 colAttr;
+varying lowp vec4 col;
+uniform highp vec4 delta;
+uniform highp mat4 matrix;
+uniform bool calcColor = false;
+uniform lowp float minValueY = 0.0;
+uniform lowp float maxValueY = 1.0;
+
+vec3 hsvToRgb(vec3 c)
+{
+    vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
+    vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
+    return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
+}
+
+void main()
+{
+    gl_Position = posAttr * matrix + delta;
+    if (calcColor) {
+        float d = minValueY - maxValueY;
+        float k = d > 0.0 ? 255.0 / d : 1.0;
+        float hue = (255.0 - k * (minValueY - posAttr.y)) * 0.002778;
+        col = vec4(hsvToRgb(vec3(hue, 0.95, 0.95)), 1.0);
+    } else {
+        col = colAttr;
+    }
+}
+)";
+
+const char* const FragmentShader = R"(#version 130
+varying lowp vec4 col;
+void main()
+{
+    gl_FragColor = col;
+}
+)";
+
+// Fixed-function projection, stipple and the GLSL 130 program need a compatibility context.
+QSurfaceFormat compatibilityFormat(QSurfaceFormat format)
+{
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1); // Mesa then gives its highest compatibility version
+    return format;
+}
+
+} // namespace
+
+OpenGLWidgetBase::OpenGLWidgetBase(QWidget* parent) : QOpenGLWidget(parent)
+{
+    setFormat(compatibilityFormat(format()));
+}
+
+void OpenGLWidgetBase::updateScale() {}
+
+QMatrix4x4 OpenGLWidgetBase::viewMatrix(int width, int height)
+{
+    QMatrix4x4 m;
+    m(0, 0) = width == 0 ? 0.0f : 2.0f / width;
+    m(1, 1) = height == 0 ? 0.0f : -2.0f / height;
+    return m;
+}
+
+QPointF OpenGLWidgetBase::pixelToClip(QPointF pixel, int width, int height)
+{
+    // The vertex stage multiplies the row vector by the (diagonal) matrix and adds the offset.
+    const QVector4D v = QVector4D(float(pixel.x()), float(pixel.y()), 0, 1) * viewMatrix(width, height)
+                        + QVector4D(-1, 1, 0, 0);
+    return QPointF(v.x(), v.y());
+}
+
+QColor OpenGLWidgetBase::heightColour(float y, float minValueY, float maxValueY)
+{
+    const float d = minValueY - maxValueY;
+    const float k = d > 0 ? 255.0f / d : 1.0f;
+    const float hue = (255.0f - k * (minValueY - y)) * 0.002778f;
+    const float offsets[3] = {1.0f, 2.0f / 3.0f, 1.0f / 3.0f};
+    float rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        const float shifted = hue + offsets[i];
+        const float p = std::abs((shifted - std::floor(shifted)) * 6.0f - 3.0f);
+        const float c = std::min(std::max(p - 1.0f, 0.0f), 1.0f);
+        rgb[i] = 0.95f * (1.0f + (c - 1.0f) * 0.95f);
+    }
+    return QColor::fromRgbF(rgb[0], rgb[1], rgb[2], 1.0);
+}
+
+void OpenGLWidgetBase::setPixelProjection(int width, int height)
+{
+    if (!m_fixedFunctions)
+        return;
+    m_fixedFunctions->glViewport(0, 0, width, height);
+    m_fixedFunctions->glMatrixMode(GL_PROJECTION);
+    m_fixedFunctions->glLoadIdentity();
+    m_fixedFunctions->glOrtho(0, width, height, 0, -100, 100);
+    m_fixedFunctions->glMatrixMode(GL_MODELVIEW);
+    m_fixedFunctions->glLoadIdentity();
+}
+
+void OpenGLWidgetBase::initializeGL()
+{
+    const int w = width();
+    const int h = height();
+    initializeOpenGLFunctions();
+    m_fixedFunctions = QOpenGLContext::currentContext()->versionFunctions<QOpenGLFunctions_1_0>();
+    if (m_fixedFunctions && !m_fixedFunctions->initializeOpenGLFunctions())
+        m_fixedFunctions = nullptr;
+
+    glClearColor(0, 0, 0, 0);
+    setPixelProjection(w, h);
+    if (m_fixedFunctions)
+        m_fixedFunctions->glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    m_program = new QOpenGLShaderProgram(this);
+    m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShader);
+    m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShader);
+    m_program->link();
+    m_positionAttribute = m_program->attributeLocation("posAttr");
+    m_colourAttribute = m_program->attributeLocation("colAttr");
+    m_offsetUniform = m_program->uniformLocation("delta");
+    m_matrixUniform = m_program->uniformLocation("matrix");
+    m_heightColouringUniform = m_program->uniformLocation("calcColor");
+    m_lowerRowUniform = m_program->uniformLocation("minValueY");
+    m_upperRowUniform = m_program->uniformLocation("maxValueY");
+
+    m_program->bind();
+    m_program->setUniformValue(m_offsetUniform, QVector4D(-1, 1, 0, 0));
+    m_program->setUniformValue(m_heightColouringUniform, 0);
+    m_program->setUniformValue(m_upperRowUniform, m_upperRow);
+    m_program->setUniformValue(m_lowerRowUniform, m_lowerRow);
+    m_program->release();
+    setViewMatrix(w, h);
+}
+
+void OpenGLWidgetBase::resizeGL(int w, int h)
+{
+    setPixelProjection(w, h);
+    setViewMatrix(w, h);
+    updateScale();
+}
+
+void OpenGLWidgetBase::paintGL()
+{
+    if (!m_program)
+        return;
+    m_program->bind();
+    m_program->release();
+}
+
+void OpenGLWidgetBase::setViewMatrix(int width, int height)
+{
+    if (!m_program)
+        return;
+    m_program->bind();
+    m_program->setUniformValue(m_matrixUniform, viewMatrix(width, height));
+    m_program->release();
+}
+
+void OpenGLWidgetBase::setHeightRows(float maxValueY, float minValueY)
+{
+    m_upperRow = maxValueY;
+    m_lowerRow = minValueY;
+    if (!m_program || !context())
+        return;
+    // Outside the GL callbacks the widget's context is not current.
+    const bool current = QOpenGLContext::currentContext() == context();
+    if (!current)
+        makeCurrent();
+    m_program->bind();
+    m_program->setUniformValue(m_upperRowUniform, maxValueY);
+    m_program->setUniformValue(m_lowerRowUniform, minValueY);
+    m_program->release();
+    if (!current)
+        doneCurrent();
+}
+
+bool OpenGLWidgetBase::drawLines(const float* positions, const float* colours, int count, GLenum mode, float lineWidth)
+{
+    if (!m_program)
+        return false;
+    m_program->bind();
+    glLineWidth(lineWidth);
+    glVertexAttribPointer(GLuint(m_positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(GLuint(m_colourAttribute), 3, GL_FLOAT, GL_FALSE, 0, colours);
+    glEnableVertexAttribArray(GLuint(m_positionAttribute));
+    glEnableVertexAttribArray(GLuint(m_colourAttribute));
+    glDrawArrays(mode, 0, count);
+    glDisableVertexAttribArray(GLuint(m_colourAttribute));
+    glDisableVertexAttribArray(GLuint(m_positionAttribute));
+    m_program->release();
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool OpenGLWidgetBase::drawHeightColouredLines(const float* positions, int count, GLenum mode, float lineWidth)
+{
+    if (!m_program)
+        return false;
+    m_program->bind();
+    glLineWidth(lineWidth);
+    glVertexAttribPointer(GLuint(m_positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glEnableVertexAttribArray(GLuint(m_positionAttribute));
+    m_program->setUniformValue(m_heightColouringUniform, 1);
+    glDrawArrays(mode, 0, count);
+    m_program->setUniformValue(m_heightColouringUniform, 0);
+    glDisableVertexAttribArray(GLuint(m_positionAttribute));
+    m_program->release();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void OpenGLWidgetBase::clearCanvas()
+{
+    // The painter of the previous frame's texts leaves its own blending behind.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void OpenGLWidgetBase::setLineStipple(bool on)
+{
+    if (!m_fixedFunctions)
+        return;
+    if (on) {
+        m_fixedFunctions->glLineStipple(1, 0x0101);
+        m_fixedFunctions->glEnable(GL_LINE_STIPPLE);
+    } else {
+        m_fixedFunctions->glDisable(GL_LINE_STIPPLE);
+    }
+}
+
+void OpenGLWidgetBase::drawTexts(const QVector<GraphLabel>& texts)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Helvetica"), 10));
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    for (const GraphLabel& label : texts)
+        painter.drawText(label.x, label.y, label.text);
+}

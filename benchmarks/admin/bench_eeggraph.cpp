@@ -1,0 +1,129 @@
+// The live EEG graph's cost: the band-pass filter bank in ns per channel-sample for each order
+// (eight channels, 100-sample blocks), and, on a display with OpenGL (e.g.
+// xvfb-run -s "-screen 0 1920x1200x24"), the time to add a 10 ms batch to eight 20 s plots at
+// 1000 Hz and to paint them, p50 and p99. Build it in a Release folder for figures that mean
+// something.
+
+#include "BandPassFilter.h"
+#include "DeviceDataGraph.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const double Pi = 3.14159265358979323846;
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t i = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[i];
+}
+
+void benchFilters()
+{
+    std::printf("Band-pass filter bank, 8 channels, 100-sample blocks, 1000 Hz, 1 .. 20 Hz\n");
+    std::vector<std::vector<float>> data(8, std::vector<float>(100));
+    for (int c = 0; c < 8; ++c)
+        for (int i = 0; i < 100; ++i)
+            data[size_t(c)][size_t(i)] = float(50 * std::sin(2 * Pi * 10 * i / 1000.0) + c);
+    float* channels[8];
+    for (int c = 0; c < 8; ++c)
+        channels[c] = data[size_t(c)].data();
+    for (int order = 1; order <= 8; ++order) {
+        BandPassFilter* filter = globalBandPassFilter(order);
+        filter->setup(order, 1000, 10.5, 19);
+        const int blocks = 20000;
+        std::vector<double> runs;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int b = 0; b < blocks; ++b)
+                filter->process(100, channels);
+            runs.push_back(double(timer.nsecsElapsed()) / (double(blocks) * 100 * 8));
+        }
+        std::printf("  order %d: %.1f ns per channel-sample (median of 5 runs)\n", order, percentile(runs, 0.5));
+    }
+}
+
+void benchPlots()
+{
+    const bool display = QGuiApplication::platformName() != QLatin1String("offscreen") && QOpenGLContext().create();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    std::vector<DeviceDataGraph*> graphs;
+    for (int j = 0; j < 8; ++j) {
+        auto* g = new DeviceDataGraph(&window);
+        g->setAutoRange(true);
+        g->setSampleRate(1000);
+        g->setSeconds(20);
+        g->setTimeGrid(20, 0);
+        g->setTitle(QStringLiteral("Канал %1").arg(j + 1));
+        g->setMargins(50, 5, 15, 20);
+        layout->addWidget(g);
+        graphs.push_back(g);
+    }
+    window.resize(1523, 1000);
+    if (display) {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    int index = 0;
+    auto nextBatch = [&]() {
+        QVector<double> batch(10);
+        for (double& v : batch) {
+            v = 40 * std::sin(2 * Pi * 10 * index / 1000.0) + 10 * std::sin(index * 0.37);
+            ++index;
+        }
+        return batch;
+    };
+    // A full window first: the plots then scroll, as they do after 20 s.
+    for (int b = 0; b < 2000; ++b) {
+        const QVector<double> batch = nextBatch();
+        for (DeviceDataGraph* g : graphs)
+            g->addData(batch);
+    }
+    std::vector<double> adds;
+    std::vector<double> paints;
+    for (int round = 0; round < 500; ++round) {
+        const QVector<double> batch = nextBatch();
+        QElapsedTimer timer;
+        timer.start();
+        for (DeviceDataGraph* g : graphs)
+            g->addData(batch);
+        adds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (display) {
+            timer.restart();
+            window.repaint();
+            paints.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("Eight 20 s plots at 1000 Hz, 10 ms batches (%s)\n", display ? "on a display" : "no display");
+    std::printf("  add a batch to eight plots: p50 %.3f ms, p99 %.3f ms\n", percentile(adds, 0.5), percentile(adds, 0.99));
+    if (display)
+        std::printf("  paint the eight plots: p50 %.2f ms, p99 %.2f ms\n", percentile(paints, 0.5),
+                    percentile(paints, 0.99));
+    else
+        std::printf("  painting needs a display with OpenGL: run under xvfb-run\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchFilters();
+    benchPlots();
+    return 0;
+}
