@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 
 bool ElectrodeReplaces::load(const QString& workDir, CLogger* logger)
@@ -44,5 +45,35 @@ bool ElectrodeReplaces::parse(const QString& text, CLogger* logger)
         for (int i = 0; i < 8; ++i)
             CLogger::Info(logger, "\t%i=>%i\n", i, m_Table[size_t(i)]);
     }
+    return true;
+}
+
+bool ElectrodeReplaces::save(const QString& workDir, QString* failure) const
+{
+    const QString folder = workDir + QDir::separator() + QStringLiteral("temp");
+    if (!QDir().mkpath(folder)) {
+        if (failure)
+            *failure = QStringLiteral("cannot create ") + folder;
+        return false;
+    }
+    QSaveFile file(folder + QDir::separator() + QStringLiteral("electrode_replaces.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        for (int entry : m_Table)
+            file.write(QByteArray::number(entry) + '\n');
+        if (file.commit())
+            return true;
+    }
+    if (failure)
+        *failure = file.errorString();
+    return false;
+}
+
+bool ElectrodeReplaces::setTable(const Table& table)
+{
+    for (int entry : table) {
+        if (entry < 0 || entry > 7)
+            return false;
+    }
+    m_Table = table;
     return true;
 }

@@ -22,6 +22,11 @@ public:
     bool load(const QString& workDir, CLogger* logger);
     // The same rule on text already read.
     bool parse(const QString& text, CLogger* logger);
+    // Writes the table to "<workDir>/temp/electrode_replaces.txt" whole or not at all (the
+    // folder is created); *failure says why not.
+    bool save(const QString& workDir, QString* failure) const;
+    // Takes a table whose entries are all positions 0-7; false leaves the table as it was.
+    bool setTable(const Table& table);
 
     const Table& table() const { return m_Table; }
     int at(int position) const { return m_Table[size_t(position)]; }

@@ -21,3 +21,9 @@ void SampleBuffer::append(const QList<SampleRow>& rows)
     if (m_Rows.size() > limit)
         m_Rows.erase(m_Rows.begin(), m_Rows.begin() + (m_Rows.size() - limit));
 }
+
+void SampleBuffer::clear()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Rows.clear();
+}

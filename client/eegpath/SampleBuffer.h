@@ -18,6 +18,7 @@ public:
 
     // Appends a batch and drops the oldest rows beyond the capacity.
     void append(const QList<SampleRow>& rows);
+    void clear();
 
     // Read on the GUI thread, the only one that appends.
     const QList<SampleRow>& rows() const { return m_Rows; }

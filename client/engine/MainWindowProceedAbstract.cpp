@@ -1,5 +1,6 @@
 #include "client/engine/MainWindowProceedAbstract.h"
 
+#include "client/eegpath/EpochFilling.h"
 #include "client/engine/states/MainTimerStateBeforeBlink.h"
 #include "client/engine/states/MainTimerStateBlink.h"
 #include "client/engine/states/MainTimerStateConnectEeg.h"
@@ -19,21 +20,6 @@
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// A sample's time in whole milliseconds, truncated; a value no clock can hold sorts first.
-qint64 rowTime(const SampleRow& row)
-{
-    const double t = row[9];
-    if (std::isnan(t) || t <= double(std::numeric_limits<qint64>::min()))
-        return std::numeric_limits<qint64>::min();
-    if (t >= double(std::numeric_limits<qint64>::max()))
-        return std::numeric_limits<qint64>::max();
-    return qint64(t);
-}
-
-} // namespace
 
 MainWindowProceedAbstract::MainWindowProceedAbstract(ScreenHost* owner)
     : owner(owner)
@@ -244,65 +230,8 @@ void MainWindowProceedAbstract::collectEpochs(const QList<SampleRow>& newRows)
 {
     if (!owner)
         return;
-
-    const QList<SampleRow>& buffer = owner->samples();
-    const int epochLength = qMax(0, owner->epochLength());
-    const bool emulated = owner->GetConfig().m_EegEmulator != 0;
-
-    for (StimulusEpoch* epoch : qAsConst(pendingEpochs)) {
-        if (!epoch)
-            continue;
-
-        if (epoch->needsBackfill) {
-            epoch->rows.reserve(epochLength);
-            int counter = 1;
-            int stop = -1;
-            for (int i = buffer.size() - 1; i >= 0; --i) {
-                if (emulated || rowTime(buffer.at(i)) < epoch->flashTime) {
-                    stop = i;
-                    break;
-                }
-                ++counter;
-            }
-            if (stop >= 0) {
-                const int half = epochLength / 2;
-                const int start = qMax(0, buffer.size() - half - counter);
-                // Never past the newest row before the flash: a short buffer must not put
-                // rows after the flash into the backfill, where the forward fill adds them too.
-                const int end = qMin(start + half, stop);
-                for (int i = start; i < end; ++i)
-                    epoch->rows.append(buffer.at(i));
-                epoch->needsBackfill = 0;
-            }
-        }
-
-        int first = -1;
-        for (int i = 0; i < newRows.size(); ++i) {
-            if (emulated || rowTime(newRows.at(i)) >= epoch->flashTime) {
-                first = i;
-                break;
-            }
-        }
-        if (first >= 0) {
-            const int wanted = qMax(0, epochLength - epoch->rows.size());
-            const int end = qMin(newRows.size(), first + wanted);
-            for (int i = first; i < end; ++i)
-                epoch->rows.append(newRows.at(i));
-        }
-
-        if (epoch->rows.size() >= epochLength) {
-            owner->sendEegBlock(epoch);
-            epoch->done = 1;
-        }
-    }
-
-    for (int i = pendingEpochs.size() - 1; i >= 0; --i) {
-        StimulusEpoch* epoch = pendingEpochs.at(i);
-        if (!epoch || epoch->done) {
-            delete epoch;
-            pendingEpochs.removeAt(i);
-        }
-    }
+    FillEpochs(pendingEpochs, owner->samples(), newRows, owner->epochLength(), owner->GetConfig().m_EegEmulator != 0,
+               [this](StimulusEpoch* epoch) { owner->sendEegBlock(epoch); });
 }
 
 void MainWindowProceedAbstract::deletePendingEpochs()

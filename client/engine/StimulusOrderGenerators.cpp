@@ -1,5 +1,7 @@
 #include "client/engine/StimulusOrderGenerators.h"
 
+#include <QTime>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -205,4 +207,27 @@ void RowColumnToCells(int row, int col, int rows, int cols, QList<int>& ids)
     }
     for (int r = 0; r < rows; ++r)
         ids.append(col + r * cols);
+}
+
+void MakeTargetSequence(QList<int>& list, int count, int rows, int cols)
+{
+    std::srand(unsigned(QTime::currentTime().msecsSinceStartOfDay()));
+    list.clear();
+    if (rows <= 0 || cols <= 0)
+        return;
+    const int cells = rows * cols;
+    while (list.size() < count) {
+        QList<int> pool;
+        pool.reserve(cells);
+        for (int cell = 0; cell < cells; ++cell)
+            pool.append(cell);
+        while (list.size() < count && !pool.isEmpty()) {
+            const int index = std::rand() % pool.size();
+            const int value = pool.at(index);
+            if (!list.isEmpty() && value == list.constLast() && pool.size() > 1)
+                continue;
+            list.append(value);
+            pool.removeAt(index);
+        }
+    }
 }

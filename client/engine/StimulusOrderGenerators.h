@@ -25,3 +25,8 @@ void MakeSingleCellOrder(QList<int>& out, int rows, int cols, int repetitions, i
 void MakeRowColumnOrder(QList<RowColumnPair>& out, int rows, int cols, int repetitions, int avoidCell, int lastRow,
                         int lastCol);
 void RowColumnToCells(int row, int col, int rows, int cols, QList<int>& ids);
+// The calibration's targets: every cell once, in random order, before any cell comes again,
+// and never the same cell twice in a row (except on a matrix of one cell). Seeds the C library
+// generator from the time of day, so that each calibration draws other targets. A matrix
+// without cells gives no targets.
+void MakeTargetSequence(QList<int>& list, int count, int rows, int cols);

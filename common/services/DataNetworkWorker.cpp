@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QtEndian>
 
 #include <limits>
@@ -146,6 +147,16 @@ void DataNetworkWorker::SendEegBlock(WebService* http, StimulusEpoch* block)
 void DataNetworkWorker::SendControlPacket(WebService* http, int rows)
 {
     SendControl(http, rows, ChatResetType, PendingPacket::ChatReset);
+}
+
+void DataNetworkWorker::SendResetPacket(WebService* http, int rows)
+{
+    SendControl(http, rows, ResetType, PendingPacket::CalibrationReset);
+}
+
+void DataNetworkWorker::SendResultsRequest(WebService* http, int rows)
+{
+    SendControl(http, rows, ResultsRequestType, PendingPacket::ResultsRequest);
 }
 
 void DataNetworkWorker::SendControl(WebService* http, int rows, quint16 typeWord, int kind)
@@ -306,4 +317,15 @@ void DataNetworkWorker::onTimerCheckPackets()
             break;
         }
     }
+}
+
+QStringList DataNetworkWorker::GetLocalAddresses()
+{
+    QStringList addresses;
+    const QList<QHostAddress> all = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : all) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            addresses.append(address.toString());
+    }
+    return addresses;
 }

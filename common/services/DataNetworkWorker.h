@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 #include <QUdpSocket>
@@ -55,6 +56,8 @@ public:
     // make the list grow for ever.
     static constexpr int MaxPendingPackets = 256;
 
+    static constexpr quint16 ResetType = 100;
+    static constexpr quint16 ResultsRequestType = 200;
     static constexpr quint16 ChatResetType = 300;
 
     // Milliseconds on a monotonic clock.
@@ -67,8 +70,16 @@ public:
 
     void SendEegBlock(WebService* http, StimulusEpoch* block);
     void SendControlPacket(WebService* http, int rows);
+    // The calibration's two control packets (type 100 opens it, 200 asks for the result); over
+    // UDP each is resent every second until the classifier answers it.
+    void SendResetPacket(WebService* http, int rows);
+    void SendResultsRequest(WebService* http, int rows);
 
     bool DropPending(int packetNumber);
+
+    // Every IPv4 address of this machine as text, in the order the system lists them; the
+    // console offers them as the local address of the link.
+    static QStringList GetLocalAddresses();
 
     void SetLogger(CLogger* logger) { m_Logger = logger; }
     // Replaces the monotonic clock, so that resend and drop timing can be driven by hand.

@@ -241,6 +241,7 @@ void WebService::Shutdown(int budgetMs)
         m_ClassifierPackets.clear();
         m_QuickActions.clear();
         m_Events.clear();
+        m_UploadsLeftAtShutdown = m_Uploads.size();
         m_Uploads.clear();
     }
     m_ShutdownDeadline = 0;
@@ -442,6 +443,8 @@ int WebService::Perform(rapidjson::Document& document)
     const bool serverRefused = t_Outcome.httpStatus >= 400 && t_Outcome.httpStatus <= 499;
     t_Outcome.noServer = t_Outcome.httpStatus >= 500
                          || (!serverRefused && (result == ResultCurlError || result == ResultNoReply || result == ResultBadJson));
+    m_LastRequestDurationMs.store(elapsed);
+    m_LastRequestResult.store(result);
     LogReply(elapsed);
     return result;
 }
@@ -517,6 +520,8 @@ int WebService::PerformWithHeaders(rapidjson::Document& document)
             }
         }
     }
+    m_LastRequestDurationMs.store(elapsed);
+    m_LastRequestResult.store(result);
     LogReply(elapsed);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/services/CalibrationUploadRequest.h"
+#include "common/services/ClassificatorListItem.h"
 #include "common/services/ContactInfo.h"
 #include "common/services/ContactMessage.h"
 #include "common/services/NewsFeedInfo.h"
@@ -18,6 +19,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <rapidjson/document.h>
@@ -103,6 +105,8 @@ public:
     // stopped and no signal is emitted from here on.
     static constexpr int ShutdownBudgetMs = 2000;
     void Shutdown(int budgetMs = ShutdownBudgetMs);
+    // Calibration uploads that the last Shutdown could not deliver (dropped or failed).
+    int uploadsLeftAtShutdown() const { return m_UploadsLeftAtShutdown; }
     QString Host() const;
     QString respondentName() const;
     // The logged-in user's id; -1 before the login.
@@ -150,6 +154,18 @@ public:
 
     // One exchange with the HTTP classifier; the answer comes back as the classifier signals.
     bool SendToClassifier(QByteArray packet, int timeoutSeconds);
+
+    // The classifiers the server offers, appended to *out; true when the server said "OK".
+    bool GetClassificatorList(QVector<ClassificatorListItem>* out);
+    // How the last request of this client ended (a Result) and how long its transfer took. The
+    // result is set on every path through a request; a caller that sets it to a failure first
+    // can tell a request that never went out.
+    int LastRequestResult() const { return m_LastRequestResult.load(); }
+    void SetLastRequestResult(int result) { m_LastRequestResult.store(result); }
+    qint64 LastRequestDurationMs() const { return m_LastRequestDurationMs.load(); }
+    // Lets the classifier requests go out without a login (the console times classifiers with
+    // a client of its own); they then carry the user id -1.
+    void SetLoggedInWithoutLogin() { m_LoggedIn.store(true); }
 
     // Server events, quick actions and calibration uploads (jobs 13, 8 and 14).
     void SendEvent(int code, QList<WebServiceEventParam> params);
@@ -311,6 +327,7 @@ private:
     WebServiceEventRequest m_CurrentEvent;
     QList<CalibrationUploadRequest> m_Uploads;
     CalibrationUploadRequest m_CurrentUpload;
+    int m_UploadsLeftAtShutdown = 0;
     CLogger* m_Logger = nullptr;
     quint32 m_RequestId = 0;
     // Asks the long-polling loops to end; a request in flight is aborted.
@@ -327,4 +344,6 @@ private:
     // Deadline of a Shutdown in progress on the steady clock (ms since its reference), 0 when
     // none; a request in flight on the main handle is aborted once it has passed.
     std::atomic<qint64> m_ShutdownDeadline{0};
+    std::atomic<int> m_LastRequestResult{ResultOk};
+    std::atomic<qint64> m_LastRequestDurationMs{0};
 };

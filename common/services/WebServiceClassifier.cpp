@@ -61,6 +61,9 @@ void WebService::RequestClassification(QByteArray packet)
 
 bool WebService::SendToClassifier(QByteArray packet, int timeoutSeconds)
 {
+    // A request that never goes out counts as unanswered.
+    m_LastRequestResult.store(ResultNoReply);
+    m_LastRequestDurationMs.store(0);
     WS_REQUIRE_LOGIN("Отправка классификатору");
     // The packet number and the type word are read from the header; a shorter packet has none.
     if (packet.size() < PacketHeaderSize) {

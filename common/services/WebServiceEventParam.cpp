@@ -29,3 +29,11 @@ WebServiceEventParam::WebServiceEventParam(const QString& name, const QString& v
     , value(v)
 {
 }
+
+WebServiceEventParam::WebServiceEventParam(const QString& name, const char* v)
+    : name(name)
+    , text(QString::fromUtf8(v))
+    , isText(true)
+    , value(text)
+{
+}

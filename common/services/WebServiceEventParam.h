@@ -14,6 +14,7 @@ struct WebServiceEventParam
     WebServiceEventParam(const QString& name, double v);
     WebServiceEventParam(const QString& name, const QByteArray& v);
     WebServiceEventParam(const QString& name, const QString& v);
+    WebServiceEventParam(const QString& name, const char* v);
 
     QString name;
     // The value as text.

@@ -15,6 +15,7 @@ private slots:
     void fileInTempFolderIsReadAndLogged();
     void missingFileKeepsIdentitySilently();
     void rejectedFileIsWarnedAndLeavesIdentity();
+    void savedTableIsReadBack();
 };
 
 void TestElectrodeReplaces::parsesOnlyEightIntegersFromZeroToSeven_data()
@@ -90,6 +91,20 @@ void TestElectrodeReplaces::rejectedFileIsWarnedAndLeavesIdentity()
     QVERIFY(!replaces.load(dir.path(), log.logger()));
     QVERIFY(replaces.table() == ElectrodeReplaces::identity());
     QVERIFY(log.text().contains(QStringLiteral("***WARNING!!! Список замен каналов электродов не принят")));
+}
+
+void TestElectrodeReplaces::savedTableIsReadBack()
+{
+    TempWorkDir dir;
+    ElectrodeReplaces written;
+    QVERIFY(!written.setTable({{0, 1, 8, 3, 4, 5, 6, 7}}));
+    QVERIFY(written.setTable({{1, 1, 2, 3, 4, 5, 7, 7}}));
+    QString failure;
+    QVERIFY(written.save(dir.path(), &failure));
+    QCOMPARE(dir.read(QStringLiteral("temp/electrode_replaces.txt")), QByteArray("1\n1\n2\n3\n4\n5\n7\n7\n"));
+    ElectrodeReplaces read;
+    QVERIFY(read.load(dir.path(), nullptr));
+    QCOMPARE(read.table(), written.table());
 }
 
 QTEST_GUILESS_MAIN(TestElectrodeReplaces)

@@ -8,6 +8,7 @@ class tst_EegClock : public QObject
 
 private slots:
     void countsFromTheRecordingStart();
+    void ownerSourceDrivesTheClock();
 };
 
 void tst_EegClock::countsFromTheRecordingStart()
@@ -22,6 +23,20 @@ void tst_EegClock::countsFromTheRecordingStart()
     QTest::qWait(30);
     const qint64 later = clock.now();
     QVERIFY2(later - first >= 25 && later - first < 1000, qPrintable(QString::number(later - first)));
+}
+
+void tst_EegClock::ownerSourceDrivesTheClock()
+{
+    qint64 host = 500;
+    EegClock clock([&host] { return host; });
+    host = 800;
+    QCOMPARE(clock.now(), qint64(300));
+
+    clock.restart(10000);
+    QCOMPARE(clock.now(), qint64(10000));
+    host = 1234;
+    QCOMPARE(clock.now(), qint64(10434));
+    QCOMPARE(clock.elapsed(), qint64(434));
 }
 
 QTEST_GUILESS_MAIN(tst_EegClock)

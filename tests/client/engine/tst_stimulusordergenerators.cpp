@@ -46,6 +46,8 @@ private slots:
     void rowColumnOrderDegenerateSizes();
     void rowColumnToCells_data();
     void rowColumnToCells();
+    void targetSequenceTakesWholePoolsWithoutRepeats_data();
+    void targetSequenceTakesWholePoolsWithoutRepeats();
 };
 
 void tst_StimulusOrderGenerators::checkerboardSplitsByColour_data()
@@ -343,6 +345,52 @@ void tst_StimulusOrderGenerators::rowColumnToCells()
     QList<int> ids{-5};
     RowColumnToCells(row, col, rows, cols, ids);
     QCOMPARE(ids, QList<int>{-5} + expected);
+}
+
+void tst_StimulusOrderGenerators::targetSequenceTakesWholePoolsWithoutRepeats_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("sectors, 18 targets") << 1 << 8 << 18;
+    QTest::newRow("chat keyboard, 100 targets") << 5 << 9 << 100;
+    QTest::newRow("pictures, exactly one pool") << 4 << 4 << 16;
+    QTest::newRow("two cells alternate") << 1 << 2 << 7;
+    QTest::newRow("one cell repeats") << 1 << 1 << 3;
+    QTest::newRow("no targets") << 5 << 9 << 0;
+    QTest::newRow("no cells") << 0 << 9 << 5;
+    QTest::newRow("negative size") << -2 << 4 << 5;
+}
+
+void tst_StimulusOrderGenerators::targetSequenceTakesWholePoolsWithoutRepeats()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, count);
+
+    const int cells = rows > 0 && cols > 0 ? rows * cols : 0;
+    // Several draws, since each one is seeded afresh from the clock.
+    for (int run = 0; run < 20; ++run) {
+        QList<int> list = {99};
+        MakeTargetSequence(list, count, rows, cols);
+        QCOMPARE(list.size(), cells == 0 ? 0 : count);
+        for (int start = 0; start < list.size(); start += cells) {
+            // Each pool is a full permutation (the last one a part of one, without repeats).
+            QList<int> pool = list.mid(start, cells);
+            std::sort(pool.begin(), pool.end());
+            QVERIFY2(std::adjacent_find(pool.begin(), pool.end()) == pool.end(), "a cell came twice in one pool");
+            QVERIFY(pool.constFirst() >= 0 && pool.constLast() < cells);
+            if (start + cells <= list.size())
+                QCOMPARE(pool.size(), cells);
+        }
+        for (int i = 1; i < list.size(); ++i) {
+            if (cells > 1)
+                QVERIFY2(list.at(i) != list.at(i - 1), qPrintable(QStringLiteral("repeat at %1").arg(i)));
+            else
+                QCOMPARE(list.at(i), 0);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_StimulusOrderGenerators)

@@ -90,6 +90,7 @@ class TestDataNetworkWorker : public QObject
 
 private slots:
     void initTestCase();
+    void localAddressesAreIpv4();
     void controlPacketBytesMatchTheProtocol();
     void eegBlockBytesMatchTheProtocol();
     void stimulusIdSlots_data();
@@ -581,8 +582,15 @@ void TestDataNetworkWorker::overdueControlPacketByKind()
 
     Fixture f;
     QVERIFY(f.start());
-    f.link.SendControl(nullptr, 3, typeWord, kind);
+    // Through the public sender of each kind, so that its type word and kind are checked too.
+    if (kind == PendingPacket::CalibrationReset)
+        f.link.SendResetPacket(nullptr, 3);
+    else if (kind == PendingPacket::ResultsRequest)
+        f.link.SendResultsRequest(nullptr, 3);
+    else
+        f.link.SendControlPacket(nullptr, 3);
     QVERIFY(f.peer.waitForRequests(1));
+    QCOMPARE(f.peer.requests().at(0).bytes.size(), 46 + 32 * 3);
     const QByteArray first = f.peer.requests().at(0).bytes;
     QCOMPARE(f.peer.requests().at(0).typeWord, typeWord);
 
@@ -725,6 +733,14 @@ void TestDataNetworkWorker::bindReportsBusyPorts()
         DataNetworkWorker link(nullptr, 0);
         QVERIFY(link.Bind(QStringLiteral("127.0.0.1"), 8090, QStringLiteral("127.0.0.1"), 0));
     }
+}
+
+void TestDataNetworkWorker::localAddressesAreIpv4()
+{
+    const QStringList addresses = DataNetworkWorker::GetLocalAddresses();
+    QVERIFY(addresses.contains(QStringLiteral("127.0.0.1")));
+    for (const QString& address : addresses)
+        QCOMPARE(QHostAddress(address).protocol(), QAbstractSocket::IPv4Protocol);
 }
 
 QTEST_GUILESS_MAIN(TestDataNetworkWorker)

@@ -65,6 +65,8 @@ void TestWebServiceEvents::paramConstructorsKeepTextAndType_data()
                            << QString::fromUtf8("\xD0\xAF") << true << int(QMetaType::QByteArray);
     QTest::newRow("text") << WebServiceEventParam(QStringLiteral("n"), QStringLiteral("abc")) << QStringLiteral("abc")
                           << true << int(QMetaType::QString);
+    QTest::newRow("C text") << WebServiceEventParam(QStringLiteral("n"), "\xD0\xAF b") << QString::fromUtf8("\xD0\xAF b")
+                            << true << int(QMetaType::QString);
 }
 
 void TestWebServiceEvents::paramConstructorsKeepTextAndType()

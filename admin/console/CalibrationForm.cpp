@@ -1,0 +1,675 @@
+#include "admin/console/CalibrationForm.h"
+
+#include "admin/console/CalibrationHost.h"
+#include "admin/console/CalibrationMetadata.h"
+#include "admin/console/CalibrationPictures.h"
+#include "client/layouts/KeyboardLayouts.h"
+#include "client/styling/ContactsImageProvider.h"
+#include "client/styling/ScreenStyling.h"
+#include "common/config/ProgramConfig.h"
+#include "common/eeg/VexoEegDevice.h"
+#include "common/services/CLogger.h"
+#include "common/services/DataNetworkWorker.h"
+#include "common/services/WebService.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QVBoxLayout>
+
+#include <cstdarg>
+#include <cmath>
+
+namespace {
+
+constexpr int PictureCells = 16;
+
+} // namespace
+
+CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, QWidget* parent, CalibrationView* view)
+    : QWidget(parent)
+    , m_Host(host)
+    , m_View(view)
+    , m_RecordingClock([host] { return host->MonotonicMs(); })
+{
+    m_StateStart = now();
+    setupUi();
+    if (!m_View) {
+        auto* qml = new QmlCalibrationView;
+        m_QmlView = qml;
+        m_View.reset(qml);
+    }
+    m_Impedance.restartTimer();
+    m_Impedance.reset();
+
+    ProgramConfig& config = m_Host->GetConfig();
+    const WorkScheme current = scheme();
+    m_StimulusLog.setLogger(m_Host->GetLogger());
+
+    m_Mapper.setChannelMap(SampleRowMapper::channelMapFor(config.m_EegDeviceType));
+    logInfo("Создание окна калибровки...\n");
+    qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
+
+    m_EpochLength = config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_SampleBuffer.setEpochLength(m_EpochLength);
+
+    CalibrationTargets::Settings settings;
+    settings.layout = CalibrationTargets::layoutFor(current.m_KeyboardType, current.m_CalibrationKeyboard);
+    settings.checkerboard = current.m_CheckboardParadigm != 0;
+    settings.cellsPerFlash = current.m_CheckboardParadigmStimulusCount;
+    settings.cycles = current.m_CalibCirclesCount;
+    settings.letters = current.m_CalibButtonsCheck;
+
+    if (m_QmlView) {
+        m_ImageProvider = new ContactsImageProvider;
+        m_ImageProvider->append(QImage(QStringLiteral(":/PICTURES/unknown_contact.svg")));
+        // The engine owns the provider from here on.
+        m_QuickWidget->engine()->addImageProvider(QStringLiteral("contactsimageprovider"), m_ImageProvider);
+    }
+
+    m_RestEvery = qMax(1, int(std::ceil(current.m_CalibButtonsCheck / 3.0)));
+    m_TargetsUntilRest = m_RestEvery;
+    logInfo("Номер устройства: %i\n", config.m_EegDeviceType);
+    logInfo("Эмуляции:\n\tЭЭГ: %i\n\tВеб-сервис: %i\n\tКлассификатор: %i, использование HTTP: %i\n\t"
+            "Игнорирование отвала электродов: %i\n",
+            config.m_EegEmulator != 0, config.m_WebEmulator != 0, config.m_ClassificationEmulator != 0,
+            config.m_UseHTTP != 0, config.m_IgnoreElectrodeLoss != 0);
+
+    m_Targets = std::make_unique<CalibrationTargets>(settings, [host] { return int(host->MonotonicMs()); });
+    logInfo("Матрица: %ix%i, количество букв %i, количество циклов %i\n", m_Targets->rows(), m_Targets->cols(),
+            current.m_CalibButtonsCheck, current.m_CalibCirclesCount);
+
+    m_Link = new DataNetworkWorker(this, 0);
+    m_Link->SetLogger(m_Host->GetLogger());
+    m_Link->SetClock([host] { return host->MonotonicMs(); });
+    if (!m_Link->Bind(config.m_ClassificatorIp, config.m_ClassificatorPort, config.m_ChatIp, config.m_ChatPort)) {
+        qDebug() << "Ошибка инициализации сетевого подключения";
+        logWarning("Ошибка инициализации протокола UDP\n");
+    }
+    connect(m_Link, &DataNetworkWorker::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
+    connect(m_Link, &DataNetworkWorker::calibrationEnd, this, &CalibrationForm::onCalibrationEnd);
+
+    m_WebService = std::make_unique<WebService>(QStringLiteral("admin"), m_Host->GetLogger());
+    if (!webEmulated())
+        loginToServer(classifierUrl);
+
+    m_Cl0 = -1;
+    m_Cl1 = -1;
+    m_NewRecording = true;
+    m_ClassifierAnswered = false;
+    sendReset();
+
+    sendEvent(1001);
+    if (config.m_ClassificationEmulator)
+        m_ClassifierAnswered = true;
+    m_DeviceConnected = true;
+    if (config.m_EegEmulator)
+        m_State = STATE_COUNTDOWN;
+
+    if (m_View->hasRoot())
+        m_View->destroyDialog();
+    if (m_QmlView) {
+        QString source = QStringLiteral("qrc:/QML/chatwindow.qml");
+        if (m_Targets->layout() == CalibrationTargets::Sectors)
+            source = QStringLiteral("qrc:/QML/chatpiewindow.qml");
+        else if (m_Targets->layout() == CalibrationTargets::Pictures)
+            source = QStringLiteral("qrc:/QML/calibrationwindow.qml");
+        m_QuickWidget->setSource(QUrl(source));
+        m_QmlView->setRoot(m_QuickWidget->rootObject());
+        connectRoot();
+    }
+    m_ShowTimer.setInterval(500);
+    m_ShowTimer.setSingleShot(true);
+    m_ShowTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_ShowTimer, &QTimer::timeout, this, &CalibrationForm::onTimerShow);
+    m_QuickWidget->installEventFilter(this);
+    logInfo("Окно калибровки создано!\n");
+}
+
+CalibrationForm::~CalibrationForm()
+{
+    leave();
+    deletePendingEpochs();
+    m_WebService->Deinit(true);
+    m_QuickWidget->removeEventFilter(this);
+    qDebug() << "~CalibrationForm";
+}
+
+void CalibrationForm::leave()
+{
+    if (m_Left)
+        return;
+    m_Left = true;
+    logInfo("Закрытие окна калибровки\n");
+    sendEvent(2, {{QStringLiteral("window"), 6}});
+    m_StimulusLog.flush();
+    if (VexoEegDevice* eeg = m_Host->GetEegDevice())
+        eeg->StopRecord();
+    disconnect(m_WebService.get(), &WebService::onRespondentNameReceived, this, &CalibrationForm::on_RespNameChanged);
+    deliverQueued();
+}
+
+void CalibrationForm::setupUi()
+{
+    resize(908, 626);
+    m_Layout = new QVBoxLayout(this);
+    m_Layout->setObjectName(QStringLiteral("verticalLayout"));
+    m_Layout->setSpacing(0);
+    m_Layout->setContentsMargins(0, 0, 0, 0);
+    m_Layout->setSizeConstraint(QLayout::SetMaximumSize);
+    m_QuickWidget = new QQuickWidget(this);
+    m_QuickWidget->setObjectName(QStringLiteral("quickWidget"));
+    m_QuickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    m_Layout->addWidget(m_QuickWidget);
+    m_CloseButton = new QPushButton(this);
+    m_CloseButton->setObjectName(QStringLiteral("pushButtonClose"));
+    m_CloseButton->setMinimumHeight(25);
+    m_Layout->addWidget(m_CloseButton);
+    retranslateUi();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void CalibrationForm::retranslateUi()
+{
+    setWindowTitle(tr("Калибровка"));
+    m_CloseButton->setText(tr("Закрыть"));
+}
+
+void CalibrationForm::SetViewFocus()
+{
+    m_QuickWidget->setFocus();
+}
+
+void CalibrationForm::connectRoot()
+{
+    QQuickItem* root = m_QuickWidget->rootObject();
+    if (!root)
+        return;
+    connect(root, SIGNAL(keyReleaseClicked(int)), this, SLOT(onKeyReleased(int)), Qt::UniqueConnection);
+    connect(root, SIGNAL(buttonClicked(int)), this, SLOT(onButtonClicked(int)), Qt::UniqueConnection);
+}
+
+WorkScheme CalibrationForm::scheme() const
+{
+    return m_Host->GetConfig().CurrentScheme();
+}
+
+bool CalibrationForm::webEmulated() const
+{
+    return m_Host->GetConfig().m_WebEmulator != 0;
+}
+
+bool CalibrationForm::classifierOverHttp() const
+{
+    const ProgramConfig& config = m_Host->GetConfig();
+    return config.m_UseHTTP != 0 && config.m_ClassificationEmulator == 0;
+}
+
+WebService* CalibrationForm::classifierHttp() const
+{
+    return !webEmulated() && classifierOverHttp() ? m_WebService.get() : nullptr;
+}
+
+int CalibrationForm::windowParam() const
+{
+    return scheme().m_KeyboardType != 0 ? 8 : 6;
+}
+
+void CalibrationForm::sendEvent(int code, const QList<WebServiceEventParam>& params)
+{
+    if (!webEmulated())
+        m_WebService->SendEvent(code, params);
+}
+
+void CalibrationForm::logInfo(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const QByteArray text = QString::vasprintf(format, args).toUtf8();
+    va_end(args);
+    CLogger::Info(m_Host->GetLogger(), "%s", text.constData());
+}
+
+void CalibrationForm::logWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const QByteArray text = QString::vasprintf(format, args).toUtf8();
+    va_end(args);
+    CLogger::Warning(m_Host->GetLogger(), "%s", text.constData());
+}
+
+qint64 CalibrationForm::now() const
+{
+    return m_Host->MonotonicMs();
+}
+
+int CalibrationForm::elapsedSeconds() const
+{
+    return int((now() - m_StateStart) / 1000);
+}
+
+void CalibrationForm::loginToServer(const QString& classifierUrl)
+{
+    ProgramConfig& config = m_Host->GetConfig();
+    WebService* http = m_WebService.get();
+    if (classifierOverHttp()) {
+        connect(http, &WebService::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
+        connect(http, &WebService::calibrationEnd, this, &CalibrationForm::onCalibrationEnd);
+        connect(http, &WebService::classificatorError, this, &CalibrationForm::onClassificatorError);
+        connect(http, &WebService::classificatorSuccess, this, &CalibrationForm::onClassificatorSuccess);
+    }
+    connect(http, &WebService::onRespondentNameReceived, this, &CalibrationForm::on_RespNameChanged);
+    logInfo("Инициализация протокола HTTP, адрес классификатора: '%s'\n", classifierUrl.toUtf8().constData());
+    if (!http->Init(config.m_WebServerAddress, false, classifierUrl, config.m_ClassificatorParams,
+                    config.m_EegDeviceType, true)) {
+        qDebug() << "Отсутствует связь с сервером";
+        return;
+    }
+    if (!http->Login(config.m_Login, config.m_Password)) {
+        qDebug() << "Неверный логин/пароль для связи с сервером";
+        // The server client keeps the password out of the event.
+        sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(config.m_Login.toUtf8().toBase64())},
+                          {QStringLiteral("password"), QString::fromLatin1(config.m_Password.toUtf8().toBase64())}});
+        return;
+    }
+    sendEvent(1);
+    if (http->GetUserInfo())
+        config.m_RespondentName = http->respondentName();
+}
+
+void CalibrationForm::sendReset()
+{
+    logInfo("Отправка команды на сброс калибровки, количество пакетов для 1 стимула %i\n", m_EpochLength);
+    m_Host->ResetCalibrationResult();
+    m_Link->SendResetPacket(classifierHttp(), m_EpochLength);
+}
+
+void CalibrationForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_ShowTimer.start();
+}
+
+void CalibrationForm::onTimerShow()
+{
+    if (m_Targets->layout() == CalibrationTargets::Sectors)
+        InitPieScreen();
+    else
+        InitChatScreen();
+    m_View->setProgress(0);
+    m_View->setDialogBtnsText(tr("Повтор"), tr("В чат"), tr("Назад"));
+    m_View->changeConnectionState(-1);
+    m_StateStart = now();
+}
+
+void CalibrationForm::InitPieScreen()
+{
+    logInfo("Инициализация QML для секторального окна чата\n");
+    if (!m_View->hasRoot())
+        return;
+    connectRoot();
+    m_View->init();
+    const QList<KeyboardButtonInfo> cells = KeyboardLayouts().letterGroupPage(m_Host->GetConfig().m_Language, 0);
+    for (int i = 0; i < cells.size(); ++i)
+        m_View->setBtn(i, cells.at(i).text, cells.at(i).picture, cells.at(i).state);
+    if (QQuickItem* root = m_View->root())
+        styleChatPieScreenPreview(scheme(), root);
+}
+
+void CalibrationForm::InitChatScreen()
+{
+    logInfo("Инициализация QML для окна чата\n");
+    if (!m_View->hasRoot())
+        return;
+    connectRoot();
+    m_View->init();
+    const WorkScheme current = scheme();
+    if (m_Targets->layout() == CalibrationTargets::Pictures) {
+        const QVector<CalibrationPicturePair> pairs =
+            CalibrationPictures::build(current.m_MemoryPictures, current.m_MemoryColor);
+        for (int i = 0; i < PictureCells && i < pairs.size(); ++i)
+            m_View->setBtn2(i, QString(), pairs.at(i).picture, pairs.at(i).flashPicture, 0);
+    } else {
+        const QList<KeyboardButtonInfo> cells = KeyboardLayouts().mainKeyboard(m_Host->GetConfig().m_Language);
+        for (int i = 0; i < cells.size(); ++i)
+            m_View->setBtn(i, cells.at(i).text, cells.at(i).picture, cells.at(i).state);
+    }
+    if (QQuickItem* root = m_View->root())
+        styleChatScreenPreview(current, root);
+}
+
+void CalibrationForm::onMainTimer()
+{
+    switch (m_State) {
+    case STATE_COUNTDOWN: {
+        const bool rest = m_RestSecondsLeft > 0;
+        const int duration = rest ? m_RestSecondsLeft : scheme().m_HideDialogDelay;
+        const int left = duration - elapsedSeconds();
+        if (left >= 1) {
+            m_View->showDialog(rest ? tr("ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1").arg(left) : tr("СТАРТ ЧЕРЕЗ %1").arg(left));
+            break;
+        }
+        m_State = STATE_TARGET;
+        m_StateStart = now();
+        ShowCalibrationResult();
+        if (!m_Targets->targets().isEmpty()) {
+            if (!rest)
+                m_Targets->takeNextTarget();
+            RegisterStimulus({m_Targets->currentTarget()}, 1);
+        }
+        m_RestSecondsLeft = 0;
+        break;
+    }
+    case STATE_TARGET:
+        if (4 - elapsedSeconds() >= 1) {
+            if (m_Targets->currentTarget() >= 0)
+                m_View->showBtn(m_Targets->currentTarget());
+        } else {
+            m_View->unFlashAllBtns();
+            m_StateStart = now();
+            m_State = STATE_BEFORE_FLASHING;
+        }
+        break;
+    case STATE_BEFORE_FLASHING:
+        if (2 - elapsedSeconds() < 1)
+            m_State = STATE_FLASHING;
+        break;
+    case STATE_FLASHING:
+        flashStep();
+        break;
+    case STATE_WAIT_EPOCHS:
+        if (m_PendingEpochs.isEmpty()) {
+            logInfo("Ожидание результатов калибровки...\n");
+            m_Link->SendResultsRequest(classifierHttp(), m_EpochLength);
+            sendEvent(1002);
+            m_View->hideDialog();
+            m_Message = tr("Жду результатов калибровки...");
+            m_ResultShown = false;
+            m_State = STATE_MESSAGE;
+        }
+        break;
+    case STATE_MESSAGE:
+        if (m_ResultShown)
+            m_View->showDialogWithButtons(m_Message);
+        else
+            m_View->showDialog(m_Message);
+        break;
+    case STATE_ALERT:
+        m_View->showDialog(m_Message);
+        break;
+    default:
+        break;
+    }
+}
+
+void CalibrationForm::fail(const char* logLine, const QString& message)
+{
+    logWarning("%s", logLine);
+    m_Message = message;
+    m_ResultShown = false;
+    m_State = STATE_MESSAGE;
+}
+
+void CalibrationForm::flashStep()
+{
+    if (m_RestSecondsLeft > 0)
+        return;
+    m_FlashClock += m_Host->MsSinceLastMainTick();
+
+    if (!webEmulated()) {
+        if (!m_WebService->m_Initialized || m_ClassifierErrors >= m_ClassifierErrorLimit) {
+            fail("Отсутствует связь с сервером!\n", tr("Отсутствует связь с сервером!"));
+            return;
+        }
+        if (m_WebService->userId() < 0) {
+            fail("Неверный логин/пароль для связи с сервером!\n", tr("Неверный логин/пароль для связи с сервером!"));
+            return;
+        }
+    }
+    if (!m_ClassifierAnswered) {
+        fail("Не получен ответ классификатора!\n", tr("Не получен ответ классификатора!"));
+        return;
+    }
+
+    const WorkScheme current = scheme();
+    const int flashMs = current.m_ShowStimulTime * 10;
+    const int pauseMs = current.m_HideStimulTime * 10;
+    if (m_FlashClock > flashMs) {
+        if (pauseMs > 0 && m_FlashClock > flashMs + pauseMs) {
+            m_FlashClock = 0;
+        } else {
+            m_View->unFlashAllBtns();
+            m_ReadyToFlash = 1;
+            if (pauseMs <= 0)
+                m_FlashClock = 0;
+        }
+    } else if (m_ReadyToFlash == 1) {
+        m_View->unFlashAllBtns();
+        QList<int> cells;
+        if (!m_Targets->nextFlash(cells)) {
+            changeTarget();
+            return;
+        }
+        for (int cell : qAsConst(cells))
+            m_View->flashBtn(cell);
+        m_ReadyToFlash = 0;
+        RegisterStimulus(cells, 2);
+    }
+}
+
+void CalibrationForm::changeTarget()
+{
+    m_ReadyToFlash = 1;
+    const WorkScheme current = scheme();
+    if (m_Targets->targets().isEmpty()) {
+        m_View->setProgress(100);
+        m_State = STATE_WAIT_EPOCHS;
+        return;
+    }
+    m_Targets->buildFlashOrder();
+    m_Targets->takeNextTarget();
+    RegisterStimulus({m_Targets->currentTarget()}, 1);
+    m_State = STATE_TARGET;
+    m_StateStart = now();
+    m_FlashClock = 0;
+    const int letters = current.m_CalibButtonsCheck;
+    const int left = m_Targets->targets().size();
+    if (letters > 0)
+        m_View->setProgress((100 / letters) * (letters - left - 1));
+    if (--m_TargetsUntilRest <= 0 && current.m_CalibrationRelaxTime != 0) {
+        m_TargetsUntilRest = m_RestEvery;
+        m_RestSecondsLeft = current.m_CalibrationRelaxTime;
+        m_State = STATE_COUNTDOWN;
+        m_StateStart = now();
+    }
+}
+
+void CalibrationForm::onButtonClicked(int id)
+{
+    switch (id) {
+    case 1001:
+        logInfo("Нажата кнопка повтора калибровки\n");
+        RestartCalibration();
+        break;
+    case 1002:
+        logInfo("Нажата кнопка запуска чата (из окна калибровки)\n");
+        // The console exits for the chat client: what the form queued goes out first.
+        leave();
+        m_Host->StartChat();
+        break;
+    case 1003: {
+        logInfo("Нажата кнопка выхода из окна калибровки\n");
+        // Queued before the switch, which ends the form and so delivers both events 2 in
+        // this order.
+        sendEvent(2, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
+        m_Host->ShowScreen(1);
+        return;
+    }
+    default:
+        break;
+    }
+}
+
+void CalibrationForm::on_pushButtonClose_clicked()
+{
+    m_Host->ShowScreen(1);
+}
+
+void CalibrationForm::RestartCalibration()
+{
+    m_Impedance.restartTimer();
+    m_Impedance.reset();
+    m_View->hideDialog();
+    m_SampleBuffer.clear();
+    m_Cl0 = -1;
+    m_Cl1 = -1;
+    m_Targets->restart();
+    m_RestSecondsLeft = 0;
+    m_TargetsUntilRest = m_RestEvery;
+    m_NewRecording = true;
+    deletePendingEpochs();
+    m_ErrorLimitReached = false;
+    m_ClassifierAnswered = false;
+    sendReset();
+    sendEvent(1001);
+    if (m_Host->GetConfig().m_ClassificationEmulator)
+        m_ClassifierAnswered = true;
+    m_State = STATE_COUNTDOWN;
+    m_DeviceConnected = true;
+    m_View->setProgress(0);
+    m_StateStart = now();
+}
+
+void CalibrationForm::onClassificatorAnswer()
+{
+    m_ClassifierAnswered = true;
+    logInfo("Получен ответ от классификатора на команду сброса калибровки\n");
+}
+
+void CalibrationForm::onClassificatorError()
+{
+    ++m_ClassifierErrors;
+    if (m_ClassifierErrors >= m_ClassifierErrorLimit && !m_ErrorLimitReached) {
+        logInfo("Лимит ошибок, полученных при работе с классификатором достигнут\n");
+        m_ErrorLimitReached = true;
+        sendEvent(1004, {{QStringLiteral("packets_lost"), m_ClassifierErrors}});
+    }
+}
+
+void CalibrationForm::onClassificatorSuccess()
+{
+    m_ClassifierErrors = 0;
+    if (m_ErrorLimitReached) {
+        logInfo("Работа с классификатором восстановлена\n");
+        m_ErrorLimitReached = false;
+        WebServiceFoundTimer();
+    }
+}
+
+void CalibrationForm::WebServiceFoundTimer()
+{
+    m_State = STATE_TARGET;
+    m_StateStart = now();
+    ShowCalibrationResult();
+    if (!m_Targets->targets().isEmpty())
+        RegisterStimulus({m_Targets->currentTarget()}, 1);
+}
+
+void CalibrationForm::on_RespNameChanged(QString name)
+{
+    m_Host->GetConfig().m_RespondentName = name;
+}
+
+void CalibrationForm::OnUpdateBatteryState(int charge)
+{
+    m_BatteryCharge = charge;
+}
+
+void CalibrationForm::onKeyReleased(int)
+{
+}
+
+bool CalibrationForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_QuickWidget && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && m_RestSecondsLeft > 1) {
+            logInfo("Принудительный сброс таймера отдыха\n");
+            m_RestSecondsLeft = 1;
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalibrationForm::ShowCalibrationResult()
+{
+    m_View->hideDialog();
+    if (m_Cl0 != -1 && m_Cl1 != -1) {
+        m_ResultShown = true;
+        m_Message = tr("Точность калибровки %1/%2").arg(m_Cl0).arg(m_Cl1);
+        m_State = STATE_MESSAGE;
+    }
+}
+
+void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
+{
+    if (VexoEegDevice* eeg = m_Host->GetEegDevice())
+        eeg->StopRecord();
+    m_StimulusLog.flush();
+    m_Cl0 = cl0;
+    m_Cl1 = cl1;
+    ShowCalibrationResult();
+    RegisterStimulus({cl0 * 100 + cl1}, 11);
+    m_State = STATE_MESSAGE;
+    m_ResultShown = true;
+    m_View->hideDialog();
+    logInfo("Калибровка завершена, точность: %i/%i\n", cl0, cl1);
+    if (!webEmulated()) {
+        sendEvent(1003, {{QStringLiteral("cl0"), cl0}, {QStringLiteral("cl1"), cl1}});
+        if (!m_RecordingFile.isEmpty() && cl0 >= 60 && cl1 >= 60) {
+            CalibrationMetadata meta;
+            meta.cl0 = cl0;
+            meta.cl1 = cl1;
+            meta.rows = m_Targets->rows();
+            meta.cols = m_Targets->cols();
+            meta.checkerboard = m_Targets->checkerboardGroups();
+            CalibrationUploadRequest request;
+            request.m_BdfFile = m_RecordingFile;
+            request.m_CsvFile = m_StimulusLogFile;
+            request.m_Meta = meta.json(m_Host->GetConfig(), scheme());
+            m_WebService->QueueCalibrationUpload(request);
+            m_UploadQueued = true;
+        }
+    }
+    m_Host->SetCalibrationResult(cl0, cl1);
+}
+
+void CalibrationForm::deliverQueued()
+{
+    if (m_Delivered)
+        return;
+    m_Delivered = true;
+    if (webEmulated() || !m_WebService->m_Initialized)
+        return;
+    if (m_UploadQueued) {
+        m_View->hideDialog();
+        m_View->showDialog(tr("Отправка записи калибровки на сервер..."));
+    }
+    m_WebService->Shutdown(LeaveBudgetMs);
+    if (!m_UploadQueued)
+        return;
+    if (m_WebService->uploadsLeftAtShutdown() == 0) {
+        logInfo("Запись калибровки отправлена на сервер\n");
+        m_View->showDialog(tr("Запись калибровки отправлена на сервер"));
+    } else {
+        logWarning("Запись калибровки не отправлена на сервер\n");
+        m_View->showDialog(tr("Запись калибровки не отправлена на сервер"));
+    }
+}

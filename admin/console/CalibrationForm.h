@@ -1,0 +1,189 @@
+#pragma once
+
+#include "admin/console/CalibrationTargets.h"
+#include "admin/console/CalibrationView.h"
+#include "client/eegpath/ElectrodeWatch.h"
+#include "client/eegpath/ImpedanceRanges.h"
+#include "client/eegpath/SampleBuffer.h"
+#include "client/eegpath/SampleRowMapper.h"
+#include "client/engine/EegClock.h"
+#include "client/engine/StimulusLog.h"
+#include "common/eeg/EegDeviceTypes.h"
+#include "common/services/StimulusEpoch.h"
+#include "common/services/WebServiceEventParam.h"
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class CalibrationHost;
+class ContactsImageProvider;
+class DataNetworkWorker;
+class QMediaPlayer;
+class QPushButton;
+class QQuickWidget;
+class QVBoxLayout;
+class WebService;
+class WorkScheme;
+
+// Screen 3 of the operator console: trains the classifier for the patient. Shows one target
+// at a time, flashes groups of cells, sends the epoch after every flash to the classifier,
+// asks for the two accuracy figures at the end and uploads a good recording. Created by the
+// console's main window when it switches to screen 3, which drives it with its ticks and
+// samples; owns its own server client and classifier link.
+class CalibrationForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum CalibrationState {
+        STATE_COUNTDOWN = 0,
+        STATE_FLASHING = 1,
+        STATE_MESSAGE = 2,
+        STATE_TARGET = 3,
+        STATE_ALERT = 4,
+        STATE_WAIT_EPOCHS = 6,
+        STATE_BEFORE_FLASHING = 7,
+    };
+
+    // How long leaving the form may wait for the queued events and the upload.
+    static constexpr int LeaveBudgetMs = 120000;
+
+    // view: null shows the console's QML screens in the form's quick widget.
+    CalibrationForm(CalibrationHost* host, QString classifierUrl, QWidget* parent = nullptr,
+                    CalibrationView* view = nullptr);
+    ~CalibrationForm() override;
+
+    void retranslateUi();
+    void SetViewFocus();
+
+    void RegisterStimulus(QList<int> cells, int code);
+    void CollectEpochs(const QList<SampleRow>& rows);
+    void ShowCalibrationResult();
+    void RestartCalibration();
+
+    // Read by the main window and the tests.
+    int state() const { return m_State; }
+    QString message() const { return m_Message; }
+    bool resultShown() const { return m_ResultShown; }
+    int restSecondsLeft() const { return m_RestSecondsLeft; }
+    QString recordingFile() const { return m_RecordingFile; }
+    QString stimulusLogFile() const { return m_StimulusLogFile; }
+    int epochLength() const { return m_EpochLength; }
+    int pendingEpochCount() const { return m_PendingEpochs.size(); }
+    const CalibrationTargets& targets() const { return *m_Targets; }
+    DataNetworkWorker* classifierLink() const { return m_Link; }
+    WebService* serverClient() const { return m_WebService.get(); }
+    QQuickWidget* quickWidget() const { return m_QuickWidget; }
+    int windowParam() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void onButtonClicked(int id);
+    void onMainTimer();
+    void onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst);
+    void OnUpdateBatteryState(int charge);
+    void onClassificatorError();
+    void onClassificatorSuccess();
+    void WebServiceFoundTimer();
+    void onTimerEeg();
+    void onTimerShow();
+    void onClassificatorAnswer();
+    void onCalibrationEnd(int cl0, int cl1);
+    void onKeyReleased(int key);
+    void on_RespNameChanged(QString name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_pushButtonClose_clicked();
+
+private:
+    WorkScheme scheme() const;
+    bool webEmulated() const;
+    bool classifierOverHttp() const;
+    WebService* classifierHttp() const;
+    void sendEvent(int code, const QList<WebServiceEventParam>& params = {});
+    void logInfo(const char* format, ...);
+    void logWarning(const char* format, ...);
+    qint64 now() const;
+    int elapsedSeconds() const;
+
+    void setupUi();
+    void connectServerClient();
+    void loginToServer(const QString& classifierUrl);
+    void sendReset();
+    void flashStep();
+    void changeTarget();
+    void fail(const char* logLine, const QString& message);
+    void InitPieScreen();
+    void InitChatScreen();
+    void styleScreen();
+    void connectRoot();
+
+    void startRecording(const VEXO_EEG_DATA_LIST& lst);
+    void startAlarm(const QList<int>& off);
+    void endAlarm();
+    void deletePendingEpochs();
+    VEXO_EEG_DATA_LIST emulatedBlock() const;
+    // Lets the server client deliver what is queued (events, the upload), then tells whether
+    // the upload went; every way out of the form goes through here first.
+    void deliverQueued();
+    // The form's last words: event 2, the stimulus log and the recording closed, then what
+    // is queued delivered. Once, at the chat client's start or at the destruction.
+    void leave();
+
+    CalibrationHost* m_Host = nullptr;
+    QVBoxLayout* m_Layout = nullptr;
+    QQuickWidget* m_QuickWidget = nullptr;
+    QPushButton* m_CloseButton = nullptr;
+    std::unique_ptr<CalibrationView> m_View;
+    QmlCalibrationView* m_QmlView = nullptr;
+    std::unique_ptr<WebService> m_WebService;
+    DataNetworkWorker* m_Link = nullptr;
+    ContactsImageProvider* m_ImageProvider = nullptr;
+    QMediaPlayer* m_AlarmPlayer = nullptr;
+    QTimer m_ShowTimer;
+
+    int m_State = STATE_COUNTDOWN;
+    qint64 m_StateStart = 0;
+    QString m_Message;
+    bool m_ResultShown = false;
+    int m_FlashClock = 0;
+    int m_ReadyToFlash = 1;
+    int m_RestEvery = 1;
+    int m_TargetsUntilRest = 1;
+    int m_RestSecondsLeft = 0;
+    bool m_ClassifierAnswered = false;
+    int m_ClassifierErrors = 0;
+    int m_ClassifierErrorLimit = 50;
+    bool m_ErrorLimitReached = false;
+    int m_Cl0 = -1;
+    int m_Cl1 = -1;
+    bool m_DeviceConnected = true;
+    int m_BatteryCharge = 0;
+    bool m_Delivered = false;
+    bool m_Left = false;
+    bool m_UploadQueued = false;
+
+    std::unique_ptr<CalibrationTargets> m_Targets;
+
+    SampleRowMapper m_Mapper;
+    int m_EpochLength = 2000;
+    SampleBuffer m_SampleBuffer;
+    QList<StimulusEpoch*> m_PendingEpochs;
+    bool m_NewRecording = true;
+    EegClock m_RecordingClock;
+    QString m_RecordingFile;
+    QString m_StimulusLogFile;
+    StimulusLog m_StimulusLog;
+    int m_TicksWithoutData = 0;
+    int m_ReconnectCountdown = 1000;
+    ElectrodeWatch m_ElectrodeWatch;
+    ImpedanceRanges m_Impedance;
+};

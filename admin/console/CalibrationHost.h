@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client/eegpath/ElectrodeReplaces.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+class CLogger;
+class ProgramConfig;
+class VexoEegDevice;
+
+// What the calibration form needs of the console's main window: its configuration, logger
+// and EEG device, the screen switches, the calibration result it keeps, the EEG
+// reconnection, and its clocks (so that tests can drive the form's ticks by hand).
+class CalibrationHost
+{
+public:
+    virtual ~CalibrationHost() = default;
+
+    virtual ProgramConfig& GetConfig() = 0;
+    virtual CLogger* GetLogger() = 0;
+    // Null when the window has no device.
+    virtual VexoEegDevice* GetEegDevice() = 0;
+    virtual void ShowScreen(int screen) = 0;
+    virtual void StartChat() = 0;
+    virtual void ResetCalibrationResult() = 0;
+    virtual void SetCalibrationResult(int cl0, int cl1) = 0;
+    virtual bool ConnectEeg() = 0;
+    virtual void DisconnectEeg() = 0;
+    // Milliseconds the host measured between its previous main tick and this one.
+    virtual int MsSinceLastMainTick() = 0;
+    // Milliseconds on a monotonic clock.
+    virtual qint64 MonotonicMs() = 0;
+    // For each of the eight electrode positions, the position whose channel feeds it.
+    virtual ElectrodeReplaces::Table ElectrodeReplaceTable() { return ElectrodeReplaces::identity(); }
+    // The time of day, for the recording's folder and file names.
+    virtual QDateTime CurrentDateTime() { return QDateTime::currentDateTime(); }
+    // Where "Saved/" lies.
+    virtual QString WorkDir() = 0;
+};

@@ -1,0 +1,12 @@
+#include "admin/console/ConsoleScreens.h"
+
+#include "admin/console/CalibrationScreen.h"
+#include "admin/console/StartWindow.h"
+
+QMap<int, ConsoleScreenFactory> consoleScreenFactories()
+{
+    QMap<int, ConsoleScreenFactory> factories;
+    factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
+    factories.insert(ConsoleScreens::Calibration, [](ConsoleHost& host) { return new CalibrationScreen(host); });
+    return factories;
+}

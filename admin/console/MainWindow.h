@@ -1,0 +1,179 @@
+#pragma once
+
+#include "admin/console/ConsoleHost.h"
+#include "admin/console/ConsoleScreens.h"
+#include "client/eegpath/ElectrodeReplaces.h"
+#include "common/config/ProgramConfig.h"
+#include "common/eeg/EegDeviceTypes.h"
+#include "common/eeg/VexoEegDevice.h"
+#include "common/services/CLogger.h"
+#include "common/services/ClassificatorListItem.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMap>
+#include <QStringList>
+#include <QTimer>
+#include <QTranslator>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class ConsoleScreen;
+class ProcessLauncher;
+class QSemaphore;
+class QVBoxLayout;
+class WlanReport;
+
+// What main() or a test hands the console's main window.
+struct ConsoleSetup
+{
+    // The command line, the program path first.
+    QStringList arguments;
+    // Starts the chat client and the game; null starts real processes. The window takes ownership.
+    ProcessLauncher* launcher = nullptr;
+    // The wireless report of the network headset; null reads this machine's. The window takes ownership.
+    WlanReport* wlan = nullptr;
+    // Where the chat client and the game are installed; empty: beside the console's executable.
+    QString programFolder;
+    // The classifier used when the server lists none and no classifier answered.
+    QString defaultClassifierHost = QStringLiteral("127.0.0.1");
+    int defaultClassifierPort = 80;
+    // How often the start window repeats a failed server check or connection.
+    int retryIntervalMs = 3000;
+    // Runs the update check 1 s after start even if an earlier window of this process ran it.
+    bool forceUpdateCheck = false;
+    // Ends the event loop; empty: QCoreApplication::exit.
+    std::function<void(int code)> exit;
+    // Screens that replace or add to the console's own.
+    QMap<int, ConsoleScreenFactory> screens;
+};
+
+// The operator console's one window: owns the log, the applied settings and the EEG device for
+// the life of the process, shows one screen at a time and hands it the EEG data and its timer
+// ticks. Created by main(), which runs it until a program is launched or the operator leaves.
+class MainWindow : public QMainWindow, public ConsoleHost
+{
+    Q_OBJECT
+
+public:
+    static const char* const Version;
+    static constexpr int ShowScreenDelayMs = 100;
+    static constexpr int EegTickMs = 10;
+    static constexpr int MainTickMs = 10;
+    static constexpr int UpdateCheckDelayMs = 1000;
+    static constexpr int PingCount = 5;
+    static constexpr int PingLimitMs = 500;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(const ConsoleSetup& setup, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Screens.
+    void ShowScreen(int id) override;
+    void SwitchScreen(int id);
+    void RemoveScreen();
+    bool LoadTranslation(int language);
+    int currentScreenId() const { return m_CurrentScreenId; }
+    ConsoleScreen* currentScreen() const { return m_Screen; }
+
+    ProgramConfig* GetConfig() override { return &m_Config; }
+    void SetConfig(const ProgramConfig& config) { m_Config = config; }
+    CLogger* GetLogger() override { return &m_Logger; }
+    VexoEegDevice* GetEegDevice() override { return &m_EegDevice; }
+    int LastTickInterval() const override { return m_LastTickMs; }
+    int RetryIntervalMs() const override { return m_Setup.retryIntervalMs; }
+    bool IsStartupCheckDone() const override { return m_StartupCheckDone; }
+    bool isMaximizedFlag() const { return m_Maximized; }
+    bool isDebugTab() const { return m_DebugTab; }
+    bool isCustom() const { return m_Custom; }
+    bool isNoUpdates() const { return m_NoUpdates; }
+
+    // Classifiers.
+    int PingClassificators(const bool& force) override;
+    static void TestClassificator(QSemaphore* done, ClassificatorListItem* item, const QString& serverHost,
+                                  const QString& classifierParams, int eegType, CLogger* logger, int count,
+                                  int limitMs);
+    // The fastest classifier that answered in time; the earlier one on equal times; -1 for none.
+    static int ChooseClassificator(const QVector<ClassificatorListItem>& list);
+    void SelectClassificator(int row) override;
+    int CalibrationResult() const override { return m_CalibrationResult; }
+    void SetCalibrationResult(int cl0, int cl1) override;
+    void ResetCalibrationResult() override;
+    bool IsClassificatorCalibrated(int row) const;
+    QString CalibrationClassifierUrl() const override;
+    QString DefaultClassifierUrl() const;
+    const QVector<ClassificatorListItem>& classificatorList() const { return m_Classificators; }
+    int currentClassificatorRow() const { return m_CurrentRow; }
+    const ClassificatorListItem& currentClassificator() const { return m_CurrentClassificator; }
+    // The test frame sent to each classifier: packet 0, no stimuli, control type 100 and rows
+    // of eight zero samples (1000 rows for the network headset, else 2000).
+    static QByteArray TestFrame(int eegType);
+
+    // EEG and launching.
+    bool ConnectEeg() override;
+    bool DisconnectEeg() override;
+    bool IsElectrodeReplaced(int electrode) const override;
+    ElectrodeReplaces::Table ElectrodeReplaceTable() const override { return m_Replaces.table(); }
+    ElectrodeReplaces& electrodeReplaces() { return m_Replaces; }
+    void SaveElectrodeReplaces() override;
+    QStringList LaunchArguments() const;
+    bool IsGameInstalled() const override;
+    void StartChat() override;
+    void StartGame() override;
+    void Quit() override;
+    // The emulated samples of one EEG tick for a device type.
+    static VEXO_EEG_DATA_LIST EmulatedSamples(int deviceType);
+
+public slots:
+    void onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst);
+    void OnUpdateBatteryState(int charge);
+    void onTimerEeg();
+    void onShowWindowTimer();
+    void onCalibrationEnd(int cl0, int cl1);
+    void onMainTimer();
+    void onTimerCheckUpdate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ReadArguments(const QStringList& arguments);
+    void SendWlanReport();
+    bool Launch(const QString& programName);
+    QString ProgramPath(const QString& programName) const;
+    void Exit(int code);
+
+    ConsoleSetup m_Setup;
+    QWidget* m_CentralWidget = nullptr;
+    int m_CurrentScreenId = 0;
+    int m_RequestedScreenId = 0;
+    QVBoxLayout* m_Layout = nullptr;
+    ConsoleScreen* m_Screen = nullptr;
+    QMap<int, ConsoleScreenFactory> m_Factories;
+    QTranslator m_Translator;
+    bool m_TranslatorInstalled = false;
+    VexoEegDevice m_EegDevice;
+    QTimer m_EegTimer;
+    CLogger m_Logger;
+    ProgramConfig m_Config;
+    QTimer m_ShowWindowTimer;
+    bool m_StartupCheckDone = false;
+    QTimer m_UpdateTimer;
+    QTimer m_MainTimer;
+    QElapsedTimer m_TickClock;
+    int m_LastTickMs = 0;
+    int m_CalibrationResult = 0;
+    bool m_DebugTab = false;
+    bool m_Maximized = false;
+    bool m_Custom = false;
+    bool m_PingDone = false;
+    QVector<ClassificatorListItem> m_Classificators;
+    int m_CurrentRow = -1;
+    ClassificatorListItem m_CurrentClassificator;
+    bool m_NoUpdates = false;
+    ElectrodeReplaces m_Replaces;
+    std::unique_ptr<ProcessLauncher> m_Launcher;
+    std::unique_ptr<WlanReport> m_Wlan;
+};

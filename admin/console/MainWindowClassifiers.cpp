@@ -1,0 +1,200 @@
+// The console's main window: the classifier list from the server, the timing of each
+// classifier and the choice of the one in use.
+
+#include "admin/console/MainWindow.h"
+
+#include "common/services/WebService.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <QtEndian>
+
+#include <memory>
+
+QString MainWindow::DefaultClassifierUrl() const
+{
+    return QStringLiteral("http://%1:%2").arg(m_Setup.defaultClassifierHost).arg(m_Setup.defaultClassifierPort);
+}
+
+QString MainWindow::CalibrationClassifierUrl() const
+{
+    if (m_CurrentRow >= 0 && m_CurrentRow < m_Classificators.size())
+        return m_Classificators.at(m_CurrentRow).url;
+    return DefaultClassifierUrl();
+}
+
+QByteArray MainWindow::TestFrame(int eegType)
+{
+    const int rows = eegType == 4 ? 1000 : 2000;
+    QByteArray frame(46 + rows * 32, '\0');
+    uchar* data = reinterpret_cast<uchar*>(frame.data());
+    qToLittleEndian<qint32>(0, data);
+    memset(data + 4, 0xFF, 40);
+    qToLittleEndian<quint16>(100, data + 44);
+    return frame;
+}
+
+int MainWindow::PingClassificators(const bool& force)
+{
+    if (!force && m_PingDone)
+        return 0;
+    if (m_Config.m_WebEmulator != 0)
+        return 1;
+    auto client = std::make_unique<WebService>(QStringLiteral("SennovaraAdmin"), &m_Logger);
+    CLogger::Info(&m_Logger, "Проверка соединения (ping) с API и классификатором...\n");
+    if (!client->Init(m_Config.m_WebServerAddress, false, DefaultClassifierUrl(), m_Config.m_ClassificatorParams,
+                      m_Config.m_EegDeviceType, false))
+        return 1;
+
+    m_Classificators.clear();
+    client->GetClassificatorList(&m_Classificators);
+    if (m_Classificators.isEmpty())
+        m_Classificators.append(ClassificatorListItem(0, QStringLiteral("http://%1").arg(m_Setup.defaultClassifierHost),
+                                                      QStringLiteral("default")));
+
+    // Each test writes only its own item; the list must not move while they run.
+    m_Classificators.detach();
+    QSemaphore done(0);
+    const QString host = m_Config.m_WebServerAddress;
+    const QString params = m_Config.m_ClassificatorParams;
+    const int eegType = m_Config.m_EegDeviceType;
+    CLogger* logger = &m_Logger;
+    for (int i = 0; i < m_Classificators.size(); ++i) {
+        ClassificatorListItem* item = &m_Classificators[i];
+        QtConcurrent::run(QThreadPool::globalInstance(), [&done, item, host, params, eegType, logger]() {
+            TestClassificator(&done, item, host, params, eegType, logger, PingCount, PingLimitMs);
+        });
+    }
+    done.acquire(m_Classificators.size());
+
+    m_CurrentRow = ChooseClassificator(m_Classificators);
+    if (m_CurrentRow < 0)
+        CLogger::Warning(&m_Logger, "Ни один классификатор не ответил, калибровка пойдет на классификатор по умолчанию\n");
+
+    int result = 0;
+    if (!client->Verify(QString(client->Host() + QStringLiteral("/api/check_online")).toStdString()))
+        result = 3;
+    client->Deinit(true);
+    // Only a complete check counts as done: a server that was away is asked again on the next
+    // call rather than reported as reached.
+    m_PingDone = result == 0;
+    return result;
+}
+
+void MainWindow::TestClassificator(QSemaphore* done, ClassificatorListItem* item, const QString& serverHost,
+                                   const QString& classifierParams, int eegType, CLogger* logger, int count,
+                                   int limitMs)
+{
+    {
+        WebService client(QStringLiteral("SennovaraAdmin [ClassificatorTest]"), logger);
+        if (client.Init(serverHost, false, item->url, classifierParams, eegType, false)) {
+            const QByteArray frame = TestFrame(eegType);
+            client.SetLoggedInWithoutLogin();
+            enum class Outcome { Timed, NoAnswer, TooSlow };
+            Outcome outcome = Outcome::Timed;
+            int n = 0;
+            qint64 sum = 0;
+            int minimum = 99999;
+            int maximum = 0;
+            int slow = 0;
+            while (n < count) {
+                client.SetLastRequestResult(WebService::ResultNoReply);
+                client.SendToClassifier(frame, 1);
+                if (client.LastRequestResult() != WebService::ResultOk) {
+                    outcome = Outcome::NoAnswer;
+                    break;
+                }
+                const int d = int(client.LastRequestDurationMs());
+                minimum = qMin(minimum, d);
+                maximum = qMax(maximum, d);
+                if (d >= limitMs) {
+                    outcome = Outcome::TooSlow;
+                    slow = d;
+                    break;
+                }
+                sum += d;
+                ++n;
+            }
+            switch (outcome) {
+            case Outcome::NoAnswer:
+                item->pingAverage = -1;
+                break;
+            case Outcome::Timed:
+                item->pingAverage = n > 0 ? int(sum / n) : 0;
+                item->pingMin = minimum;
+                item->pingMax = maximum;
+                break;
+            case Outcome::TooSlow:
+                // Shown as ">" and the answer's time; a negative average is never chosen.
+                item->pingAverage = -slow;
+                item->pingMin = minimum;
+                item->pingMax = maximum;
+                break;
+            }
+            client.Deinit(true);
+        }
+    }
+    done->release();
+}
+
+int MainWindow::ChooseClassificator(const QVector<ClassificatorListItem>& list)
+{
+    int row = -1;
+    int best = 999999;
+    for (int i = 0; i < list.size(); ++i) {
+        const int average = list.at(i).pingAverage;
+        if (average >= 0 && average < best) {
+            best = average;
+            row = i;
+        }
+    }
+    return row;
+}
+
+bool MainWindow::IsClassificatorCalibrated(int row) const
+{
+    return row >= 0 && row < m_Classificators.size() && m_Config.m_UseHTTP != 0
+           && m_Classificators.at(row).cl0 != -1 && m_Classificators.at(row).cl1 != -1;
+}
+
+void MainWindow::SelectClassificator(int row)
+{
+    if (row < 0 || row >= m_Classificators.size() || m_Config.m_UseHTTP == 0)
+        return;
+    m_CurrentClassificator = m_Classificators.at(row);
+    if (m_CurrentClassificator.cl0 == -1 || m_CurrentClassificator.cl1 == -1)
+        return;
+    // The chat client and the game read this file when they start: never half of it.
+    QSaveFile file(QStringLiteral("used_classificator.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write(m_CurrentClassificator.url.toLocal8Bit());
+        if (file.commit())
+            return;
+    }
+    CLogger::Warning(&m_Logger, "Не удалось записать файл used_classificator.txt: %s\n",
+                     file.errorString().toUtf8().constData());
+}
+
+void MainWindow::SetCalibrationResult(int cl0, int cl1)
+{
+    if (m_CurrentRow >= 0 && m_CurrentRow < m_Classificators.size() && m_Config.m_UseHTTP != 0) {
+        m_Classificators[m_CurrentRow].cl0 = cl0;
+        m_Classificators[m_CurrentRow].cl1 = cl1;
+        SelectClassificator(m_CurrentRow);
+    }
+    SaveElectrodeReplaces();
+}
+
+void MainWindow::ResetCalibrationResult()
+{
+    if (m_CurrentRow < 0 || m_CurrentRow >= m_Classificators.size() || m_Config.m_UseHTTP == 0)
+        return;
+    ClassificatorListItem& item = m_Classificators[m_CurrentRow];
+    item.cl0 = -1;
+    item.cl1 = -1;
+    if (m_CurrentScreenId == ConsoleScreens::Settings && m_CurrentClassificator.id == item.id)
+        m_CurrentClassificator = item;
+}

@@ -1,0 +1,157 @@
+// The console's main window: the EEG device, the electrode replacements and the hand-over to
+// the chat client and the game.
+
+#include "admin/console/MainWindow.h"
+
+#include "admin/console/ProcessLauncher.h"
+#include "client/eegpath/WlanInfoSender.h"
+#include "common/platform/CriticalMessage.h"
+#include "common/platform/WlanReport.h"
+#include "common/services/WebService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+const char* const ChatProgram = "sennovara";
+const char* const GameProgram = "SennovaraGame";
+
+} // namespace
+
+bool MainWindow::ConnectEeg()
+{
+    const int type = m_Config.m_EegDeviceType;
+    bool created = false;
+    if (type == 2 || type == 3 || type == 4) {
+        created = m_EegDevice.CreateDevice(type);
+        if (type == 3)
+            QThread::msleep(200);
+    } else {
+        CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
+    }
+    if (m_Config.m_EegEmulator != 0) {
+        CLogger::Warning(&m_Logger, "Подключение ЭЭГ прервано по причине использования эмуляции\n");
+        return true;
+    }
+    if (type == 4)
+        m_EegDevice.SetSampleRate(500);
+    const QString address = type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
+    const bool opened = m_EegDevice.Start(address);
+    if (type == 3)
+        QThread::msleep(200);
+    if (!opened)
+        CLogger::Warning(&m_Logger, "Подключение к устройству завершилось неудачей!\n");
+    else if (type == 4)
+        SendWlanReport();
+    const bool started = m_EegDevice.IsStarted();
+    if (!started)
+        CLogger::Warning(&m_Logger, "Запуск устройства завершился неудачей!\n");
+    if (created && opened && started) {
+        if (type == 3)
+            m_EegDevice.SetSampleRate(1000);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::DisconnectEeg()
+{
+    m_EegDevice.Stop();
+    return true;
+}
+
+void MainWindow::SendWlanReport()
+{
+    // The report is read without a shell; the event goes out on a client of its own, which is
+    // not logged in, so it carries the user id of a new client.
+    WlanInfoSender::send(
+        QStringLiteral("sennovaraadmin"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, *m_Wlan, &m_Logger,
+        [this](int code, const QList<QPair<QString, QVariant>>& params) {
+            WebService client(QStringLiteral("SennovaraAdmin"), &m_Logger);
+            if (!client.Init(m_Config.m_WebServerAddress, false, DefaultClassifierUrl(),
+                             m_Config.m_ClassificatorParams, m_Config.m_EegDeviceType, false))
+                return;
+            QList<WebServiceEventParam> eventParams;
+            for (const auto& param : params)
+                eventParams.append(WebServiceEventParam(param.first, param.second.toString()));
+            client.SendEvent(code, eventParams);
+            client.Shutdown();
+            client.Deinit(true);
+        });
+}
+
+bool MainWindow::IsElectrodeReplaced(int electrode) const
+{
+    return electrode >= 0 && electrode < 8 && m_Replaces.isReplaced(electrode);
+}
+
+void MainWindow::SaveElectrodeReplaces()
+{
+    CLogger::Info(&m_Logger, "Сохранение списка замен электродов...\n");
+    for (int i = 0; i < 8; ++i)
+        CLogger::Info(&m_Logger, "\t%i=>%i\n", i, m_Replaces.at(i));
+    QString failure;
+    if (!m_Replaces.save(QDir::currentPath(), &failure))
+        CLogger::Warning(&m_Logger, "Не удалось сохранить список замен электродов: %s\n", failure.toUtf8().constData());
+}
+
+QStringList MainWindow::LaunchArguments() const
+{
+    QStringList args;
+    if (m_Maximized)
+        args << QStringLiteral("-maximized");
+    if (m_DebugTab)
+        args << QStringLiteral("-debugtab");
+    if (m_Custom)
+        args << QStringLiteral("-custom");
+    if (m_Config.m_MemoryStart != 0)
+        args << QStringLiteral("-memory");
+    return args;
+}
+
+QString MainWindow::ProgramPath(const QString& programName) const
+{
+    const QString folder =
+        m_Setup.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_Setup.programFolder;
+    return QDir(folder).filePath(programName);
+}
+
+bool MainWindow::IsGameInstalled() const
+{
+    const QFileInfo game(ProgramPath(QString::fromLatin1(GameProgram)));
+    return game.exists() && game.isFile();
+}
+
+bool MainWindow::Launch(const QString& programName)
+{
+    DisconnectEeg();
+    const QString program = ProgramPath(programName);
+    CLogger::Info(&m_Logger, "Запуск файла: %s\n", program.toUtf8().constData());
+    const QStringList args = LaunchArguments();
+    if (!args.isEmpty())
+        CLogger::Info(&m_Logger, "Параметры запуска: %s\n", args.join(QLatin1Char(' ')).toUtf8().constData());
+    if (!m_Launcher->startDetached(program, args, QDir::currentPath())) {
+        // The operator must see why nothing started, and keeps the console to try again.
+        CLogger::Error(&m_Logger, "Не удалось запустить файл: %s\n", program.toUtf8().constData());
+        CriticalMessage::Show(tr("Ошибка запуска"), tr("Не удалось запустить программу:\n%1").arg(program));
+        return false;
+    }
+    Exit(0);
+    return true;
+}
+
+void MainWindow::StartChat()
+{
+    CLogger::Info(&m_Logger, "Запуск чата...\n");
+    Launch(QString::fromLatin1(ChatProgram));
+}
+
+void MainWindow::StartGame()
+{
+    CLogger::Info(&m_Logger, "Запуск обучающей программы...\n");
+    SaveElectrodeReplaces();
+    Launch(QString::fromLatin1(GameProgram));
+}

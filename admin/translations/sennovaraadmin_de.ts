@@ -1,0 +1,181 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Sennovara</source>
+        <translation>Sennovara</translation>
+    </message>
+    <message>
+        <source>Ошибка запуска</source>
+        <translation>Startfehler</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу:
+%1</source>
+        <translation>Das Programm konnte nicht gestartet werden:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindow</name>
+    <message>
+        <source>Идет подготовка к подключению ЭЭГ...</source>
+        <translation>EEG-Verbindung wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Управление Sennovara</source>
+        <translation>Sennovara-Steuerung</translation>
+    </message>
+    <message>
+        <source>Меню</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Посмотреть инструкцию пользователя</source>
+        <translation>Benutzerhandbuch anzeigen</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервиса и/или классификатора</source>
+        <translation>Emulation des Webdienstes und/oder Klassifikators ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Идет проверка связи с сервером...</source>
+        <translation>Verbindung zum Server wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Ошибка инициализации подключения к веб-сервису</source>
+        <translation>Verbindung zum Webdienst konnte nicht initialisiert werden</translation>
+    </message>
+    <message>
+        <source>Нет доступа к классификатору</source>
+        <translation>Kein Zugriff auf den Klassifikator</translation>
+    </message>
+    <message>
+        <source>Нет доступа к веб-сервису</source>
+        <translation>Kein Zugriff auf den Webdienst</translation>
+    </message>
+    <message>
+        <source>Вклчючена эмуляция гарнитуры</source>
+        <translation>Headset-Emulation ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Идет подключение к гарнитуре...</source>
+        <translation>Verbindung zum Headset wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Подключено!</source>
+        <translation>Verbunden!</translation>
+    </message>
+    <message>
+        <source>Идет подготовка подключения к гарнитуре...</source>
+        <translation>Headset-Verbindung wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Необходимо поправить следующие электроды: </source>
+        <translation>Bitte diese Elektroden korrigieren: </translation>
+    </message>
+    <message>
+        <source>Критически низкий заряд аккумулятора!</source>
+        <translation>Akku kritisch schwach!</translation>
+    </message>
+    <message>
+        <source>Внимание! Очень низкий заряд аккумулятора!</source>
+        <translation>Achtung! Akku sehr schwach!</translation>
+    </message>
+    <message>
+        <source>Потеряна связь с гарнитурой.
+Подготовка к повторному подключению...</source>
+        <translation>Verbindung zum Headset verloren.
+Neue Verbindung wird vorbereitet...</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationForm</name>
+    <message>
+        <source>Калибровка</source>
+        <translation>Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>В чат</source>
+        <translation>Zum Chat</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %1</source>
+        <translation>START IN %1</translation>
+    </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1</source>
+        <translation>ENTSPANNEN! START IN %1</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Warte auf die Kalibrierungsergebnisse...</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>Keine Verbindung zum Server!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Falscher Benutzername/Passwort für den Server!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>Keine Antwort des Klassifikators!</translation>
+    </message>
+    <message>
+        <source>Точность калибровки %1/%2</source>
+        <translation>Kalibrierungsgüte %1/%2</translation>
+    </message>
+    <message>
+        <source>ЭЭГ не отвечает!</source>
+        <translation>EEG antwortet nicht!</translation>
+    </message>
+    <message>
+        <source>Следующие контакты отошли: </source>
+        <translation>Schlechte Kontakte: </translation>
+    </message>
+    <message>
+        <source>Отправка записи калибровки на сервер...</source>
+        <translation>Die Kalibrierungsaufnahme wird an den Server gesendet...</translation>
+    </message>
+    <message>
+        <source>Запись калибровки отправлена на сервер</source>
+        <translation>Die Kalibrierungsaufnahme wurde an den Server gesendet</translation>
+    </message>
+    <message>
+        <source>Запись калибровки не отправлена на сервер</source>
+        <translation>Die Kalibrierungsaufnahme wurde nicht an den Server gesendet</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,181 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Sennovara</source>
+        <translation>Sennovara</translation>
+    </message>
+    <message>
+        <source>Ошибка запуска</source>
+        <translation>Launch error</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу:
+%1</source>
+        <translation>Could not start the program:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindow</name>
+    <message>
+        <source>Идет подготовка к подключению ЭЭГ...</source>
+        <translation>Preparing to connect the EEG...</translation>
+    </message>
+    <message>
+        <source>Управление Sennovara</source>
+        <translation>Sennovara control</translation>
+    </message>
+    <message>
+        <source>Меню</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Посмотреть инструкцию пользователя</source>
+        <translation>View the user guide</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервиса и/или классификатора</source>
+        <translation>Web service and/or classifier emulation is on</translation>
+    </message>
+    <message>
+        <source>Идет проверка связи с сервером...</source>
+        <translation>Checking the connection to the server...</translation>
+    </message>
+    <message>
+        <source>Ошибка инициализации подключения к веб-сервису</source>
+        <translation>Could not initialise the connection to the web service</translation>
+    </message>
+    <message>
+        <source>Нет доступа к классификатору</source>
+        <translation>No access to the classifier</translation>
+    </message>
+    <message>
+        <source>Нет доступа к веб-сервису</source>
+        <translation>No access to the web service</translation>
+    </message>
+    <message>
+        <source>Вклчючена эмуляция гарнитуры</source>
+        <translation>Headset emulation is on</translation>
+    </message>
+    <message>
+        <source>Идет подключение к гарнитуре...</source>
+        <translation>Connecting to the headset...</translation>
+    </message>
+    <message>
+        <source>Подключено!</source>
+        <translation>Connected!</translation>
+    </message>
+    <message>
+        <source>Идет подготовка подключения к гарнитуре...</source>
+        <translation>Preparing to connect the headset...</translation>
+    </message>
+    <message>
+        <source>Необходимо поправить следующие электроды: </source>
+        <translation>Please adjust these electrodes: </translation>
+    </message>
+    <message>
+        <source>Критически низкий заряд аккумулятора!</source>
+        <translation>Battery critically low!</translation>
+    </message>
+    <message>
+        <source>Внимание! Очень низкий заряд аккумулятора!</source>
+        <translation>Attention! Battery very low!</translation>
+    </message>
+    <message>
+        <source>Потеряна связь с гарнитурой.
+Подготовка к повторному подключению...</source>
+        <translation>Connection to the headset lost.
+Preparing to reconnect...</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationForm</name>
+    <message>
+        <source>Калибровка</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>В чат</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %1</source>
+        <translation>START AFTER %1</translation>
+    </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1</source>
+        <translation>RELAX! START AFTER %1</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Waiting for the calibration results...</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>Server connection error!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Server login/password error!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>Didn't receive classificator answer!</translation>
+    </message>
+    <message>
+        <source>Точность калибровки %1/%2</source>
+        <translation>Calibration quality %1/%2</translation>
+    </message>
+    <message>
+        <source>ЭЭГ не отвечает!</source>
+        <translation>EEG doesn't work!</translation>
+    </message>
+    <message>
+        <source>Следующие контакты отошли: </source>
+        <translation>Bad contacts: </translation>
+    </message>
+    <message>
+        <source>Отправка записи калибровки на сервер...</source>
+        <translation>Sending the calibration recording to the server...</translation>
+    </message>
+    <message>
+        <source>Запись калибровки отправлена на сервер</source>
+        <translation>The calibration recording was sent to the server</translation>
+    </message>
+    <message>
+        <source>Запись калибровки не отправлена на сервер</source>
+        <translation>The calibration recording was not sent to the server</translation>
+    </message>
+</context>
+</TS>

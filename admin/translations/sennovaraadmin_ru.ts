@@ -1,0 +1,181 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Sennovara</source>
+        <translation>Sennovara</translation>
+    </message>
+    <message>
+        <source>Ошибка запуска</source>
+        <translation>Ошибка запуска</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу:
+%1</source>
+        <translation>Не удалось запустить программу:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>StartWindow</name>
+    <message>
+        <source>Идет подготовка к подключению ЭЭГ...</source>
+        <translation>Идет подготовка к подключению ЭЭГ...</translation>
+    </message>
+    <message>
+        <source>Управление Sennovara</source>
+        <translation>Управление Sennovara</translation>
+    </message>
+    <message>
+        <source>Меню</source>
+        <translation>Меню</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Посмотреть инструкцию пользователя</source>
+        <translation>Посмотреть инструкцию пользователя</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервиса и/или классификатора</source>
+        <translation>Включена эмуляция веб-сервиса и/или классификатора</translation>
+    </message>
+    <message>
+        <source>Идет проверка связи с сервером...</source>
+        <translation>Идет проверка связи с сервером...</translation>
+    </message>
+    <message>
+        <source>Ошибка инициализации подключения к веб-сервису</source>
+        <translation>Ошибка инициализации подключения к веб-сервису</translation>
+    </message>
+    <message>
+        <source>Нет доступа к классификатору</source>
+        <translation>Нет доступа к классификатору</translation>
+    </message>
+    <message>
+        <source>Нет доступа к веб-сервису</source>
+        <translation>Нет доступа к веб-сервису</translation>
+    </message>
+    <message>
+        <source>Вклчючена эмуляция гарнитуры</source>
+        <translation>Вклчючена эмуляция гарнитуры</translation>
+    </message>
+    <message>
+        <source>Идет подключение к гарнитуре...</source>
+        <translation>Идет подключение к гарнитуре...</translation>
+    </message>
+    <message>
+        <source>Подключено!</source>
+        <translation>Подключено!</translation>
+    </message>
+    <message>
+        <source>Идет подготовка подключения к гарнитуре...</source>
+        <translation>Идет подготовка подключения к гарнитуре...</translation>
+    </message>
+    <message>
+        <source>Необходимо поправить следующие электроды: </source>
+        <translation>Необходимо поправить следующие электроды: </translation>
+    </message>
+    <message>
+        <source>Критически низкий заряд аккумулятора!</source>
+        <translation>Критически низкий заряд аккумулятора!</translation>
+    </message>
+    <message>
+        <source>Внимание! Очень низкий заряд аккумулятора!</source>
+        <translation>Внимание! Очень низкий заряд аккумулятора!</translation>
+    </message>
+    <message>
+        <source>Потеряна связь с гарнитурой.
+Подготовка к повторному подключению...</source>
+        <translation>Потеряна связь с гарнитурой.
+Подготовка к повторному подключению...</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationForm</name>
+    <message>
+        <source>Калибровка</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Повтор</translation>
+    </message>
+    <message>
+        <source>В чат</source>
+        <translation>В чат</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %1</source>
+        <translation>СТАРТ ЧЕРЕЗ %1</translation>
+    </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1</source>
+        <translation>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %1</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Жду результатов калибровки...</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>Отсутствует связь с сервером!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Неверный логин/пароль для связи с сервером!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>Не получен ответ классификатора!</translation>
+    </message>
+    <message>
+        <source>Точность калибровки %1/%2</source>
+        <translation>Точность калибровки %1/%2</translation>
+    </message>
+    <message>
+        <source>ЭЭГ не отвечает!</source>
+        <translation>ЭЭГ не отвечает!</translation>
+    </message>
+    <message>
+        <source>Следующие контакты отошли: </source>
+        <translation>Следующие контакты отошли: </translation>
+    </message>
+    <message>
+        <source>Отправка записи калибровки на сервер...</source>
+        <translation>Отправка записи калибровки на сервер...</translation>
+    </message>
+    <message>
+        <source>Запись калибровки отправлена на сервер</source>
+        <translation>Запись калибровки отправлена на сервер</translation>
+    </message>
+    <message>
+        <source>Запись калибровки не отправлена на сервер</source>
+        <translation>Запись калибровки не отправлена на сервер</translation>
+    </message>
+</context>
+</TS>

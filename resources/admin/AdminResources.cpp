@@ -1,0 +1,14 @@
+#include "AdminResources.h"
+
+#include <QtGlobal>
+
+static void initAdminResources()
+{
+    Q_INIT_RESOURCE(admin);
+    Q_INIT_RESOURCE(memory);
+}
+
+void AdminResources::load()
+{
+    initAdminResources();
+}

@@ -1,0 +1,185 @@
+#include "ConsoleTestKit.h"
+
+#include "common/platform/CriticalMessage.h"
+#include "support/TempWorkDir.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ConsoleTestKit;
+
+namespace {
+
+constexpr int WaitMs = 15000;
+
+// The installed programs: the stand-in under the names the console starts.
+bool install(const QTemporaryDir& folder, const QString& name)
+{
+    const QString target = folder.filePath(name);
+    return QFile::copy(QStringLiteral(SENNOVARA_ADMIN_STANDIN_EXE), target)
+           && QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
+}
+
+// What the stand-in of that name recorded: its working directory, then its arguments.
+QStringList launched(const QTemporaryDir& folder, const QString& name)
+{
+    QFile file(folder.filePath(name + QStringLiteral(".launched")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+struct Launch
+{
+    QTemporaryDir programs;
+    QList<int> exits;
+    QStringList messages;
+    std::unique_ptr<MainWindow> window;
+};
+
+// A console with emulated headset and server: its start window enables Start on the first
+// second of emulated samples (they carry no impedances), without any server.
+std::unique_ptr<Launch> makeConsole(const QStringList& flags, ProgramConfig config, bool chat, bool game)
+{
+    auto launch = std::make_unique<Launch>();
+    if (!launch->programs.isValid())
+        return nullptr;
+    if ((chat && !install(launch->programs, QStringLiteral("sennovara")))
+        || (game && !install(launch->programs, QStringLiteral("SennovaraGame"))))
+        return nullptr;
+    config.m_EegEmulator = 1;
+    config.m_WebEmulator = 1;
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    if (!writeConfig(config))
+        return nullptr;
+    Launch* raw = launch.get();
+    CriticalMessage::SetHandler([raw](const QString& title, const QString& text) { raw->messages << title + text; });
+    ConsoleSetup setup;
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab")} + flags;
+    setup.programFolder = launch->programs.path();
+    setup.retryIntervalMs = 100;
+    setup.exit = [raw](int code) { raw->exits << code; };
+    launch->window = std::make_unique<MainWindow>(setup);
+    launch->window->ShowScreen(1);
+    return launch;
+}
+
+bool waitForStart(MainWindow& window)
+{
+    return QTest::qWaitFor([&window]() { return startWindow(window) && startWindow(window)->isStartEnabled(); },
+                           WaitMs);
+}
+
+} // namespace
+
+class TestMainWindowLaunch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void startFollowsCalibrationAndTraining_data();
+    void startFollowsCalibrationAndTraining();
+    void passesItsFlagsOnInOrder();
+    void missingProgramLeavesTheConsoleRunning();
+};
+
+void TestMainWindowLaunch::cleanup()
+{
+    CriticalMessage::SetHandler({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void TestMainWindowLaunch::startFollowsCalibrationAndTraining_data()
+{
+    QTest::addColumn<int>("calibration");
+    QTest::addColumn<int>("gameFirst");
+    QTest::addColumn<QByteArray>("progress");
+    QTest::addColumn<bool>("gameInstalled");
+    QTest::addColumn<QString>("route");
+    const QByteArray none;
+    QTest::newRow("calibrated: chat") << 102 << 1 << none << true << QStringLiteral("sennovara");
+    QTest::newRow("training unfinished: game") << 0 << 1 << QByteArray("4") << true << QStringLiteral("SennovaraGame");
+    QTest::newRow("no progress yet: game") << 0 << 1 << none << true << QStringLiteral("SennovaraGame");
+    QTest::newRow("unreadable progress: game") << 0 << 1 << QByteArray("abc") << true << QStringLiteral("SennovaraGame");
+    QTest::newRow("training done: calibration") << 0 << 1 << QByteArray("5\n") << true << QStringLiteral("calibration");
+    QTest::newRow("game switch off: calibration") << 0 << 0 << none << true << QStringLiteral("calibration");
+    QTest::newRow("no game: calibration") << 0 << 1 << none << false << QStringLiteral("calibration");
+}
+
+void TestMainWindowLaunch::startFollowsCalibrationAndTraining()
+{
+    QFETCH(int, calibration);
+    QFETCH(int, gameFirst);
+    QFETCH(QByteArray, progress);
+    QFETCH(bool, gameInstalled);
+    QFETCH(QString, route);
+    TempWorkDir dir;
+    if (!progress.isNull())
+        QVERIFY(dir.write(QStringLiteral("progress.dat"), progress));
+    ProgramConfig config = localConfig();
+    config.m_RunGameBefore = gameFirst;
+    auto launch = makeConsole(QStringList(), config, true, gameInstalled);
+    QVERIFY(launch);
+    MainWindow& window = *launch->window;
+    if (calibration)
+        window.onCalibrationEnd(calibration / 100, calibration % 100);
+    QVERIFY(waitForStart(window));
+    QCOMPARE(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start"))->text(),
+             calibration ? QStringLiteral("Продолжить") : QStringLiteral("Старт"));
+    QTest::mouseClick(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start")), Qt::LeftButton);
+    if (route == QLatin1String("calibration")) {
+        QTRY_COMPARE(window.currentScreenId(), 3);
+        QVERIFY(launch->exits.isEmpty());
+        QVERIFY(launched(launch->programs, QStringLiteral("SennovaraGame")).isEmpty());
+        return;
+    }
+    QCOMPARE(launch->exits, QList<int>{0});
+    QTRY_COMPARE_WITH_TIMEOUT(launched(launch->programs, route).value(0), dir.path(), WaitMs);
+    // Only the game needs the electrode replacements written before it starts.
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("temp/electrode_replaces.txt"))),
+             route == QLatin1String("SennovaraGame"));
+}
+
+void TestMainWindowLaunch::passesItsFlagsOnInOrder()
+{
+    TempWorkDir dir;
+    ProgramConfig config = localConfig();
+    config.m_MemoryStart = 1;
+    auto launch = makeConsole({QStringLiteral("-custom"), QStringLiteral("-MAXIMIZED")}, config, true, false);
+    QVERIFY(launch);
+    MainWindow& window = *launch->window;
+    window.onCalibrationEnd(1, 1);
+    QVERIFY(waitForStart(window));
+    LogTail log;
+    QTest::mouseClick(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(launched(launch->programs, QStringLiteral("sennovara")),
+                              (QStringList{dir.path(), QStringLiteral("-maximized"), QStringLiteral("-debugtab"),
+                                           QStringLiteral("-custom"), QStringLiteral("-memory")}),
+                              WaitMs);
+    QTRY_VERIFY(log.text().contains(QStringLiteral("Параметры запуска: -maximized -debugtab -custom -memory\n")));
+}
+
+void TestMainWindowLaunch::missingProgramLeavesTheConsoleRunning()
+{
+    TempWorkDir dir;
+    auto launch = makeConsole(QStringList(), localConfig(), false, false);
+    QVERIFY(launch);
+    MainWindow& window = *launch->window;
+    window.onCalibrationEnd(3, 0);
+    QVERIFY(waitForStart(window));
+    LogTail log;
+    QTest::mouseClick(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start")), Qt::LeftButton);
+    QCOMPARE(launch->messages.size(), 1);
+    QVERIFY(launch->messages.first().contains(launch->programs.filePath(QStringLiteral("sennovara"))));
+    QVERIFY(launch->exits.isEmpty());
+    QCOMPARE(window.currentScreenId(), 1);
+    QTRY_VERIFY(log.text().contains(QStringLiteral("***ERROR!!! Не удалось запустить файл: ")));
+}
+
+QTEST_MAIN(TestMainWindowLaunch)
+#include "tst_mainwindowlaunch.moc"
