@@ -22,6 +22,7 @@ public:
     bool isEegConnected() override { return m_EegConnected; }
     int levelIndex() override { return m_Level; }
     void setLevelIndex(int index) override { m_Level = index; }
+    GameLevelRecord currentLevelRecord() const override { return GameLevelRecord(); }
     void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) override { m_Events.append({code, params}); }
     void closeMainWindow() override { ++m_Closes; }
 
