@@ -138,6 +138,8 @@ public:
     void requestResults() override;
     Link link() override;
     const LevelRun& levelRun() const { return m_LevelRun; }
+    // The 10 ms main tick, for measuring its spacing.
+    PreciseTickTimer& mainTimer() { return m_MainTimer; }
     int classifierErrors() const { return m_ClassifierErrors; }
     static constexpr int ClassifierErrorLimit = 50;
 
