@@ -2,10 +2,13 @@
 #include "game/MainWindow.h"
 #include "resources/game/GameResources.h"
 #include "support/ClassifierPeer.h"
+#include "support/HttpPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -49,6 +52,17 @@ int typeOf(const ClassifierRequest& request)
     return request.typeWord & 0xFF;
 }
 
+// The events of the code the peer received, each as its extra data.
+QList<QJsonObject> events(const HttpPeer& peer, const QByteArray& code)
+{
+    QList<QJsonObject> out;
+    for (const HttpPeerRequest& request : peer.requests("/api/event/")) {
+        if (request.formValue("event") == code)
+            out << QJsonDocument::fromJson(request.formValue("extra_data")).object();
+    }
+    return out;
+}
+
 QString progressFile()
 {
     return QDir::current().filePath(QString::fromLatin1(GameProgress::FileName));
@@ -66,6 +80,7 @@ private slots:
     void initTestCase() { GameResources::load(); }
     void levelIsJudgedAgainstItsThresholds_data();
     void levelIsJudgedAgainstItsThresholds();
+    void classifierErrorLimitIsReportedOnceAndSuccessClearsIt();
 };
 
 void TestGameLevelResults::levelIsJudgedAgainstItsThresholds_data()
@@ -147,6 +162,43 @@ void TestGameLevelResults::levelIsJudgedAgainstItsThresholds()
     // A second answer changes nothing.
     QVERIFY(QMetaObject::invokeMethod(window.get(), "onCalibrationEnd", Q_ARG(int, 99), Q_ARG(int, 99)));
     QCOMPARE(window->levelIndex(), passed ? 1 : 0);
+}
+
+void TestGameLevelResults::classifierErrorLimitIsReportedOnceAndSuccessClearsIt()
+{
+    TempWorkDir dir;
+    HttpPeer server;
+    QVERIFY(server.start());
+    server.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    server.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    server.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7}}");
+    server.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
+    ProgramConfig config = shortLevelConfig(9);
+    config.m_WebEmulator = 0;
+    config.m_UseHTTP = 1;
+    config.m_WebServerAddress = server.url();
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    GameWindowSetup setup;
+    setup.arguments = QStringList{QStringLiteral("/opt/sennovara/SennovaraGame"), QStringLiteral("-debugtab")};
+    setup.muteSounds = true;
+    auto window = std::make_unique<MainWindow>(setup);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 20000);
+    QCOMPARE(window->link(), LevelRunHost::Link::Ok);
+
+    for (int i = 0; i < MainWindow::ClassifierErrorLimit + 10; ++i)
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onClassificatorError"));
+    QCOMPARE(window->link(), LevelRunHost::Link::NoServer);
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "1004").size(), 1, 20000);
+    QCOMPARE(events(server, "1004").first().value(QStringLiteral("packets_lost")).toInt(),
+             MainWindow::ClassifierErrorLimit);
+
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "onClassificatorSuccess"));
+    QCOMPARE(window->classifierErrors(), 0);
+    QCOMPARE(window->link(), LevelRunHost::Link::Ok);
+    // A second limit is reported again.
+    for (int i = 0; i < MainWindow::ClassifierErrorLimit; ++i)
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onClassificatorError"));
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "1004").size(), 2, 20000);
 }
 
 QTEST_MAIN(TestGameLevelResults)
