@@ -168,5 +168,6 @@ int main(int argc, char** argv)
                 o.count, o.p50, o.p1, o.p99, 10 * (flash + pause));
     std::printf("main tick interval during the level (%zu ticks): p50 %.3f ms   p99 %.3f ms   max %.3f ms\n", t.count,
                 t.p50, t.p99, t.max);
+    std::fflush(stdout);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 // Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
@@ -181,6 +182,27 @@ void TestGameLevelWindow::matrixOfEachStage()
     if (level == 5) {
         QCOMPARE(list.at(24).text, QStringLiteral("Y"));
         QCOMPARE(list.at(25).text, QString());
+    }
+
+    // On a display, SENNOVARA_SCREENSHOTS=<folder> keeps a picture of each stage with cell 5
+    // the target and its row lit, for looking at the screen without running a level.
+    const QString shots = qEnvironmentVariable("SENNOVARA_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        QMetaObject::invokeMethod(services.root, "showBtn", Q_ARG(QVariant, 5));
+        QMetaObject::invokeMethod(services.root, "unFlashAllBtns");
+        const int rowStart = (5 / Stages[level].cols) * Stages[level].cols;
+        for (int id = rowStart; id < rowStart + Stages[level].cols; ++id)
+            QMetaObject::invokeMethod(services.root, "flashBtn", Q_ARG(QVariant, id));
+        QMetaObject::invokeMethod(services.root, "setProgress", Q_ARG(QVariant, 40));
+        QQuickWindow window;
+        window.resize(1920, 1080);
+        auto* item = qobject_cast<QQuickItem*>(services.root);
+        item->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300);
+        QVERIFY(window.grabWindow().save(shots + QStringLiteral("/stage%1.png").arg(level + 1)));
+        item->setParentItem(nullptr);
     }
 }
 
