@@ -9,10 +9,14 @@
 #include "common/services/DataNetworkWorker.h"
 #include "game/GameLevelTable.h"
 #include "game/GameProgress.h"
+#include "game/screens/GameLevelWindowProceed.h"
 #include "game/screens/GameMainWindowProceed.h"
+#include "client/engine/StimulusOrderGenerators.h"
+#include "client/engine/states/MainTimerStateShowInfoMessage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDebug>
 #include <QDir>
 #include <QGridLayout>
@@ -26,6 +30,7 @@
 namespace {
 
 const char* const StartScreenQml = "qrc:/QML/gamemainwindow.qml";
+const char* const LevelScreenQml = "qrc:/QML/gamelevelwindow.qml";
 
 const char* const QmlSignals[] = {
     SIGNAL(buttonClicked(int)),
@@ -119,6 +124,14 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
                                 m_Config.m_ChatPort))
         qDebug() << "Ошибка инициализации сетевого подключения";
     connect(m_ClassifierLink, &DataNetworkWorker::newClassificationData, this, &MainWindow::onNewClassificationData);
+    connect(m_ClassifierLink, &DataNetworkWorker::calibrationEnd, this, &MainWindow::onCalibrationEnd);
+    connect(m_ClassifierLink, &DataNetworkWorker::classificatonOk, this, &MainWindow::onClassificatorAnswer);
+    if (!m_Config.m_WebEmulator && m_Config.m_UseHTTP) {
+        connect(&m_WebService, &WebService::calibrationEnd, this, &MainWindow::onCalibrationEnd);
+        connect(&m_WebService, &WebService::classificatonOk, this, &MainWindow::onClassificatorAnswer);
+        connect(&m_WebService, &WebService::classificatorError, this, &MainWindow::onClassificatorError);
+        connect(&m_WebService, &WebService::classificatorSuccess, this, &MainWindow::onClassificatorSuccess);
+    }
 
     createEegDevice();
 
@@ -159,6 +172,8 @@ void MainWindow::setUpForm()
     m_View->setObjectName(QStringLiteral("quickWidget"));
     m_View->setResizeMode(QQuickWidget::SizeRootObjectToView);
     grid->addWidget(m_View, 0, 0, 3, 1);
+    // Space shortens a level's rest.
+    m_View->installEventFilter(this);
     m_Vsync = new OpenGLVsyncWidget(central);
     m_Vsync->setObjectName(QStringLiteral("openGLWidgetVsync"));
     // One pixel rather than none: an OpenGL widget of no size gets no framebuffer, and the
@@ -343,6 +358,7 @@ void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
             screen->requestedState = STATE_SHOW_ERROR;
             return;
         }
+        m_WebInitialised = true;
         if (!m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
             screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
             screen->requestedState = STATE_SHOW_ERROR;
@@ -353,6 +369,7 @@ void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
                         WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
             return;
         }
+        m_LoggedIn = true;
         m_WebService.SendEvent(1, {});
         showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
         m_WebService.GetUserInfo();
@@ -364,8 +381,56 @@ void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
 
 void MainWindow::showLevelWindow()
 {
-    // The level screen and its run come with the levels; until then the start screen stays.
-    CLogger::Warning(&m_Logger, "Экран уровня #%i в этой сборке отсутствует\n", m_LevelIndex + 1);
+    // The final stage has no timing row and no level: the start screen stays.
+    if (m_LevelIndex < 0 || m_LevelIndex >= GameLevelTable::FinalIndex) {
+        CLogger::Warning(&m_Logger, "Уровень #%i не запускается\n", m_LevelIndex + 1);
+        return;
+    }
+    loadQml(QUrl(QString::fromLatin1(LevelScreenQml)), WINDOW_GAME_LEVEL);
+    MainWindowProceedAbstract* screen = findWindow(WINDOW_GAME_LEVEL);
+    if (!screen) {
+        screen = new GameLevelWindowProceed(this, this);
+        m_Screens.append(screen);
+    }
+    m_CurrentScreen = screen;
+    m_ErrorLimitReported = false;
+
+    const int L = m_LevelIndex;
+    WorkScheme scheme = m_Config.CurrentScheme();
+    scheme.m_ShowStimulTime = scheme.m_GameShowStimulTime[L];
+    scheme.m_HideStimulTime = scheme.m_GameHideStimulTime[L];
+    scheme.m_CalibButtonsCheck = scheme.m_GameCalibButtonsCheck[L];
+    scheme.m_CalibCirclesCount = scheme.m_GameCalibCirclesCount[L];
+    hideDialog();
+    m_EegMonitor->clearSamples();
+    // Only the settings in memory change; config.cfg is not written.
+    m_Config.SetCurrentScheme(scheme);
+
+    const GameLevelRecord record = currentLevelRecord();
+    LevelParams params;
+    params.rows = record.rows;
+    params.cols = record.cols;
+    params.flashTicks = scheme.m_ShowStimulTime;
+    params.pauseTicks = scheme.m_HideStimulTime;
+    params.letters = scheme.m_CalibButtonsCheck;
+    params.cycles = scheme.m_CalibCirclesCount;
+    params.keyboardType = scheme.m_KeyboardType;
+    params.countdown = scheme.m_HideDialogDelay;
+    params.restTime = scheme.m_CalibrationRelaxTime;
+    params = LevelRun::sane(params);
+    QList<int> targets;
+    MakeTargetSequence(targets, params.letters, params.rows, params.cols);
+
+    const bool answered = m_Config.m_ClassificationEmulator != 0;
+    if (!answered) {
+        const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
+        m_ClassifierLink->SendResetPacket(http ? &m_WebService : nullptr, m_EpochLength);
+        if (!m_Config.m_WebEmulator)
+            m_WebService.SendEvent(1001, {});
+    }
+    m_LevelRun.start(params, targets, answered);
+    m_EegMonitor->startNewRecording();
+    screen->init();
 }
 
 void MainWindow::checkNewScreen(int shownId)
@@ -409,8 +474,12 @@ void MainWindow::onTimerMain()
     m_TickDueMs = m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
     m_TickMs = m_TickClock.tick();
     QMutexLocker lock(&m_WindowMutex);
-    // The level screen's state machine takes window 14's ticks when it comes.
-    if (m_CurrentScreen && m_CurrentScreen->windowId != WINDOW_GAME_LEVEL)
+    // The level screen runs the level's own states, never the screen's.
+    if (!m_CurrentScreen)
+        return;
+    if (m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
+        m_LevelRun.tick();
+    else
         m_CurrentScreen->tick();
 }
 
@@ -424,7 +493,10 @@ void MainWindow::onButtonClicked(int id)
 
 void MainWindow::onKeyClicked(int id)
 {
-    Q_UNUSED(id);
+    if (!m_CurrentScreen)
+        return;
+    CLogger::Info(&m_Logger, "Ручной ввод #%i в окне #%i\n", id, m_CurrentScreen->windowId);
+    m_CurrentScreen->onManualInput();
 }
 
 void MainWindow::onKeyReleased(int id)
@@ -591,11 +663,161 @@ void MainWindow::onElectrodesRestored()
 
 void MainWindow::setLevelMessage(const QString& text)
 {
-    Q_UNUSED(text);
+    if (m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
+        m_LevelRun.stopWithMessage(text);
 }
 
 void MainWindow::pauseLevel()
 {
+    if (m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
+        m_LevelRun.resumeAfterPause();
+}
+
+// ---- The level run ----
+
+void MainWindow::setProgress(int percents)
+{
+    callQml("setProgress", percents);
+}
+
+void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
+{
+    const qint64 now = m_EegClock.now();
+    const bool onTarget = ids.contains(m_LevelRun.currentTarget());
+    if (code == 2 && m_CurrentScreen) {
+        auto* epoch = new StimulusEpoch;
+        epoch->done = 0;
+        epoch->needsBackfill = 1;
+        epoch->rows.reserve(m_EpochLength);
+        epoch->stimulusIds = ids;
+        epoch->flashTime = now;
+        epoch->packetType = {{quint8(onTarget ? 11 : 10), 0}};
+        epoch->windowId = 0;
+        m_CurrentScreen->pendingEpochs.append(epoch);
+    }
+    if (m_StimulusLog.count() > StimulusLog::MaxHeldRecords)
+        m_StimulusLog.flush();
+    StimulusLogRecord record;
+    record.windowId = -1;
+    record.time = now;
+    record.type = code;
+    if (code == 2)
+        record.values.append(onTarget ? 1 : 0);
+    record.values.append(ids);
+    m_StimulusLog.append(record);
+}
+
+bool MainWindow::epochsPending()
+{
+    return !m_CurrentScreen || !m_CurrentScreen->pendingEpochs.isEmpty();
+}
+
+void MainWindow::requestResults()
+{
+    const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
+    m_ClassifierLink->SendResultsRequest(http ? &m_WebService : nullptr, m_EpochLength);
+    if (!m_Config.m_WebEmulator)
+        m_WebService.SendEvent(1002, {});
+}
+
+LevelRunHost::Link MainWindow::link()
+{
+    if (m_Config.m_WebEmulator)
+        return Link::Ok;
+    if (!m_WebInitialised || (m_LoggedIn && m_ClassifierErrors >= ClassifierErrorLimit))
+        return Link::NoServer;
+    if (!m_LoggedIn)
+        return Link::BadLogin;
+    return Link::Ok;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_View && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_CurrentScreen
+        && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL) {
+        QMutexLocker lock(&m_WindowMutex);
+        return m_LevelRun.shortenRest();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Classifier outcomes ----
+
+void MainWindow::onCalibrationEnd(int cl0, int cl1)
+{
+    // Only the answer to this level's own request ends it: a stray or second one would move
+    // the stage on (or wrap the finished training back to the start).
+    if (!m_LevelRun.awaitsResult()) {
+        CLogger::Warning(&m_Logger, "Результат калибровки %i/%i без запроса отброшен\n", cl0, cl1);
+        return;
+    }
+    QMutexLocker lock(&m_WindowMutex);
+    m_LevelRun.end();
+    m_Eeg.StopRecord();
+    m_StimulusLog.flush();
+    m_PreviousCL0 = cl0;
+    m_PreviousCL1 = cl1;
+    CLogger::Info(&m_Logger, "Калибровка завершена, точность: %i/%i\n", cl0, cl1);
+    if (!m_Config.m_WebEmulator)
+        m_WebService.SendEvent(1003, {WebServiceEventParam(QStringLiteral("cl0"), cl0),
+                                      WebServiceEventParam(QStringLiteral("cl1"), cl1)});
+    const GameLevelRecord record = currentLevelRecord();
+    QString message;
+    if (cl0 >= record.thrCL0 && cl1 >= record.thrCL1) {
+        MainTimerStateShowInfoMessage::setDuration(5);
+        message = m_LevelIndex >= 4 ? tr("Отлично! Теперь можно приступить к настоящей калибровке!")
+                                    : tr("Отлично! Теперь возможен переход к следующему уровню тренировки.");
+        CLogger::Info(&m_Logger, "Переход на новый уровень %i->%i\n", m_LevelIndex, m_LevelIndex + 1);
+        m_LevelIndex = (m_LevelIndex + 1) % GameLevelTable::StageCount;
+    } else {
+        MainTimerStateShowInfoMessage::setDuration(20);
+        message = tr("Необходимо потренироваться еще. Сделайте небольшую паузу и повторите процесс. Старайтесь "
+                     "более четко и эмоционально отмечать моменты целевых подсветок и меньше отвлекаться на "
+                     "другие подсветки, а также посторонние мысли.");
+    }
+    saveProgress();
+    m_ShowWindowTimer.stop();
+    m_RequestedWindow = -1;
+    m_LastRequestedWindow = WINDOW_GAME_MAIN;
+    showStartWindow();
+    showDialog(message);
+    if (m_CurrentScreen) {
+        m_CurrentScreen->infoText = message;
+        m_CurrentScreen->requestedState = STATE_SHOW_INFO_MESSAGE;
+    }
+}
+
+void MainWindow::onClassificatorAnswer()
+{
+    m_LevelRun.setClassifierAnswered();
+    CLogger::Info(&m_Logger, "Получен ответ от классификатора на команду сброса калибровки\n");
+}
+
+void MainWindow::onClassificatorError()
+{
+    ++m_ClassifierErrors;
+    if (m_ClassifierErrors >= ClassifierErrorLimit && !m_ErrorLimitReported) {
+        CLogger::Info(&m_Logger, "Лимит ошибок, полученных при работе с классификатором достигнут\n");
+        m_ErrorLimitReported = true;
+        m_WebService.SendEvent(1004, {WebServiceEventParam(QStringLiteral("packets_lost"), m_ClassifierErrors)});
+    }
+}
+
+void MainWindow::onClassificatorSuccess()
+{
+    m_ClassifierErrors = 0;
+    if (!m_ErrorLimitReported)
+        return;
+    CLogger::Info(&m_Logger, "Работа с классификатором восстановлена\n");
+    m_ErrorLimitReported = false;
+    WebServiceFoundTimer();
+}
+
+void MainWindow::WebServiceFoundTimer()
+{
+    if (m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
+        m_LevelRun.resumeAtTarget();
 }
 
 void MainWindow::logWlanInfo()

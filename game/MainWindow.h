@@ -12,6 +12,7 @@
 #include "common/services/CLogger.h"
 #include "common/services/WebService.h"
 #include "game/GameLevelRecord.h"
+#include "game/level/LevelRun.h"
 #include "game/screens/GameScreenServices.h"
 
 #include <QElapsedTimer>
@@ -48,7 +49,8 @@ struct GameWindowSetup
 // link, EEG facade and its watch, the stage table and the stage reached for the life of the
 // process, hosts the start screen (window 13) or the level screen (window 14) in a QML view and
 // drives it with its timers. Created by the game's main().
-class MainWindow : public QMainWindow, public ScreenHost, public EegMonitorHost, public GameScreenServices
+class MainWindow : public QMainWindow, public ScreenHost, public EegMonitorHost, public GameScreenServices,
+                   public LevelRunHost
 {
     Q_OBJECT
 
@@ -121,7 +123,7 @@ public:
 
     // The stages and the stage reached.
     const QVector<GameLevelRecord>& levels() const { return m_Levels; }
-    GameLevelRecord currentLevelRecord() const;
+    GameLevelRecord currentLevelRecord() const override;
     void saveProgress();
     void setPreviousResult(int cl0, int cl1)
     {
@@ -129,12 +131,25 @@ public:
         m_PreviousCL1 = cl1;
     }
 
+    // The level run's needs.
+    void setProgress(int percents) override;
+    void pushFlashMarker(const QList<int>& ids, int code) override;
+    bool epochsPending() override;
+    void requestResults() override;
+    Link link() override;
+    const LevelRun& levelRun() const { return m_LevelRun; }
+    // The 10 ms main tick, for measuring its spacing.
+    PreciseTickTimer& mainTimer() { return m_MainTimer; }
+    int classifierErrors() const { return m_ClassifierErrors; }
+    static constexpr int ClassifierErrorLimit = 50;
+
     WebService& webService() { return m_WebService; }
     EegMonitor& eegMonitor() { return *m_EegMonitor; }
     ClientSounds& sounds() { return *m_Sounds; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onTimerShowNewWindow();
@@ -144,8 +159,13 @@ private slots:
     void onKeyReleased(int id);
     void onNewClassificationData(QMap<int, int> mapdata);
     void exitApplication();
+    void onCalibrationEnd(int cl0, int cl1);
+    void onClassificatorAnswer();
+    void onClassificatorError();
+    void onClassificatorSuccess();
 
 private:
+    void WebServiceFoundTimer();
     void setUpForm();
     void readCommandLine(const QStringList& arguments);
     void loadTranslation();
@@ -200,6 +220,12 @@ private:
     qint64 m_TickDueMs = 0;
     QElapsedTimer m_SteadyClock;
     QString m_EegUnavailableText;
+    LevelRun m_LevelRun{this, &m_Logger};
+    int m_ClassifierErrors = 0;
+    bool m_ErrorLimitReported = false;
+    // What the server login of this run reached.
+    bool m_WebInitialised = false;
+    bool m_LoggedIn = false;
     // The closing has run; a later close event only accepts.
     bool m_Closed = false;
 };

@@ -73,6 +73,10 @@ public:
     const QVector<int>& channelMap() const { return m_Mapper.channelMap(); }
     const QList<int>& detachedElectrodes() const { return m_Electrodes.reportedElectrodes(); }
     const SessionRecording& recording() const { return m_Recording; }
+    // Drops the samples held for epochs (the game's level start).
+    void clearSamples() { m_Buffer.clear(); }
+    // The next sample batch starts a new recording (the game's level start).
+    void startNewRecording() { m_Recording.setPending(); }
     ImpedanceRanges& impedance() { return m_Impedance; }
     const EegLinkWatch& link() const { return m_Link; }
 

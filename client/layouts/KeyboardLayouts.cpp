@@ -337,6 +337,23 @@ QList<KeyboardButtonInfo> KeyboardLayouts::letterGroupPage(int language, int pag
     return list;
 }
 
+QList<KeyboardButtonInfo> KeyboardLayouts::gameLetterGrid(int language) const
+{
+    // 25 capitals for the game's 4 x 4 and 5 x 5 grids; the Russian grid skips Yo, and the
+    // Kazakh grid's second letter is U+0404.
+    QString letters;
+    switch (language) {
+    case Russian: letters = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ"); break;
+    case Turkish: letters = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPRSŞTU"); break;
+    case Kazakh: letters = QStringLiteral("А\u0404БВГҒДЕЖЗИЙКҚЛМНҢОӨПРСТУ"); break;
+    default: letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"); break;
+    }
+    QList<KeyboardButtonInfo> list;
+    for (const QChar letter : letters)
+        list.append(KeyboardButtonInfo(QString(letter), QString()));
+    return list;
+}
+
 QList<KeyboardButtonInfo> KeyboardLayouts::numericKeyboard(int /*language*/) const
 {
     return toList(NumericPage);

@@ -12,6 +12,8 @@ class KeyboardLayouts
 public:
     // 5 x 9; Russian 0, Turkish 2, Kazakh 3, German 4, French 5, English for any other code.
     QList<KeyboardButtonInfo> mainKeyboard(int language) const;
+    // 25 capital letters for the training game's letter grids, row-major.
+    QList<KeyboardButtonInfo> gameLetterGrid(int language) const;
     // 8 cells; page 1 to 6 is that letter page, any other page the overview.
     QList<KeyboardButtonInfo> letterGroupPage(int language, int page) const;
     // 5 x 9, the same for every language.

@@ -43,6 +43,10 @@ bool GameMainWindowProceed::acceptPrediction(int id)
                          || currentState == STATE_SHOW_INFO_MESSAGE;
     if (waiting && id != Exit)
         return false;
+    // After the final stage CONTINUE is disabled: a click or a classifier answer naming it is
+    // refused like any disabled button's.
+    if (id == Continue && m_Services->levelIndex() >= GameLevelTable::FinalIndex)
+        return false;
     owner->unFlashAllBtns();
     owner->showBtn(id);
     selectedId = id;

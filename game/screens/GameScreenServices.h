@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameLevelRecord.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,6 +26,8 @@ public:
     // The stage to play next, 0..5.
     virtual int levelIndex() = 0;
     virtual void setLevelIndex(int index) = 0;
+    // A copy of the record of the stage to play next.
+    virtual GameLevelRecord currentLevelRecord() const = 0;
     // Queues an event for the server; parameters in order.
     virtual void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) = 0;
     // Closes the main window, which then ends the program.

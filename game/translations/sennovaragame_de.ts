@@ -75,6 +75,42 @@ Voriges Kalibrierungsergebnis: %1/%2</translation>
         <source>Теперь Вы можете приступить к настоящей калибровке!</source>
         <translation>Jetzt können Sie mit der eigentlichen Kalibrierung beginnen!</translation>
     </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %i</source>
+        <translation>PAUSE! START IN %i</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %i</source>
+        <translation>START IN %i</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>Keine Verbindung zum Server!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Falscher Benutzername/falsches Passwort für den Server!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>Keine Antwort vom Klassifikator!</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Warte auf die Kalibrierungsergebnisse...</translation>
+    </message>
+    <message>
+        <source>Отлично! Теперь можно приступить к настоящей калибровке!</source>
+        <translation>Ausgezeichnet! Jetzt können Sie mit der echten Kalibrierung beginnen!</translation>
+    </message>
+    <message>
+        <source>Отлично! Теперь возможен переход к следующему уровню тренировки.</source>
+        <translation>Ausgezeichnet! Jetzt können Sie zur nächsten Trainingsstufe übergehen.</translation>
+    </message>
+    <message>
+        <source>Необходимо потренироваться еще. Сделайте небольшую паузу и повторите процесс. Старайтесь более четко и эмоционально отмечать моменты целевых подсветок и меньше отвлекаться на другие подсветки, а также посторонние мысли.</source>
+        <translation>Sie müssen noch etwas üben. Machen Sie eine kurze Pause und wiederholen Sie den Vorgang. Achten Sie deutlicher und bewusster auf die Momente, in denen das Ziel aufleuchtet, und lassen Sie sich weniger von anderen Aufleuchtungen und fremden Gedanken ablenken.</translation>
+    </message>
 </context>
 <context>
     <name>QWidget</name>

@@ -75,6 +75,42 @@ Previous calibration result: %1/%2</translation>
         <source>Теперь Вы можете приступить к настоящей калибровке!</source>
         <translation>Now you can go on to the real calibration!</translation>
     </message>
+    <message>
+        <source>ОТДОХНИТЕ! СТАРТ ЧЕРЕЗ %i</source>
+        <translation>REST! START IN %i</translation>
+    </message>
+    <message>
+        <source>СТАРТ ЧЕРЕЗ %i</source>
+        <translation>START IN %i</translation>
+    </message>
+    <message>
+        <source>Отсутствует связь с сервером!</source>
+        <translation>No connection to the server!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Wrong login/password for the server!</translation>
+    </message>
+    <message>
+        <source>Не получен ответ классификатора!</source>
+        <translation>No answer from the classifier!</translation>
+    </message>
+    <message>
+        <source>Жду результатов калибровки...</source>
+        <translation>Waiting for the calibration results...</translation>
+    </message>
+    <message>
+        <source>Отлично! Теперь можно приступить к настоящей калибровке!</source>
+        <translation>Excellent! Now you can go on to the real calibration!</translation>
+    </message>
+    <message>
+        <source>Отлично! Теперь возможен переход к следующему уровню тренировки.</source>
+        <translation>Excellent! Now you can go on to the next training stage.</translation>
+    </message>
+    <message>
+        <source>Необходимо потренироваться еще. Сделайте небольшую паузу и повторите процесс. Старайтесь более четко и эмоционально отмечать моменты целевых подсветок и меньше отвлекаться на другие подсветки, а также посторонние мысли.</source>
+        <translation>You need a little more practice. Take a short break and try again. Try to note the moments the target lights up more clearly and with more feeling, and let the other flashes and stray thoughts distract you less.</translation>
+    </message>
 </context>
 <context>
     <name>QWidget</name>

@@ -22,6 +22,7 @@ public:
     bool isEegConnected() override { return m_EegConnected; }
     int levelIndex() override { return m_Level; }
     void setLevelIndex(int index) override { m_Level = index; }
+    GameLevelRecord currentLevelRecord() const override { return GameLevelRecord(); }
     void sendEvent(int code, const QList<QPair<QString, QVariant>>& params) override { m_Events.append({code, params}); }
     void closeMainWindow() override { ++m_Closes; }
 
@@ -57,15 +58,19 @@ void TestGameMainWindowProceed::choiceFilter_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("continue while idle") << int(STATE_BLINK) << 0 << true;
-    QTest::newRow("start over while idle") << int(STATE_BLINK) << 1 << true;
-    QTest::newRow("nothing chosen") << int(STATE_BLINK) << -1 << false;
-    QTest::newRow("continue during an error") << int(STATE_SHOW_ERROR) << 0 << false;
-    QTest::newRow("exit during an error") << int(STATE_SHOW_ERROR) << 2 << true;
-    QTest::newRow("exit during a message") << int(STATE_SHOW_INFO_MESSAGE) << 2 << true;
-    QTest::newRow("start over during a countdown") << int(STATE_WAIT_DIALOG) << 1 << false;
-    QTest::newRow("exit during a countdown") << int(STATE_WAIT_DIALOG) << 2 << true;
-    QTest::newRow("exit while the EEG connects") << int(STATE_CONNECT_EEG) << 2 << false;
+    QTest::addColumn<int>("level");
+    QTest::newRow("continue while idle") << int(STATE_BLINK) << 0 << true << 2;
+    QTest::newRow("start over while idle") << int(STATE_BLINK) << 1 << true << 2;
+    QTest::newRow("nothing chosen") << int(STATE_BLINK) << -1 << false << 2;
+    QTest::newRow("continue during an error") << int(STATE_SHOW_ERROR) << 0 << false << 2;
+    QTest::newRow("exit during an error") << int(STATE_SHOW_ERROR) << 2 << true << 2;
+    QTest::newRow("exit during a message") << int(STATE_SHOW_INFO_MESSAGE) << 2 << true << 2;
+    QTest::newRow("start over during a countdown") << int(STATE_WAIT_DIALOG) << 1 << false << 2;
+    QTest::newRow("exit during a countdown") << int(STATE_WAIT_DIALOG) << 2 << true << 2;
+    QTest::newRow("exit while the EEG connects") << int(STATE_CONNECT_EEG) << 2 << false << 2;
+    // After the final stage CONTINUE is disabled: refused like a disabled button.
+    QTest::newRow("continue at the final stage") << int(STATE_BLINK) << 0 << false << 5;
+    QTest::newRow("start over at the final stage") << int(STATE_BLINK) << 1 << true << 5;
 }
 
 void TestGameMainWindowProceed::choiceFilter()
@@ -73,8 +78,10 @@ void TestGameMainWindowProceed::choiceFilter()
     QFETCH(int, state);
     QFETCH(int, id);
     QFETCH(bool, accepted);
+    QFETCH(int, level);
     FakeScreenHost host;
     FakeGameServices services;
+    services.m_Level = level;
     GameMainWindowProceed screen(&host, &services);
     screen.currentState = state;
     screen.requestedState = STATE_FREEZE;

@@ -93,6 +93,8 @@ class TestKeyboardLayouts : public QObject
     Q_OBJECT
 
 private slots:
+    void gameLetterGridPerLanguage_data();
+    void gameLetterGridPerLanguage();
     void everyTableHasItsSizeAndOnlyTwoStates_data()
     {
         QTest::addColumn<int>("which");
@@ -648,6 +650,34 @@ private slots:
         QCOMPARE(layouts.threeKeyboardPage3(Russian).size(), 65);
     }
 };
+
+void TestKeyboardLayouts::gameLetterGridPerLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("Russian, no Yo") << 0 << QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ");
+    QTest::newRow("English") << 1 << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QTest::newRow("Turkish") << 2 << QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPRSŞTU");
+    QTest::newRow("Kazakh, second U+0404") << 3 << QString::fromUtf8("\xd0\x90\xd0\x84БВГҒДЕЖЗИЙКҚЛМНҢОӨПРСТУ");
+    QTest::newRow("German") << 4 << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QTest::newRow("unknown code") << 99 << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+}
+
+void TestKeyboardLayouts::gameLetterGridPerLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, letters);
+    const QList<KeyboardButtonInfo> grid = KeyboardLayouts().gameLetterGrid(language);
+    QCOMPARE(grid.size(), 25);
+    QString read;
+    for (const KeyboardButtonInfo& cell : grid) {
+        QCOMPARE(cell.text.size(), 1);
+        QVERIFY(cell.picture.isEmpty());
+        QCOMPARE(cell.state, 0);
+        read += cell.text;
+    }
+    QCOMPARE(read, letters);
+}
 
 QTEST_GUILESS_MAIN(TestKeyboardLayouts)
 #include "tst_keyboardlayouts.moc"
