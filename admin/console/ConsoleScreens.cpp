@@ -1,6 +1,7 @@
 #include "admin/console/ConsoleScreens.h"
 
 #include "admin/console/CalibrationScreen.h"
+#include "admin/console/PresentationForm.h"
 #include "admin/console/StartWindow.h"
 
 QMap<int, ConsoleScreenFactory> consoleScreenFactories()
@@ -8,5 +9,6 @@ QMap<int, ConsoleScreenFactory> consoleScreenFactories()
     QMap<int, ConsoleScreenFactory> factories;
     factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
     factories.insert(ConsoleScreens::Calibration, [](ConsoleHost& host) { return new CalibrationScreen(host); });
+    factories.insert(ConsoleScreens::Preview, [](ConsoleHost& host) { return new PresentationForm(host); });
     return factories;
 }
