@@ -320,6 +320,9 @@ void TestPresentationForm::keyPressesStopAtThePreviewAndCloseReturnsToSettings()
 {
     Console console;
     QVERIFY(console.start([](WorkScheme&) {}));
+    // The keys are stopped before any QML function runs; the scene itself is the real one.
+    RecordingRoot root;
+    console.form->setQmlRoot(&root);
     QVERIFY(console.form->quickWidget()->quickWindow());
     KeyCounter counter;
     console.form->quickWidget()->quickWindow()->installEventFilter(&counter);
