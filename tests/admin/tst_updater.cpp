@@ -124,7 +124,8 @@ struct Console
         setup.wlan = new FixedWlanReport(QString());
         setup.exit = [this](int code) { exits << code; };
         setup.updater.baseUrl = updates.url();
-        setup.updater.stallSeconds = 1;
+        // Well above the slow answers of the tests that need no stall.
+        setup.updater.stallSeconds = 10;
         if (adjust)
             adjust(setup.updater);
         window = std::make_unique<MainWindow>(setup);
@@ -338,6 +339,9 @@ void TestUpdater::failedUpdateIsShownAndTheConsoleGoesOn()
     Operator person;
     QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
         settings.installerMaxBytes = maxBytes;
+        // The held answer is the stall: one second without a byte ends the download.
+        if (delayMs > 0)
+            settings.stallSeconds = 1;
         if (!server.isEmpty())
             settings.baseUrl = server;
     }));
