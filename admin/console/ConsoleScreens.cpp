@@ -2,6 +2,7 @@
 
 #include "admin/console/CalibrationScreen.h"
 #include "admin/console/GraphScreen.h"
+#include "admin/console/PresentationForm.h"
 #include "admin/console/StartWindow.h"
 
 QMap<int, ConsoleScreenFactory> consoleScreenFactories()
@@ -10,5 +11,6 @@ QMap<int, ConsoleScreenFactory> consoleScreenFactories()
     factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
     factories.insert(ConsoleScreens::Calibration, [](ConsoleHost& host) { return new CalibrationScreen(host); });
     factories.insert(ConsoleScreens::Graph, [](ConsoleHost& host) { return new GraphScreen(host); });
+    factories.insert(ConsoleScreens::Preview, [](ConsoleHost& host) { return new PresentationForm(host); });
     return factories;
 }

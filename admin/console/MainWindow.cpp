@@ -33,6 +33,7 @@ ConsoleSetup processSetup()
 {
     ConsoleSetup setup;
     setup.arguments = QCoreApplication::arguments();
+    setup.updater.baseUrl = QString::fromLatin1(UpdaterSettings::DefaultServer);
     return setup;
 }
 
@@ -297,14 +298,6 @@ void MainWindow::onMainTimer()
 void MainWindow::onCalibrationEnd(int cl0, int cl1)
 {
     m_CalibrationResult = cl0 * 100 + cl1;
-}
-
-void MainWindow::onTimerCheckUpdate()
-{
-    // No updater yet: the check ends at once without installing anything.
-    m_StartupCheckDone = true;
-    if (m_Screen)
-        m_Screen->onStartupCheckDone();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

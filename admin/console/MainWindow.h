@@ -2,6 +2,7 @@
 
 #include "admin/console/ConsoleHost.h"
 #include "admin/console/ConsoleScreens.h"
+#include "admin/console/SennovaraLauncher.h"
 #include "client/eegpath/ElectrodeReplaces.h"
 #include "common/config/ProgramConfig.h"
 #include "common/eeg/EegDeviceTypes.h"
@@ -44,6 +45,8 @@ struct ConsoleSetup
     int retryIntervalMs = 3000;
     // Runs the update check 1 s after start even if an earlier window of this process ran it.
     bool forceUpdateCheck = false;
+    // The update server and the updater's limits.
+    UpdaterSettings updater;
     // Ends the event loop; empty: QCoreApplication::exit.
     std::function<void(int code)> exit;
     // Screens that replace or add to the console's own.
@@ -144,6 +147,7 @@ private:
     bool Launch(const QString& programName);
     QString ProgramPath(const QString& programName) const;
     void Exit(int code);
+    void FinishStartupCheck();
 
     ConsoleSetup m_Setup;
     QWidget* m_CentralWidget = nullptr;

@@ -17,6 +17,26 @@
         <translation>Das Programm konnte nicht gestartet werden:
 %1</translation>
     </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Обнаружена новая версия!
+Обновление начнется после нажатия на кнопку ОК.
+Загрузка файлов может занять некоторое время.</source>
+        <translation>Eine neue Version ist verfügbar!
+Die Aktualisierung beginnt nach dem Drücken von OK.
+Das Herunterladen kann einige Zeit dauern.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера обновлений не защищен, обновление пропущено.</source>
+        <translation>Die Adresse des Aktualisierungsservers ist nicht gesichert; die Aktualisierung wird übersprungen.</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить или запустить обновление.</source>
+        <translation>Die Aktualisierung konnte nicht heruntergeladen oder gestartet werden.</translation>
+    </message>
 </context>
 <context>
     <name>StartWindow</name>
@@ -249,6 +269,52 @@ leeren</translation>
     <message>
         <source>Канал %1</source>
         <translation>Kanal %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>Обновление...</source>
+        <translation>Aktualisierung...</translation>
+    </message>
+    <message>
+        <source>Идет скачивание обновления...</source>
+        <translation>Die Aktualisierung wird heruntergeladen...</translation>
+    </message>
+    <message>
+        <source>ОТМЕНА</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>Загружено %1 из %2 МБайт</source>
+        <translation>%1 von %2 MB heruntergeladen</translation>
+    </message>
+</context>
+<context>
+    <name>PresentationForm</name>
+    <message>
+        <source>Пример</source>
+        <translation>Beispiel</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Я: СООБЩЕНИЕ 1</source>
+        <translation>Ich: NACHRICHT 1</translation>
+    </message>
+    <message>
+        <source>сообщение 2</source>
+        <translation>Nachricht 2</translation>
+    </message>
+    <message>
+        <source>Я: СООБЩЕНИЕ 3</source>
+        <translation>Ich: NACHRICHT 3</translation>
+    </message>
+    <message>
+        <source>сообщение 4</source>
+        <translation>Nachricht 4</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,26 @@
         <translation>Could not start the program:
 %1</translation>
     </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Обнаружена новая версия!
+Обновление начнется после нажатия на кнопку ОК.
+Загрузка файлов может занять некоторое время.</source>
+        <translation>A new version is available!
+The update starts when you press OK.
+The download may take some time.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера обновлений не защищен, обновление пропущено.</source>
+        <translation>The update server address is not secure; the update is skipped.</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить или запустить обновление.</source>
+        <translation>The update could not be downloaded or started.</translation>
+    </message>
 </context>
 <context>
     <name>StartWindow</name>
@@ -249,6 +269,52 @@ graphs</translation>
     <message>
         <source>Канал %1</source>
         <translation>Channel %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>Обновление...</source>
+        <translation>Update...</translation>
+    </message>
+    <message>
+        <source>Идет скачивание обновления...</source>
+        <translation>Downloading the update...</translation>
+    </message>
+    <message>
+        <source>ОТМЕНА</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>Загружено %1 из %2 МБайт</source>
+        <translation>Downloaded %1 of %2 MB</translation>
+    </message>
+</context>
+<context>
+    <name>PresentationForm</name>
+    <message>
+        <source>Пример</source>
+        <translation>Example</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Я: СООБЩЕНИЕ 1</source>
+        <translation>I: MESSAGE 1</translation>
+    </message>
+    <message>
+        <source>сообщение 2</source>
+        <translation>message 2</translation>
+    </message>
+    <message>
+        <source>Я: СООБЩЕНИЕ 3</source>
+        <translation>I: MESSAGE 3</translation>
+    </message>
+    <message>
+        <source>сообщение 4</source>
+        <translation>message 4</translation>
     </message>
 </context>
 </TS>

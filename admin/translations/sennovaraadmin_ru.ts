@@ -17,6 +17,26 @@
         <translation>Не удалось запустить программу:
 %1</translation>
     </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Обнаружена новая версия!
+Обновление начнется после нажатия на кнопку ОК.
+Загрузка файлов может занять некоторое время.</source>
+        <translation>Обнаружена новая версия!
+Обновление начнется после нажатия на кнопку ОК.
+Загрузка файлов может занять некоторое время.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера обновлений не защищен, обновление пропущено.</source>
+        <translation>Адрес сервера обновлений не защищен, обновление пропущено.</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить или запустить обновление.</source>
+        <translation>Не удалось загрузить или запустить обновление.</translation>
+    </message>
 </context>
 <context>
     <name>StartWindow</name>
@@ -249,6 +269,52 @@
     <message>
         <source>Канал %1</source>
         <translation>Канал %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>Обновление...</source>
+        <translation>Обновление...</translation>
+    </message>
+    <message>
+        <source>Идет скачивание обновления...</source>
+        <translation>Идет скачивание обновления...</translation>
+    </message>
+    <message>
+        <source>ОТМЕНА</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>Загружено %1 из %2 МБайт</source>
+        <translation>Загружено %1 из %2 МБайт</translation>
+    </message>
+</context>
+<context>
+    <name>PresentationForm</name>
+    <message>
+        <source>Пример</source>
+        <translation>Пример</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Я: СООБЩЕНИЕ 1</source>
+        <translation>Я: СООБЩЕНИЕ 1</translation>
+    </message>
+    <message>
+        <source>сообщение 2</source>
+        <translation>сообщение 2</translation>
+    </message>
+    <message>
+        <source>Я: СООБЩЕНИЕ 3</source>
+        <translation>Я: СООБЩЕНИЕ 3</translation>
+    </message>
+    <message>
+        <source>сообщение 4</source>
+        <translation>сообщение 4</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,341 @@
+#include "ConsoleTestKit.h"
+
+#include "admin/console/PresentationForm.h"
+#include "client/layouts/KeyboardLayouts.h"
+#include "client/styling/ScreenStyling.h"
+#include "support/TempWorkDir.h"
+
+#include <QPushButton>
+#include <QQmlContext>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QStringListModel>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ConsoleTestKit;
+
+namespace {
+
+QString call(const char* name, const QVariantList& args)
+{
+    QStringList parts;
+    for (const QVariant& a : args)
+        parts << a.toString();
+    return QString::fromLatin1(name) + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Stands in for the keyboard's QML root: records every function called on it, in order, and the
+// tick each flash happened at.
+class RecordingRoot : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList calls;
+    int tick = 0;
+    // For each flash: the tick and the cell ids lit on it.
+    QList<QPair<int, QList<int>>> flashes;
+    QList<int> darkenings;
+
+#define REC(name, ...) calls << call(#name, {__VA_ARGS__}); return QVariant()
+    Q_INVOKABLE QVariant init() { REC(init); }
+    Q_INVOKABLE QVariant changeConnectionState(QVariant a) { REC(changeConnectionState, a); }
+    Q_INVOKABLE QVariant setBtn(QVariant a, QVariant b, QVariant c, QVariant d) { REC(setBtn, a, b, c, d); }
+    Q_INVOKABLE QVariant setInputText(QVariant a) { REC(setInputText, a); }
+    Q_INVOKABLE QVariant flashBtn(QVariant a)
+    {
+        if (flashes.isEmpty() || flashes.last().first != tick)
+            flashes.append({tick, {}});
+        flashes.last().second << a.toInt();
+        return {};
+    }
+    Q_INVOKABLE QVariant unFlashAllBtns()
+    {
+        darkenings << tick;
+        return {};
+    }
+    Q_INVOKABLE QVariant setWindowParams(QVariant a) { REC(setWindowParams, a); }
+    Q_INVOKABLE QVariant setWindowParams(QVariant a, QVariant b, QVariant c) { REC(setWindowParams, a, b, c); }
+    Q_INVOKABLE QVariant setButtonBackground(QVariant a, QVariant b, QVariant c) { REC(setButtonBackground, a, b, c); }
+    Q_INVOKABLE QVariant setButtonBackground(QVariant a, QVariant b, QVariant c, QVariant d) { REC(setButtonBackground, a, b, c, d); }
+    Q_INVOKABLE QVariant setButtonTextColors(QVariant a, QVariant b, QVariant c) { REC(setButtonTextColors, a, b, c); }
+    Q_INVOKABLE QVariant setButtonImageColors(QVariant a, QVariant b, QVariant c) { REC(setButtonImageColors, a, b, c); }
+    Q_INVOKABLE QVariant setButtonBorder(QVariant a, QVariant b, QVariant c, QVariant d) { REC(setButtonBorder, a, b, c, d); }
+    Q_INVOKABLE QVariant setButtonBorder(QVariant a, QVariant b, QVariant c, QVariant d, QVariant e, QVariant f) { REC(setButtonBorder, a, b, c, d, e, f); }
+    Q_INVOKABLE QVariant setButtonTextSz(QVariant a, QVariant b, QVariant c) { REC(setButtonTextSz, a, b, c); }
+    Q_INVOKABLE QVariant setButtonSpecialTextSz(QVariant a, QVariant b, QVariant c, QVariant d) { REC(setButtonSpecialTextSz, a, b, c, d); }
+    Q_INVOKABLE QVariant setDialogTextColor(QVariant a) { REC(setDialogTextColor, a); }
+    Q_INVOKABLE QVariant setUnreadnotificationTextColor(QVariant a) { REC(setUnreadnotificationTextColor, a); }
+    Q_INVOKABLE QVariant setFlashImageForButtons(QVariant a, QVariant b, QVariant c, QVariant d, QVariant e) { REC(setFlashImageForButtons, a, b, c, d, e); }
+#undef REC
+};
+
+// Counts the key events that get past the preview to the QML scene.
+class KeyCounter : public QObject
+{
+public:
+    int presses = 0;
+    int releases = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        else if (event->type() == QEvent::KeyRelease)
+            ++releases;
+        return false;
+    }
+};
+
+class OtherScreen : public ConsoleScreen
+{
+public:
+    using ConsoleScreen::ConsoleScreen;
+};
+
+struct Console
+{
+    TempWorkDir dir;
+    std::unique_ptr<MainWindow> window;
+    PresentationForm* form = nullptr;
+
+    bool start(const std::function<void(WorkScheme&)>& adjust)
+    {
+        ProgramConfig config = localConfig();
+        WorkScheme scheme = config.CurrentScheme();
+        adjust(scheme);
+        config.SetCurrentScheme(scheme);
+        if (!writeConfig(config))
+            return false;
+        ConsoleSetup setup;
+        setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-noupdates")};
+        setup.wlan = new FixedWlanReport(QString());
+        setup.exit = [](int) {};
+        setup.screens.insert(ConsoleScreens::Settings, [](ConsoleHost& host) { return new OtherScreen(host); });
+        window = std::make_unique<MainWindow>(setup);
+        window->SwitchScreen(ConsoleScreens::Preview);
+        form = qobject_cast<PresentationForm*>(window->currentScreen());
+        return form != nullptr;
+    }
+
+    // The flashing driven tick by tick, on a recording root.
+    void run(RecordingRoot& root, int ticks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            root.tick = i + 1;
+            form->onMainTimer();
+        }
+    }
+};
+
+} // namespace
+
+class TestPresentationForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void keyboardIsSetUpWithTheSchemesLook_data();
+    void keyboardIsSetUpWithTheSchemesLook();
+    void flashAndPauseTiming_data();
+    void flashAndPauseTiming();
+    void sectorZeroFlashesTwicePerCycle();
+    void checkerboardGroups_data();
+    void checkerboardGroups();
+    void keyPressesStopAtThePreviewAndCloseReturnsToSettings();
+};
+
+void TestPresentationForm::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void TestPresentationForm::keyboardIsSetUpWithTheSchemesLook_data()
+{
+    QTest::addColumn<int>("keyboardType");
+    QTest::newRow("matrix") << 0;
+    QTest::newRow("sector, type 4") << 4;
+}
+
+void TestPresentationForm::keyboardIsSetUpWithTheSchemesLook()
+{
+    QFETCH(int, keyboardType);
+    Console console;
+    QVERIFY(console.start([&](WorkScheme& scheme) {
+        scheme.m_KeyboardType = keyboardType;
+        scheme.m_TextSzInCell = 41;
+    }));
+    RecordingRoot root;
+    console.form->mainTimer().stop();
+    console.form->setQmlRoot(&root);
+    QTRY_VERIFY(root.calls.contains(QStringLiteral("setInputText(TEST)")));
+
+    const WorkScheme scheme = console.window->GetConfig()->CurrentScheme();
+    QStringList expected{QStringLiteral("init()"), QStringLiteral("changeConnectionState(-1)")};
+    const KeyboardLayouts layouts;
+    const QList<KeyboardButtonInfo> cells =
+        keyboardType == 0 ? layouts.mainKeyboard(0) : layouts.letterGroupPage(0, 0);
+    QCOMPARE(cells.size(), keyboardType == 0 ? 45 : 8);
+    for (int i = 0; i < cells.size(); ++i)
+        expected << call("setBtn", {i, cells.at(i).text, cells.at(i).picture, cells.at(i).state});
+    if (keyboardType == 0) {
+        for (int id : {44, 36})
+            expected << call("setBtn", {id, cells.at(id).text, cells.at(id).picture, 2});
+    }
+    expected << QStringLiteral("setInputText(TEST)");
+    RecordingRoot styled;
+    if (keyboardType == 0)
+        styleChatScreenPreview(scheme, &styled);
+    else
+        styleChatPieScreenPreview(scheme, &styled);
+    QVERIFY(!styled.calls.isEmpty());
+    expected << styled.calls;
+    QCOMPARE(root.calls, expected);
+
+    auto* messages = qvariant_cast<QObject*>(
+        console.form->quickWidget()->rootContext()->contextProperty(QStringLiteral("messages")));
+    auto* model = qobject_cast<QStringListModel*>(messages);
+    QVERIFY(model);
+    QCOMPARE(model->stringList(), (QStringList{QStringLiteral("Я: СООБЩЕНИЕ 1"), QStringLiteral("сообщение 2"),
+                                               QStringLiteral("Я: СООБЩЕНИЕ 3"), QStringLiteral("сообщение 4")}));
+    QCOMPARE(model->property("bgColor").toString(), QStringLiteral("black"));
+}
+
+void TestPresentationForm::flashAndPauseTiming_data()
+{
+    QTest::addColumn<int>("flash");
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QList<int>>("flashTicks");
+    QTest::addColumn<int>("firstDarkening");
+    QTest::newRow("13 and 6") << 13 << 6 << QList<int>{1, 20, 39} << 13;
+    QTest::newRow("no pause") << 13 << 0 << QList<int>{1, 14, 27} << 13;
+    QTest::newRow("short flash") << 2 << 3 << QList<int>{1, 6, 11} << 2;
+}
+
+void TestPresentationForm::flashAndPauseTiming()
+{
+    QFETCH(int, flash);
+    QFETCH(int, pause);
+    QFETCH(QList<int>, flashTicks);
+    QFETCH(int, firstDarkening);
+    Console console;
+    QVERIFY(console.start([&](WorkScheme& scheme) {
+        scheme.m_ShowStimulTime = flash;
+        scheme.m_HideStimulTime = pause;
+    }));
+    RecordingRoot root;
+    console.form->mainTimer().stop();
+    console.form->showTimer().stop();
+    console.form->setQmlRoot(&root);
+    console.run(root, flashTicks.last());
+    QList<int> ticks;
+    for (const auto& lit : root.flashes) {
+        ticks << lit.first;
+        // A row (9 cells) or a column (5 cells) of the matrix.
+        QVERIFY2(lit.second.size() == 9 || lit.second.size() == 5, qPrintable(QString::number(lit.second.size())));
+    }
+    QCOMPARE(ticks, flashTicks);
+    // Dark from the tick the flash time is reached: the first darkening after the first flash.
+    const auto after = std::find_if(root.darkenings.cbegin(), root.darkenings.cend(), [](int t) { return t > 1; });
+    QVERIFY(after != root.darkenings.cend());
+    QCOMPARE(*after, firstDarkening);
+}
+
+void TestPresentationForm::sectorZeroFlashesTwicePerCycle()
+{
+    Console console;
+    QVERIFY(console.start([](WorkScheme& scheme) {
+        scheme.m_KeyboardType = 1;
+        scheme.m_ShowStimulTime = 2;
+        scheme.m_HideStimulTime = 1;
+    }));
+    RecordingRoot root;
+    console.form->mainTimer().stop();
+    console.form->showTimer().stop();
+    console.form->setQmlRoot(&root);
+    // One row and eight columns, three ticks each.
+    console.run(root, 9 * 3);
+    QList<int> ids;
+    for (const auto& lit : root.flashes) {
+        QCOMPARE(lit.second.size(), 1);
+        ids << lit.second.first();
+    }
+    std::sort(ids.begin(), ids.end());
+    // The row's -1 stands for sector 0 in the sector QML.
+    QCOMPARE(ids, (QList<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+void TestPresentationForm::checkerboardGroups_data()
+{
+    QTest::addColumn<int>("perFlash");
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<int>("flashes");
+    QTest::addColumn<int>("groupSize");
+    QTest::newRow("five a flash") << 5 << 1 << 10 << 5;
+    QTest::newRow("below 1 counts as 1") << 0 << 1 << 10 << 1;
+    QTest::newRow("a half a flash when it asks for all cells") << 45 << 2 << 10 << -1;
+    QTest::newRow("no cycle, no flash") << 5 << 0 << 0 << 0;
+}
+
+void TestPresentationForm::checkerboardGroups()
+{
+    QFETCH(int, perFlash);
+    QFETCH(int, cycles);
+    QFETCH(int, flashes);
+    QFETCH(int, groupSize);
+    Console console;
+    QVERIFY(console.start([&](WorkScheme& scheme) {
+        scheme.m_CheckboardParadigm = 1;
+        scheme.m_CheckboardParadigmStimulusCount = perFlash;
+        scheme.m_CalibCirclesCount = cycles;
+        scheme.m_ShowStimulTime = 2;
+        scheme.m_HideStimulTime = 1;
+    }));
+    RecordingRoot root;
+    console.form->mainTimer().stop();
+    console.form->showTimer().stop();
+    console.form->setQmlRoot(&root);
+    console.run(root, 10 * 3);
+    QCOMPARE(root.flashes.size(), flashes);
+    QSet<int> seen;
+    for (const auto& lit : root.flashes) {
+        if (groupSize >= 0)
+            QCOMPARE(lit.second.size(), groupSize);
+        else
+            QVERIFY2(lit.second.size() == 22 || lit.second.size() == 23, qPrintable(QString::number(lit.second.size())));
+        for (int id : lit.second) {
+            QVERIFY(id >= 0 && id < 45);
+            seen.insert(id);
+        }
+    }
+    if (groupSize < 0) {
+        // Each group is one whole half of the board, and both halves take their turns.
+        QCOMPARE(seen.size(), 45);
+    }
+}
+
+void TestPresentationForm::keyPressesStopAtThePreviewAndCloseReturnsToSettings()
+{
+    Console console;
+    QVERIFY(console.start([](WorkScheme&) {}));
+    // The keys are stopped before any QML function runs; the scene itself is the real one.
+    RecordingRoot root;
+    console.form->setQmlRoot(&root);
+    QVERIFY(console.form->quickWidget()->quickWindow());
+    KeyCounter counter;
+    console.form->quickWidget()->quickWindow()->installEventFilter(&counter);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(console.form->quickWidget(), &press);
+    QCoreApplication::sendEvent(console.form->quickWidget(), &release);
+    QCOMPARE(counter.presses, 0);
+    QCOMPARE(counter.releases, 1);
+
+    console.form->pushButtonExit()->click();
+    QTRY_COMPARE(console.window->currentScreenId(), int(ConsoleScreens::Settings));
+}
+
+QTEST_MAIN(TestPresentationForm)
+#include "tst_presentationform.moc"
