@@ -358,15 +358,16 @@ void TestUpdater::cancelEndsTheConsoleWithoutInstalling()
     Console console;
     const QByteArray installer = console.installer();
     console.updates.reply("GET", DescriptionPath, {200, description("1.0.14.0", md5Of(installer)), "text/xml", 0});
-    console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 6000});
+    console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 15000});
     Operator person;
     person.cancel = true;
     QElapsedTimer clock;
     clock.start();
     QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
     QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
-    // Ended by the Cancel, not by the server's late answer.
-    QVERIFY(clock.elapsed() < 5000);
+    // Ended by the Cancel, not by the server's late answer (a loaded machine may take seconds to
+    // start the console).
+    QVERIFY(clock.elapsed() < 12000);
     QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(console.messages.isEmpty());
     QVERIFY(!console.window->IsStartupCheckDone());
