@@ -3,33 +3,8 @@
 const QZDFrameKind QZD24Device::Kind = {104, 24, 24, 124800, 53, 54, true};
 
 QZD24Device::QZD24Device(VexoEegDevice* owner)
-    : QZDDevice(owner, 24)
+    : QZDModelDevice(owner, 24, Kind, QStringLiteral("Corvantish EEG QZD24 record"))
 {
-    m_RecordingId = QStringLiteral("Corvantish EEG QZD24 record");
-}
-
-QZD24Device::~QZD24Device()
-{
-    // Stopped here, while this class's buffers and flush still exist: a recording running at
-    // destruction keeps its last seconds.
-    Stop();
-    m_RecordBuffer.clear();
-    m_AverageBuffer.clear();
-}
-
-void QZD24Device::UpdateData()
-{
-    if (!IsBound() || !m_IsConnected || m_DeviceId == 0 || !m_IsStarted)
-        return;
-    if (IsFastMode())
-        Poll(FastKind, m_FastRecordBuffer, m_FastAverageBuffer);
-    else
-        Poll(Kind, m_RecordBuffer, m_AverageBuffer);
-}
-
-void QZD24Device::SetDefaultEdfData()
-{
-    QZDDevice::SetDefaultEdfData();
 }
 
 const EdfChannelInfo* QZD24Device::GetChannelsInfo(int* count)
@@ -51,20 +26,4 @@ const EdfChannelInfo* QZD24Device::GetChannelsInfo(int* count)
     if (count)
         *count = table.size();
     return table.constData();
-}
-
-void QZD24Device::FlushRecord()
-{
-    if (IsFastMode())
-        FlushBuffer(FastKind, m_FastRecordBuffer);
-    else
-        FlushBuffer(Kind, m_RecordBuffer);
-    m_BdfWriter.Close();
-}
-
-void QZD24Device::ClearBuffers()
-{
-    QZDDevice::ClearBuffers();
-    m_RecordBuffer.clear();
-    m_AverageBuffer.clear();
 }

@@ -3,33 +3,8 @@
 const QZDFrameKind QZD52Device::Kind = {216, 48, 52, 259200, 53, 54, false};
 
 QZD52Device::QZD52Device(VexoEegDevice* owner)
-    : QZDDevice(owner, 48)
+    : QZDModelDevice(owner, 48, Kind, QStringLiteral("Corvantish EEG QZD52 record"))
 {
-    m_RecordingId = QStringLiteral("Corvantish EEG QZD52 record");
-}
-
-QZD52Device::~QZD52Device()
-{
-    // Stopped here, while this class's buffers and flush still exist: a recording running at
-    // destruction keeps its last seconds.
-    Stop();
-    m_RecordBuffer.clear();
-    m_AverageBuffer.clear();
-}
-
-void QZD52Device::UpdateData()
-{
-    if (!IsBound() || !m_IsConnected || m_DeviceId == 0 || !m_IsStarted)
-        return;
-    if (IsFastMode())
-        Poll(FastKind, m_FastRecordBuffer, m_FastAverageBuffer);
-    else
-        Poll(Kind, m_RecordBuffer, m_AverageBuffer);
-}
-
-void QZD52Device::SetDefaultEdfData()
-{
-    QZDDevice::SetDefaultEdfData();
 }
 
 const EdfChannelInfo* QZD52Device::GetChannelsInfo(int* count)
@@ -55,20 +30,4 @@ const EdfChannelInfo* QZD52Device::GetChannelsInfo(int* count)
     if (count)
         *count = table.size();
     return table.constData();
-}
-
-void QZD52Device::FlushRecord()
-{
-    if (IsFastMode())
-        FlushBuffer(FastKind, m_FastRecordBuffer);
-    else
-        FlushBuffer(Kind, m_RecordBuffer);
-    m_BdfWriter.Close();
-}
-
-void QZD52Device::ClearBuffers()
-{
-    QZDDevice::ClearBuffers();
-    m_RecordBuffer.clear();
-    m_AverageBuffer.clear();
 }

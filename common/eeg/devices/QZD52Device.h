@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/eeg/devices/QZDDevice.h"
+#include "common/eeg/devices/QZDModelDevice.h"
 
 // The 48-channel amplifier with four auxiliary inputs (factory type 3): 216-byte frames.
-class QZD52Device : public QZDDevice
+class QZD52Device : public QZDModelDevice<QZD52Sample>
 {
     Q_OBJECT
 
@@ -11,15 +11,6 @@ public:
     static const QZDFrameKind Kind;
 
     explicit QZD52Device(VexoEegDevice* owner);
-    ~QZD52Device() override;
 
-    void UpdateData() override;
-    void SetDefaultEdfData() override;
     const EdfChannelInfo* GetChannelsInfo(int* count) override;
-    void FlushRecord() override;
-    void ClearBuffers() override;
-
-protected:
-    std::vector<QZD52Sample> m_RecordBuffer;
-    std::vector<QZD52Sample> m_AverageBuffer;
 };
