@@ -333,6 +333,7 @@ private slots:
     void degenerateSchemesStillCalibrate_data();
     void degenerateSchemesStillCalibrate();
     void pictureCalibrationShowsSixteenPictures();
+    void outsideNamesStayInsideSaved();
     void buttonsOfTheResult();
     void serverEventsAndUpload_data();
     void serverEventsAndUpload();
@@ -706,6 +707,24 @@ void TestCalibrationForm::pictureCalibrationShowsSixteenPictures()
         QVERIFY2(picture.contains(QRegularExpression(QStringLiteral("/A_\\d+_3\\.png$"))), qPrintable(picture));
 }
 
+void TestCalibrationForm::outsideNamesStayInsideSaved()
+{
+    Fixture f;
+    f.host.config.m_ClassificationEmulator = 1;
+    f.host.config.m_Login = QStringLiteral("../../op");
+    f.host.config.m_RespondentName = QStringLiteral("../Anna/..");
+    QVERIFY(f.start());
+    QVERIFY(f.tickUntil([&] { return !f.form->recordingFile().isEmpty(); }, 100));
+
+    const QString saved = QDir(f.host.dir.path()).absolutePath() + QStringLiteral("/Saved/");
+    const QString recording = f.form->recordingFile();
+    QVERIFY2(recording.startsWith(saved), qPrintable(recording));
+    QVERIFY2(!recording.contains(QStringLiteral("..")), qPrintable(recording));
+    // Login, respondent, day: three folders below Saved.
+    QCOMPARE(recording.mid(saved.size()).count(QLatin1Char('/')), 3);
+    QCOMPARE(QFileInfo(f.form->stimulusLogFile()).absolutePath(), QFileInfo(recording).absolutePath());
+}
+
 void TestCalibrationForm::buttonsOfTheResult()
 {
     Fixture f;
@@ -955,6 +974,8 @@ void TestCalibrationForm::consoleScreensLoad()
     host.config.m_Schemes = {WorkScheme()};
     host.config.m_Schemes[0].m_KeyboardType = keyboardType;
     host.config.m_Schemes[0].m_CalibrationKeyboard = pictureKeyboard;
+    host.config.m_Schemes[0].m_BackgroundColorMainWindow = 0xFF123456;
+    host.config.m_Schemes[0].m_CellColorAtNormal = 0xFF654321;
     CalibrationForm form(&host, QString());
     QQuickWidget* quick = form.quickWidget();
     QCOMPARE(quick->status(), QQuickWidget::Ready);
@@ -976,6 +997,12 @@ void TestCalibrationForm::consoleScreensLoad()
     QCOMPARE(host.screens, QList<int>{1});
 
     if (pictureKeyboard) {
+        // The scheme's colours reach the screen and its cells.
+        const WorkScheme& scheme = host.config.m_Schemes[0];
+        QCOMPARE(root->property("color").value<QColor>().rgb(), QRgb(scheme.m_BackgroundColorMainWindow));
+        const QVariantList backgrounds =
+            root->property("cells").toList().value(0).value<QObject*>()->property("backgrounds").toList();
+        QCOMPARE(QColor(backgrounds.value(0).toString()).rgb(), QRgb(scheme.m_CellColorAtNormal));
         // Every picture the cells show is one of the rendered memory pictures.
         for (const QVariant& cell : root->property("cells").toList()) {
             const QString picture = cell.value<QObject*>()->property("picture").toString();
