@@ -13,6 +13,7 @@
 #include "common/services/WebService.h"
 
 #include <QDebug>
+#include <QtConcurrent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMediaPlayer>
@@ -93,6 +94,8 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
     }
     connect(m_Link, &DataNetworkWorker::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
     connect(m_Link, &DataNetworkWorker::calibrationEnd, this, &CalibrationForm::onCalibrationEnd);
+    connect(m_Link, &DataNetworkWorker::calibrationEnd, this,
+            [host](int cl0, int cl1) { host->onCalibrationEnd(cl0, cl1); });
 
     m_WebService = std::make_unique<WebService>(QStringLiteral("admin"), m_Host->GetLogger());
     if (!webEmulated())
@@ -134,6 +137,17 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
 CalibrationForm::~CalibrationForm()
 {
     leave();
+    if (m_Delivery.isRunning()) {
+        // The window goes while the delivery runs: it ends here, within its budget.
+        m_Delivery.waitForFinished();
+        reportDelivery();
+    } else if (!m_Delivered) {
+        m_Delivered = true;
+        if (!webEmulated() && m_WebService->m_Initialized) {
+            m_WebService->Shutdown(LeaveBudgetMs);
+            reportDelivery();
+        }
+    }
     deletePendingEpochs();
     m_WebService->Deinit(true);
     m_QuickWidget->removeEventFilter(this);
@@ -151,7 +165,36 @@ void CalibrationForm::leave()
     if (VexoEegDevice* eeg = m_Host->GetEegDevice())
         eeg->StopRecord();
     disconnect(m_WebService.get(), &WebService::onRespondentNameReceived, this, &CalibrationForm::on_RespNameChanged);
-    deliverQueued();
+}
+
+void CalibrationForm::leaveThen(std::function<void()> next)
+{
+    if (m_Delivery.isRunning())
+        return;
+    leave();
+    if (m_Delivered || webEmulated() || !m_WebService->m_Initialized) {
+        m_Delivered = true;
+        next();
+        return;
+    }
+    m_Delivered = true;
+    if (m_UploadQueued) {
+        m_View->hideDialog();
+        m_View->showDialog(tr("Отправка записи калибровки на сервер..."));
+    }
+    // The flush runs off the GUI thread so that the window keeps painting; the scheduler
+    // stops first, so that only the flush sends.
+    m_WebService->setAutoTick(false);
+    m_AfterDelivery = std::move(next);
+    WebService* http = m_WebService.get();
+    connect(&m_Delivery, &QFutureWatcher<void>::finished, this, [this] {
+        reportDelivery();
+        const std::function<void()> after = std::move(m_AfterDelivery);
+        m_AfterDelivery = nullptr;
+        if (after)
+            after();
+    });
+    m_Delivery.setFuture(QtConcurrent::run([http] { http->Shutdown(LeaveBudgetMs); }));
 }
 
 void CalibrationForm::setupUi()
@@ -261,6 +304,8 @@ void CalibrationForm::loginToServer(const QString& classifierUrl)
     if (classifierOverHttp()) {
         connect(http, &WebService::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
         connect(http, &WebService::calibrationEnd, this, &CalibrationForm::onCalibrationEnd);
+        connect(http, &WebService::calibrationEnd, this,
+                [this](int cl0, int cl1) { m_Host->onCalibrationEnd(cl0, cl1); });
         connect(http, &WebService::classificatorError, this, &CalibrationForm::onClassificatorError);
         connect(http, &WebService::classificatorSuccess, this, &CalibrationForm::onClassificatorSuccess);
     }
@@ -346,6 +391,9 @@ void CalibrationForm::InitChatScreen()
 
 void CalibrationForm::onMainTimer()
 {
+    // Leaving: the dialog tells of the delivery, and nothing more goes to the server.
+    if (m_Left)
+        return;
     switch (m_State) {
     case STATE_COUNTDOWN: {
         const bool rest = m_RestSecondsLeft > 0;
@@ -494,23 +542,27 @@ void CalibrationForm::onButtonClicked(int id)
 {
     switch (id) {
     case 1001:
+        if (m_Left)
+            break;
         logInfo("Нажата кнопка повтора калибровки\n");
         RestartCalibration();
         break;
     case 1002:
+        if (isDelivering())
+            break;
         logInfo("Нажата кнопка запуска чата (из окна калибровки)\n");
         // The console exits for the chat client: what the form queued goes out first.
-        leave();
-        m_Host->StartChat();
+        leaveThen([this] { m_Host->StartChat(); });
         break;
-    case 1003: {
+    case 1003:
+        if (isDelivering())
+            break;
         logInfo("Нажата кнопка выхода из окна калибровки\n");
-        // Queued before the switch, which ends the form and so delivers both events 2 in
-        // this order.
-        sendEvent(2, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
-        m_Host->ShowScreen(1);
-        return;
-    }
+        // Queued before the form's own event 2, which leaving adds.
+        if (!m_Left)
+            sendEvent(2, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
+        leaveThen([this] { m_Host->ShowScreen(1); });
+        break;
     default:
         break;
     }
@@ -518,7 +570,7 @@ void CalibrationForm::onButtonClicked(int id)
 
 void CalibrationForm::on_pushButtonClose_clicked()
 {
-    m_Host->ShowScreen(1);
+    leaveThen([this] { m_Host->ShowScreen(1); });
 }
 
 void CalibrationForm::RestartCalibration()
@@ -651,18 +703,8 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
     m_Host->SetCalibrationResult(cl0, cl1);
 }
 
-void CalibrationForm::deliverQueued()
+void CalibrationForm::reportDelivery()
 {
-    if (m_Delivered)
-        return;
-    m_Delivered = true;
-    if (webEmulated() || !m_WebService->m_Initialized)
-        return;
-    if (m_UploadQueued) {
-        m_View->hideDialog();
-        m_View->showDialog(tr("Отправка записи калибровки на сервер..."));
-    }
-    m_WebService->Shutdown(LeaveBudgetMs);
     if (!m_UploadQueued)
         return;
     if (m_WebService->uploadsLeftAtShutdown() == 0) {

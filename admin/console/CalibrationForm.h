@@ -12,11 +12,13 @@
 #include "common/services/StimulusEpoch.h"
 #include "common/services/WebServiceEventParam.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CalibrationHost;
@@ -78,6 +80,9 @@ public:
     DataNetworkWorker* classifierLink() const { return m_Link; }
     WebService* serverClient() const { return m_WebService.get(); }
     QQuickWidget* quickWidget() const { return m_QuickWidget; }
+    bool classifierAnswered() const { return m_ClassifierAnswered; }
+    // Back, Close or Chat was chosen and what is queued is still on its way to the server.
+    bool isDelivering() const { return m_Delivery.isRunning(); }
     int windowParam() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,12 +136,14 @@ private:
     void endAlarm();
     void deletePendingEpochs();
     VEXO_EEG_DATA_LIST emulatedBlock() const;
-    // Lets the server client deliver what is queued (events, the upload), then tells whether
-    // the upload went; every way out of the form goes through here first.
-    void deliverQueued();
-    // The form's last words: event 2, the stimulus log and the recording closed, then what
-    // is queued delivered. Once, at the chat client's start or at the destruction.
+    // The form's last words: event 2, the stimulus log and the recording closed. Once, on
+    // the way out or at the destruction; the form stops working from here on.
     void leave();
+    // Back, Close and Chat: the form leaves, lets its server client deliver what is queued
+    // (events, the upload) while the window goes on painting, then takes the way out.
+    void leaveThen(std::function<void()> next);
+    // Logs and shows whether the upload went.
+    void reportDelivery();
 
     CalibrationHost* m_Host = nullptr;
     QVBoxLayout* m_Layout = nullptr;
@@ -170,6 +177,8 @@ private:
     bool m_Delivered = false;
     bool m_Left = false;
     bool m_UploadQueued = false;
+    QFutureWatcher<void> m_Delivery;
+    std::function<void()> m_AfterDelivery;
 
     std::unique_ptr<CalibrationTargets> m_Targets;
 

@@ -18,8 +18,9 @@
 
 void CalibrationForm::onNewEegData(VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST lst)
 {
-    // Both the recording start and the electrode check read the block's last sample.
-    if (lst.isEmpty())
+    // Both the recording start and the electrode check read the block's last sample; a form
+    // on its way out has closed its recording.
+    if (lst.isEmpty() || m_Left)
         return;
     const ProgramConfig& config = m_Host->GetConfig();
     m_Mapper.setReplaces(m_Host->ElectrodeReplaceTable());
@@ -169,6 +170,8 @@ VEXO_EEG_DATA_LIST CalibrationForm::emulatedBlock() const
 
 void CalibrationForm::onTimerEeg()
 {
+    if (m_Left)
+        return;
     if (!m_DeviceConnected) {
         if (--m_ReconnectCountdown < 1) {
             logInfo("Подключение к устройству...\n");

@@ -26,6 +26,8 @@ public:
     virtual void StartChat() = 0;
     virtual void ResetCalibrationResult() = 0;
     virtual void SetCalibrationResult(int cl0, int cl1) = 0;
+    // Every result the classifier reports, over either link, reaches the window too.
+    virtual void onCalibrationEnd(int cl0, int cl1) = 0;
     virtual bool ConnectEeg() = 0;
     virtual void DisconnectEeg() = 0;
     // Milliseconds the host measured between its previous main tick and this one.

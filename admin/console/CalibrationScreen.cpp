@@ -89,6 +89,11 @@ void CalibrationScreen::SetCalibrationResult(int cl0, int cl1)
     m_Host.SetCalibrationResult(cl0, cl1);
 }
 
+void CalibrationScreen::onCalibrationEnd(int cl0, int cl1)
+{
+    m_Host.onCalibrationEnd(cl0, cl1);
+}
+
 bool CalibrationScreen::ConnectEeg()
 {
     return m_Host.ConnectEeg();

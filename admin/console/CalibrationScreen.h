@@ -34,6 +34,7 @@ private:
     void StartChat() override;
     void ResetCalibrationResult() override;
     void SetCalibrationResult(int cl0, int cl1) override;
+    void onCalibrationEnd(int cl0, int cl1) override;
     bool ConnectEeg() override;
     void DisconnectEeg() override;
     int MsSinceLastMainTick() override { return m_LastTickMs; }

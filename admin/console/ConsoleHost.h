@@ -36,6 +36,8 @@ public:
     // cl0 * 100 + cl1 of the last calibration the classifier confirmed, 0 before any.
     virtual int CalibrationResult() const = 0;
     virtual void SetCalibrationResult(int cl0, int cl1) = 0;
+    // The classifier reported the figures of a calibration: kept as cl0 * 100 + cl1.
+    virtual void onCalibrationEnd(int cl0, int cl1) = 0;
     // Makes a row of the classifier list the classifier in use.
     virtual void SelectClassificator(int row) = 0;
     virtual void ResetCalibrationResult() = 0;

@@ -134,7 +134,7 @@ public slots:
     void OnUpdateBatteryState(int charge);
     void onTimerEeg();
     void onShowWindowTimer();
-    void onCalibrationEnd(int cl0, int cl1);
+    void onCalibrationEnd(int cl0, int cl1) override;
     void onMainTimer();
     void onTimerCheckUpdate();
 

@@ -8,6 +8,7 @@
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/WebService.h"
 #include "support/ClassifierPeer.h"
+#include "support/HttpClassifierPeer.h"
 #include "support/HttpPeer.h"
 #include "support/IndependentEdfReader.h"
 #include "support/ScriptedEegDevice.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSemaphore>
 #include <QtTest>
 
 #include <memory>
@@ -104,6 +106,7 @@ public:
     void StartChat() override { ++chats; }
     void ResetCalibrationResult() override { ++resets; }
     void SetCalibrationResult(int cl0, int cl1) override { results.append({cl0, cl1}); }
+    void onCalibrationEnd(int cl0, int cl1) override { ended.append({cl0, cl1}); }
     bool ConnectEeg() override
     {
         connects.append(now);
@@ -125,6 +128,7 @@ public:
     int chats = 0;
     int resets = 0;
     QList<QPair<int, int>> results;
+    QList<QPair<int, int>> ended;
     QList<qint64> connects;
     int disconnects = 0;
     bool connectResult = true;
@@ -140,6 +144,7 @@ struct Fixture
     // Rows of the emulated device: keys 1-10, status bits all set, time on the host clock.
     bool scriptedEeg = false;
     double status = 1023;
+    QString classifierUrl = QStringLiteral("http://127.0.0.1:1/classify");
 
     Fixture()
     {
@@ -180,7 +185,7 @@ struct Fixture
             return false;
         host.config.m_ClassificatorPort = peer.port();
         view = new RecordingView;
-        form = std::make_unique<CalibrationForm>(&host, QStringLiteral("http://127.0.0.1:1/classify"), nullptr, view);
+        form = std::make_unique<CalibrationForm>(&host, classifierUrl, nullptr, view);
         form->onTimerShow();
         return true;
     }
@@ -235,6 +240,78 @@ struct Fixture
     int cl1 = 45;
 };
 
+QList<QByteArray> eventCodes(const HttpPeer& peer)
+{
+    QList<QByteArray> out;
+    for (const HttpPeerRequest& request : peer.requests("/api/event/"))
+        out.append(request.formValue("event"));
+    return out;
+}
+
+// The event's parameters, without the "source" the server client adds to every event.
+QJsonObject eventExtra(const HttpPeer& peer, int index)
+{
+    QJsonObject extra =
+        QJsonDocument::fromJson(peer.requests("/api/event/").at(index).formValue("extra_data")).object();
+    if (extra.take(QStringLiteral("source")) != QJsonValue(QStringLiteral("admin")))
+        extra.insert(QStringLiteral("source"), QStringLiteral("not the console's"));
+    return extra;
+}
+
+void serveSession(HttpPeer& http)
+{
+    http.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
+    http.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
+    http.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
+    http.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
+    http.replyJson("POST", "/core/api/classificatorbdf/", "{\"status\":\"OK\"}");
+}
+
+
+// A stimulus log's lines after the header, each without its time, and the times: false when
+// a time is not a number or goes back.
+bool readStimulusLog(const QString& path, QList<QByteArray>* lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> all = file.readAll().split('\n');
+    if (all.size() < 2 || all.takeFirst() != "time; type; yes/no; cells id; win id" || !all.takeLast().isEmpty())
+        return false;
+    qint64 last = -1;
+    for (const QByteArray& line : qAsConst(all)) {
+        const int cut = line.indexOf("; ");
+        bool number = false;
+        const qint64 time = line.left(cut).toLongLong(&number);
+        if (cut < 0 || !number || time < last)
+            return false;
+        last = time;
+        lines->append(line.mid(cut + 2));
+    }
+    return true;
+}
+
+// What the log of one run must say after the times: its start, each target shown and the
+// groups flashed for it (1 when the target was among them), then the result, which carries
+// no figures.
+QList<QByteArray> expectedStimulusLog(const RecordingView& view, int flashesPerTarget)
+{
+    QList<QByteArray> out{"-1; ; -1"};
+    for (int t = 0; t < view.shownTargets.size(); ++t) {
+        const int target = view.shownTargets.at(t);
+        out.append("1; 0; " + QByteArray::number(target) + "; -1");
+        for (int i = t * flashesPerTarget; i < (t + 1) * flashesPerTarget && i < view.flashes.size(); ++i) {
+            QList<QByteArray> cells;
+            for (int cell : view.flashes.at(i))
+                cells.append(QByteArray::number(cell));
+            out.append("2; " + QByteArray(view.flashes.at(i).contains(target) ? "1" : "0") + "; " + cells.join(", ")
+                       + "; -1");
+        }
+    }
+    out.append("11; 0; 0; -1");
+    return out;
+}
+
 } // namespace
 
 class TestCalibrationForm : public QObject
@@ -242,8 +319,10 @@ class TestCalibrationForm : public QObject
     Q_OBJECT
 
 private slots:
+    void resetIsResentUntilAnswered_data();
     void resetIsResentUntilAnswered();
     void wholeCalibrationOverUdp();
+    void wholeCalibrationOverHttp();
     void unansweredResetStopsAtFirstFlash();
     void restsComeBeforeTargetsSevenAndThirteen();
     void flashAndPauseTimesGiveA200msPeriod_data();
@@ -254,6 +333,7 @@ private slots:
     void degenerateSchemesStillCalibrate_data();
     void degenerateSchemesStillCalibrate();
     void pictureCalibrationShowsSixteenPictures();
+    void outsideNamesStayInsideSaved();
     void buttonsOfTheResult();
     void serverEventsAndUpload_data();
     void serverEventsAndUpload();
@@ -262,15 +342,31 @@ private slots:
     void consoleScreensLoad();
 };
 
+void TestCalibrationForm::resetIsResentUntilAnswered_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("network headset") << 4 << 1000;
+    QTest::newRow("serial headset") << 2 << 2000;
+}
+
 void TestCalibrationForm::resetIsResentUntilAnswered()
 {
+    QFETCH(int, deviceType);
+    QFETCH(int, rows);
+
     Fixture f;
     f.acceptReset = false;
+    f.host.config.m_EegDeviceType = deviceType;
     QVERIFY(f.start());
     QVERIFY(f.peer.waitForRequests(1));
     const ClassifierRequest first = f.peer.requests().at(0);
-    QCOMPARE(first.bytes.size(), 46 + 32 * 1000);
+    QCOMPARE(first.bytes.size(), 46 + 32 * rows);
     QCOMPARE(first.bytes.mid(44, 2), QByteArray("\x64\x00", 2));
+    // No stimulus, zero samples.
+    QCOMPARE(first.bytes.mid(4, 40), QByteArray(40, '\xff'));
+    QCOMPARE(first.bytes.mid(46), QByteArray(32 * rows, '\0'));
     QCOMPARE(f.host.resets, 1);
 
     // The link's checks run on the host's clock: a second on, the same packet goes again.
@@ -302,6 +398,7 @@ void TestCalibrationForm::wholeCalibrationOverUdp()
     QVERIFY(f.peer.waitForRequests(1 + 6 + 1));
     QTRY_VERIFY(!f.host.results.isEmpty());
     QCOMPARE(f.host.results.constFirst(), qMakePair(73, 45));
+    QCOMPARE(f.host.ended, (QList<QPair<int, int>>{{73, 45}}));
 
     // Three groups of 15 per target (45 cells, one cycle), in the order they flashed.
     QList<ClassifierRequest> epochs;
@@ -344,6 +441,13 @@ void TestCalibrationForm::wholeCalibrationOverUdp()
     QVERIFY(lines.at(1).endsWith("; -1; ; -1"));
     QVERIFY(lines.at(2).contains("; 1; 0; "));
     QVERIFY(lines.at(3).contains("; 2; "));
+
+    // The result's line reaches the file when the form goes; then every line is as it must be.
+    const QList<QByteArray> expected = expectedStimulusLog(*f.view, 3);
+    f.form.reset();
+    QList<QByteArray> written;
+    QVERIFY(readStimulusLog(log, &written));
+    QCOMPARE(written, expected);
 }
 
 void TestCalibrationForm::unansweredResetStopsAtFirstFlash()
@@ -468,7 +572,13 @@ void TestCalibrationForm::spaceShortensARest()
 
 void TestCalibrationForm::detachedElectrodeRaisesAlarmAndRecovers()
 {
+    HttpPeer http;
+    QVERIFY(http.start());
+    serveSession(http);
+
     Fixture f;
+    f.host.config.m_WebEmulator = 0;
+    f.host.config.m_WebServerAddress = http.url();
     f.host.config.m_ClassificationEmulator = 1;
     f.host.config.m_EegEmulator = 0;
     f.scriptedEeg = true;
@@ -495,6 +605,16 @@ void TestCalibrationForm::detachedElectrodeRaisesAlarmAndRecovers()
     QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_FLASHING; }, 500));
     const qint64 paused = f.host.now - cleared;
     QVERIFY2(paused >= 2000 && paused <= 2010, qPrintable(QString::number(paused)));
+
+    // The server hears of both, with the electrodes that went.
+    f.form.reset();
+    const QList<QByteArray> codes = eventCodes(http);
+    const int off = codes.indexOf("2001");
+    QVERIFY(off >= 0);
+    QCOMPARE(codes.mid(off, 2), (QList<QByteArray>{"2001", "2002"}));
+    QCOMPARE(codes.count("2001"), 1);
+    QCOMPARE(eventExtra(http, off), (QJsonObject{{"window", 6}, {"charges", 0}, {"offlist", "_P3_"}}));
+    QCOMPARE(eventExtra(http, off + 1), (QJsonObject{{"window", 6}, {"charges", 0}}));
 }
 
 void TestCalibrationForm::silentEegAlarmsAndReconnects()
@@ -587,6 +707,24 @@ void TestCalibrationForm::pictureCalibrationShowsSixteenPictures()
         QVERIFY2(picture.contains(QRegularExpression(QStringLiteral("/A_\\d+_3\\.png$"))), qPrintable(picture));
 }
 
+void TestCalibrationForm::outsideNamesStayInsideSaved()
+{
+    Fixture f;
+    f.host.config.m_ClassificationEmulator = 1;
+    f.host.config.m_Login = QStringLiteral("../../op");
+    f.host.config.m_RespondentName = QStringLiteral("../Anna/..");
+    QVERIFY(f.start());
+    QVERIFY(f.tickUntil([&] { return !f.form->recordingFile().isEmpty(); }, 100));
+
+    const QString saved = QDir(f.host.dir.path()).absolutePath() + QStringLiteral("/Saved/");
+    const QString recording = f.form->recordingFile();
+    QVERIFY2(recording.startsWith(saved), qPrintable(recording));
+    QVERIFY2(!recording.contains(QStringLiteral("..")), qPrintable(recording));
+    // Login, respondent, day: three folders below Saved.
+    QCOMPARE(recording.mid(saved.size()).count(QLatin1Char('/')), 3);
+    QCOMPARE(QFileInfo(f.form->stimulusLogFile()).absolutePath(), QFileInfo(recording).absolutePath());
+}
+
 void TestCalibrationForm::buttonsOfTheResult()
 {
     Fixture f;
@@ -613,36 +751,6 @@ void TestCalibrationForm::buttonsOfTheResult()
     QCOMPARE(f.host.chats, 1);
 }
 
-namespace {
-
-QList<QByteArray> eventCodes(const HttpPeer& peer)
-{
-    QList<QByteArray> out;
-    for (const HttpPeerRequest& request : peer.requests("/api/event/"))
-        out.append(request.formValue("event"));
-    return out;
-}
-
-// The event's parameters, without the "source" the server client adds to every event.
-QJsonObject eventExtra(const HttpPeer& peer, int index)
-{
-    QJsonObject extra =
-        QJsonDocument::fromJson(peer.requests("/api/event/").at(index).formValue("extra_data")).object();
-    if (extra.take(QStringLiteral("source")) != QJsonValue(QStringLiteral("admin")))
-        extra.insert(QStringLiteral("source"), QStringLiteral("not the console's"));
-    return extra;
-}
-
-void serveSession(HttpPeer& http)
-{
-    http.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
-    http.replyJson("POST", "/api/login/", "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}");
-    http.replyJson("POST", "/api/get_user_info/", "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}");
-    http.replyJson("POST", "/api/event/", "{\"status\":\"OK\"}");
-    http.replyJson("POST", "/core/api/classificatorbdf/", "{\"status\":\"OK\"}");
-}
-
-} // namespace
 
 void TestCalibrationForm::serverEventsAndUpload_data()
 {
@@ -663,6 +771,14 @@ void TestCalibrationForm::serverEventsAndUpload()
     HttpPeer http;
     QVERIFY(http.start());
     serveSession(http);
+    // The server takes its time over the upload: until the test lets it answer.
+    QSemaphore uploadAnswer;
+    http.route("POST", "/core/api/classificatorbdf/", [&uploadAnswer](const HttpPeerRequest&) {
+        uploadAnswer.tryAcquire(1, 20000);
+        HttpPeerReply reply;
+        reply.body = "{\"status\":\"OK\"}";
+        return reply;
+    });
 
     // A device that records, so that a real BDF file goes with the upload.
     const int scriptedType = 2;
@@ -699,8 +815,23 @@ void TestCalibrationForm::serverEventsAndUpload()
     // The respondent's name from the server names the folder.
     QVERIFY2(recording.contains(QStringLiteral("/Saved/patient/Anna/03_07_2026/Anna_")), qPrintable(recording));
 
-    // Back right after the result: the events and the upload still go before the form ends.
+    // Back right after the result: the events and the upload go before the form leaves, and
+    // the window, painting on, says so meanwhile.
     f.form->onButtonClicked(1003);
+    if (uploaded) {
+        QTRY_COMPARE(http.count("/core/api/classificatorbdf/"), 1);
+        QCOMPARE(f.view->dialog, QStringLiteral("Отправка записи калибровки на сервер..."));
+        QVERIFY(f.form->isDelivering());
+        QTest::qWait(50);
+        QVERIFY(f.host.screens.isEmpty());
+        uploadAnswer.release();
+        QTRY_COMPARE(f.host.screens, QList<int>{1});
+        QCOMPARE(f.view->dialog, QStringLiteral("Запись калибровки отправлена на сервер"));
+    } else {
+        QTRY_COMPARE(f.host.screens, QList<int>{1});
+    }
+    // Ticks while the form waits to go change nothing.
+    f.tick();
     QCOMPARE(f.host.screens, QList<int>{1});
     f.form.reset();
     EegDeviceFactory::SetCreator(scriptedType, {});
@@ -763,6 +894,57 @@ void TestCalibrationForm::failedLoginEventCarriesNoPassword()
         QVERIFY(!request.body.contains(QByteArray("secret").toBase64()));
 }
 
+void TestCalibrationForm::wholeCalibrationOverHttp()
+{
+    HttpPeer http;
+    QVERIFY(http.start());
+    serveSession(http);
+    HttpClassifierPeer classifier(http);
+    classifier.answerWith([](const ClassifierRequest& request) {
+        HttpPeerReply reply;
+        reply.body = request.typeWord == 200 ? QByteArray("{\"status\":\"OK\",\"cl0\":73,\"cl1\":45}")
+                                             : QByteArray("{\"status\":\"OK\"}");
+        return reply;
+    });
+
+    Fixture f;
+    f.host.config.m_WebEmulator = 0;
+    f.host.config.m_UseHTTP = 1;
+    f.host.config.m_WebServerAddress = http.url();
+    f.host.config.m_Login = QStringLiteral("patient");
+    f.host.config.m_Password = QStringLiteral("secret");
+    f.classifierUrl = classifier.url();
+    QVERIFY(f.start());
+    // The reset goes to the classifier's address, and its acceptance lets the flashing begin.
+    QTRY_VERIFY(f.form->classifierAnswered());
+    QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_MESSAGE; }, 5000));
+    QCOMPARE(f.form->message(), QStringLiteral("Жду результатов калибровки..."));
+    QTRY_COMPARE(f.host.results, (QList<QPair<int, int>>{{73, 45}}));
+    QCOMPARE(f.host.ended, (QList<QPair<int, int>>{{73, 45}}));
+    f.tick();
+    QCOMPARE(f.view->dialog, QStringLiteral("Точность калибровки 73/45"));
+    QVERIFY(f.view->buttons);
+
+    // Reset, the six labelled epochs in the order they flashed, then one results request; the
+    // classifier's UDP address hears nothing.
+    const QList<HttpClassifierRequest> requests = classifier.requests();
+    QCOMPARE(requests.size(), 8);
+    QCOMPARE(requests.constFirst().packet.typeWord, quint16(100));
+    QCOMPARE(requests.constLast().packet.typeWord, quint16(200));
+    for (const HttpClassifierRequest& request : requests)
+        QCOMPARE(request.data.size(), 46 + 32 * 1000);
+    for (int i = 0; i < 6; ++i) {
+        const ClassifierRequest& epoch = requests.at(1 + i).packet;
+        QCOMPARE(epoch.stimulusIds(), f.view->flashes.at(i));
+        const bool targetFlashed = epoch.stimulusIds().contains(f.view->shownTargets.at(i / 3));
+        QCOMPARE(epoch.typeWord, quint16(targetFlashed ? 11 : 10));
+    }
+    QVERIFY(f.peer.requests().isEmpty());
+
+    f.form.reset();
+    QCOMPARE(eventCodes(http), (QList<QByteArray>{"1", "1001", "1002", "1003", "2"}));
+}
+
 void TestCalibrationForm::consoleScreensLoad_data()
 {
     QTest::addColumn<int>("keyboardType");
@@ -792,6 +974,8 @@ void TestCalibrationForm::consoleScreensLoad()
     host.config.m_Schemes = {WorkScheme()};
     host.config.m_Schemes[0].m_KeyboardType = keyboardType;
     host.config.m_Schemes[0].m_CalibrationKeyboard = pictureKeyboard;
+    host.config.m_Schemes[0].m_BackgroundColorMainWindow = 0xFF123456;
+    host.config.m_Schemes[0].m_CellColorAtNormal = 0xFF654321;
     CalibrationForm form(&host, QString());
     QQuickWidget* quick = form.quickWidget();
     QCOMPARE(quick->status(), QQuickWidget::Ready);
@@ -813,6 +997,12 @@ void TestCalibrationForm::consoleScreensLoad()
     QCOMPARE(host.screens, QList<int>{1});
 
     if (pictureKeyboard) {
+        // The scheme's colours reach the screen and its cells.
+        const WorkScheme& scheme = host.config.m_Schemes[0];
+        QCOMPARE(root->property("color").value<QColor>().rgb(), QRgb(scheme.m_BackgroundColorMainWindow));
+        const QVariantList backgrounds =
+            root->property("cells").toList().value(0).value<QObject*>()->property("backgrounds").toList();
+        QCOMPARE(QColor(backgrounds.value(0).toString()).rgb(), QRgb(scheme.m_CellColorAtNormal));
         // Every picture the cells show is one of the rendered memory pictures.
         for (const QVariant& cell : root->property("cells").toList()) {
             const QString picture = cell.value<QObject*>()->property("picture").toString();

@@ -144,9 +144,10 @@ Rectangle {
     function hideUnreadnotification() {}
     function setUnreadedMessagesCount(count) {}
 
-    // Styling from the work scheme: the background only, and the picture cells' looks.
-    function setWindowParams(background) { color = background }
-    function setButtonBackground(normal, flash, disable) {
+    // Styling from the work scheme, called as for the chat keyboard: of the window's colours only
+    // the background, and the picture cells' looks (the border colour comes separately).
+    function setWindowParams(background, chatBackground, chatText) { color = background }
+    function setButtonBackground(normal, flash, disable, border) {
         for (var i = 0; i < cells.length; ++i)
             cells[i].backgrounds = [normal, flash, disable]
     }

@@ -1,0 +1,142 @@
+#include "admin/console/CalibrationForm.h"
+#include "admin/console/CalibrationScreen.h"
+#include "admin/console/MainWindow.h"
+#include "admin/console/StartWindow.h"
+#include "common/config/ProgramConfig.h"
+#include "common/eeg/EegDeviceTypes.h"
+#include "common/services/DataNetworkWorker.h"
+#include "support/ClassifierPeer.h"
+#include "support/TempWorkDir.h"
+
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QtTest>
+
+#include <memory>
+
+// Qt's offscreen platform never releases its screen; and a quick widget drawn by Qt Quick's
+// software renderer, as the console's calibration screen is here, leaves the pictures it drew
+// in its renderer's texture cache when it goes. Full stacks (see tests/CMakeLists.txt) tell
+// those blocks apart; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\nleak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\nleak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QSGRenderContext::textureForFactory\nleak:QQuickPixmap::load\n";
+}
+
+namespace {
+
+bool writeConfig(const ProgramConfig& config)
+{
+    ProgramConfig copy = config;
+    return copy.Save(QStringLiteral("config.cfg"));
+}
+
+StartWindow* startWindow(MainWindow& window)
+{
+    return window.currentScreenId() == 1 ? qobject_cast<StartWindow*>(window.currentScreen()) : nullptr;
+}
+
+// The first item under the root, itself included, that shows the text.
+QObject* itemShowing(QObject* root, const QString& text)
+{
+    if (!root)
+        return nullptr;
+    if (root->property("text").toString() == text)
+        return root;
+    for (QObject* child : root->children()) {
+        if (QObject* found = itemShowing(child, text))
+            return found;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems()) {
+            if (QObject* found = itemShowing(child, text))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+CalibrationForm* calibration(MainWindow& window)
+{
+    auto* screen = window.currentScreenId() == 3 ? qobject_cast<CalibrationScreen*>(window.currentScreen()) : nullptr;
+    return screen ? screen->form() : nullptr;
+}
+
+} // namespace
+
+class TestCalibrationScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void windowKeepsTheResultAndStartOffersToContinue();
+};
+
+void TestCalibrationScreen::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The console as the operator has it: its own screens, the classifier over UDP on loopback,
+// emulated headset and server.
+void TestCalibrationScreen::windowKeepsTheResultAndStartOffersToContinue()
+{
+    TempWorkDir dir;
+    ClassifierPeer classifier;
+    classifier.answerWith([](const ClassifierRequest& request) -> QList<QByteArray> {
+        if (request.typeWord == 100)
+            return {ClassifierPeer::reply(request.packetNumber, {}, -100)};
+        if (request.typeWord == 200)
+            return {ClassifierPeer::reply(request.packetNumber, {}, -7545)};
+        return {};
+    });
+    QVERIFY(classifier.listen());
+    ProgramConfig config;
+    config.m_Language = 0;
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
+    config.m_EegEmulator = 1;
+    config.m_WebEmulator = 1;
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_OffSounds = 1;
+    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    config.m_ClassificatorPort = classifier.port();
+    config.m_ChatIp = QStringLiteral("127.0.0.1");
+    config.m_ChatPort = 0;
+    QVERIFY(writeConfig(config));
+    ConsoleSetup setup;
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab"),
+                                  QStringLiteral("-noupdates")};
+    setup.exit = [](int) {};
+    MainWindow window(setup);
+    QCOMPARE(window.CalibrationResult(), 0);
+    window.ShowScreen(3);
+    QTRY_VERIFY(calibration(window));
+    CalibrationForm* form = calibration(window);
+    QTRY_VERIFY(form->classifierAnswered());
+
+    // The classifier's answer to the results request, -7545, is 73 and 45.
+    form->classifierLink()->SendResultsRequest(nullptr, form->epochLength());
+    QTRY_COMPARE(window.CalibrationResult(), 7345);
+    QQuickItem* root = form->quickWidget()->rootObject();
+    QVERIFY(root);
+    QTRY_VERIFY(root->property("dialogWithButtons").value<QObject*>());
+    auto* panel = root->property("dialogWithButtons").value<QObject*>();
+    QTRY_VERIFY(panel->property("visible").toBool());
+    QVERIFY(itemShowing(panel, QStringLiteral("Точность калибровки 73/45")));
+    QCOMPARE(panel->property("captions").toStringList(), (QStringList{"Повтор", "В чат", "Назад"}));
+
+    // Back: the start window offers to go on.
+    QMetaObject::invokeMethod(root, "buttonClicked", Q_ARG(int, 1003));
+    QTRY_VERIFY(startWindow(window));
+    QCOMPARE(window.CalibrationResult(), 7345);
+    QCOMPARE(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start"))->text(),
+             QStringLiteral("Продолжить"));
+}
+
+QTEST_MAIN(TestCalibrationScreen)
+#include "tst_calibrationscreen.moc"
