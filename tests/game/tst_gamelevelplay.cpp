@@ -345,8 +345,9 @@ void TestGameLevelPlay::defaultFirstStageFlashesRowsAndColumnsAndPasses()
     QVERIFY(!requests.isEmpty());
     QCOMPARE(typeOf(requests.first()), 100);
     QCOMPARE(requests.first().bytes.size(), 46 + 32 * 1000);
-    int epochs = 0, onTarget = 0, asks = 0;
+    int resets = 0, epochs = 0, onTarget = 0, asks = 0;
     for (const ClassifierRequest& request : requests) {
+        resets += typeOf(request) == 100 ? 1 : 0;
         if (isEpoch(request)) {
             QVERIFY2(asks == 0, "an epoch after the results request");
             ++epochs;
@@ -356,6 +357,7 @@ void TestGameLevelPlay::defaultFirstStageFlashesRowsAndColumnsAndPasses()
         }
         asks += typeOf(request) == 200 ? 1 : 0;
     }
+    QCOMPARE(resets, 1);
     QCOMPARE(epochs, 400);
     QCOMPARE(onTarget, 100);
     QCOMPARE(asks, 1);
