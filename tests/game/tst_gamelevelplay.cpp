@@ -297,9 +297,9 @@ private slots:
 void TestGameLevelPlay::defaultFirstStageFlashesRowsAndColumnsAndPasses()
 {
     TempWorkDir dir;
+    std::atomic<int> cl0{-1}, cl1{-1};
     ClassifierPeer classifier;
     QVERIFY(classifier.listen());
-    std::atomic<int> cl0{-1}, cl1{-1};
     classifier.answerWith([&](const ClassifierRequest& request) {
         if (typeOf(request) == 100)
             return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -100)};
@@ -441,9 +441,9 @@ void TestGameLevelPlay::resultIsStoredAndShownForItsTime()
 
     TempWorkDir dir;
     QVERIFY(dir.write(QStringLiteral("progress.dat"), QByteArray::number(stage)));
+    std::atomic<int> cl0{-1}, cl1{-1};
     ClassifierPeer classifier;
     QVERIFY(classifier.listen());
-    std::atomic<int> cl0{-1}, cl1{-1};
     classifier.answerWith([&](const ClassifierRequest& request) {
         if (typeOf(request) == 100)
             return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -100)};
