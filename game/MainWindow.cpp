@@ -61,6 +61,8 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
     : QMainWindow(parent)
     , m_WebService(QStringLiteral("game"), &m_Logger)
     , m_WlanReport(setup.wlan)
+    , m_ClockSource(setup.steadyClock)
+    , m_ManualTicks(setup.manualTicks)
 {
     if (!m_WlanReport) {
         auto* wlan = new LinuxWlanReport;
@@ -311,7 +313,8 @@ void MainWindow::onTimerShowNewWindow()
             showLevelWindow();
         m_RequestedWindow = -1;
     }
-    m_MainTimer.start();
+    if (!m_ManualTicks)
+        m_MainTimer.start();
     checkNewScreen(shownId);
 }
 
@@ -471,7 +474,7 @@ void MainWindow::saveProgress()
 
 void MainWindow::onTimerMain()
 {
-    m_TickDueMs = m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
+    m_TickDueMs = m_ManualTicks ? steadyMs() : m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
     m_TickMs = m_TickClock.tick();
     QMutexLocker lock(&m_WindowMutex);
     // The level screen runs the level's own states, never the screen's.

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class ClientSounds;
@@ -43,6 +44,11 @@ struct GameWindowSetup
     WlanReport* wlan = nullptr;
     // Sounds are chosen but not played (tests).
     bool muteSounds = false;
+    // The clock the screens and the level count their seconds on, in milliseconds; null is
+    // the monotonic clock. With `manualTicks` the 10 ms main tick never starts and whoever
+    // made the window calls mainTick() instead (tests play whole levels on their own time).
+    std::function<qint64()> steadyClock;
+    bool manualTicks = false;
 };
 
 // The training game's one window: owns the settings, log, server client ("game"), classifier
@@ -84,7 +90,7 @@ public:
 
     // What the screens and their timer states need of their host.
     qint64 currentEegTime() override { return m_EegClock.now(); }
-    qint64 steadyMs() override { return m_SteadyClock.elapsed(); }
+    qint64 steadyMs() override { return m_ClockSource ? m_ClockSource() : m_SteadyClock.elapsed(); }
     int tickMs() override { return m_TickMs; }
     qint64 tickDueMs() override { return m_TickDueMs; }
     ProgramConfig& GetConfig() override { return m_Config; }
@@ -140,6 +146,8 @@ public:
     const LevelRun& levelRun() const { return m_LevelRun; }
     // The 10 ms main tick, for measuring its spacing.
     PreciseTickTimer& mainTimer() { return m_MainTimer; }
+    // One main tick, as the timer gives it (for a window made with manual ticks).
+    void mainTick() { onTimerMain(); }
     int classifierErrors() const { return m_ClassifierErrors; }
     static constexpr int ClassifierErrorLimit = 50;
 
@@ -219,6 +227,8 @@ private:
     int m_TickMs = 0;
     qint64 m_TickDueMs = 0;
     QElapsedTimer m_SteadyClock;
+    std::function<qint64()> m_ClockSource;
+    bool m_ManualTicks = false;
     QString m_EegUnavailableText;
     LevelRun m_LevelRun{this, &m_Logger};
     int m_ClassifierErrors = 0;

@@ -43,10 +43,14 @@ Stats stats(std::vector<double> values)
     return s;
 }
 
-QString findInfoCsv(const QString& dir)
+// The start screen records too: its stimulus log sits beside the level's, in no set order.
+QStringList findInfoCsvs(const QString& dir)
 {
+    QStringList files;
     QDirIterator it(dir, {QStringLiteral("*_info.csv")}, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
 }
 
 } // namespace
@@ -134,30 +138,36 @@ int main(int argc, char** argv)
     }
     window.reset();
 
-    const QString csv = findInfoCsv(dir.path());
-    QFile file(csv);
-    if (csv.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const QStringList csvs = findInfoCsvs(dir.path());
+    if (csvs.isEmpty()) {
         std::fprintf(stderr, "no stimulus log\n");
         return 1;
     }
     std::vector<double> onset;
-    qint64 lastFlash = -1;
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().split(';');
-        if (fields.size() < 2)
-            continue;
-        bool ok = false;
-        const qint64 time = fields.at(0).trimmed().toLongLong(&ok);
-        const int type = fields.at(1).trimmed().toInt();
-        if (!ok)
-            continue;
-        if (type == 2) {
-            if (lastFlash >= 0)
-                onset.push_back(double(time - lastFlash));
-            lastFlash = time;
-        } else {
-            // A shown target (or the recording start) breaks the run of flashes.
-            lastFlash = -1;
+    for (const QString& csv : csvs) {
+        QFile file(csv);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(csv));
+            return 1;
+        }
+        qint64 lastFlash = -1;
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().split(';');
+            if (fields.size() < 2)
+                continue;
+            bool ok = false;
+            const qint64 time = fields.at(0).trimmed().toLongLong(&ok);
+            const int type = fields.at(1).trimmed().toInt();
+            if (!ok)
+                continue;
+            if (type == 2) {
+                if (lastFlash >= 0)
+                    onset.push_back(double(time - lastFlash));
+                lastFlash = time;
+            } else {
+                // A shown target (or the recording start) breaks the run of flashes.
+                lastFlash = -1;
+            }
         }
     }
     const Stats o = stats(onset);

@@ -61,6 +61,7 @@ private slots:
     void matrixOfEachStage();
     void onlyTheStageOneTargetGrows_data();
     void onlyTheStageOneTargetGrows();
+    void showingTheTargetAgainChangesNoCell();
     void refusesEveryChoice();
     void noMatrixBelowTwoRowsOrColumns();
 
@@ -242,6 +243,33 @@ void TestGameLevelWindow::onlyTheStageOneTargetGrows()
         QMetaObject::invokeMethod(root, "unFlashAllBtns");
         QCOMPARE(QRectF(target->x(), target->y(), target->width(), target->height()), before);
     }
+}
+
+void TestGameLevelWindow::showingTheTargetAgainChangesNoCell()
+{
+    // The level shows its target on every main tick for four seconds.
+    FakeScreenHost host;
+    LevelServices services;
+    services.root = load(0, 4, 4);
+    GameLevelWindowProceed screen(&host, &services);
+    screen.init();
+    QObject* root = services.root;
+    QMetaObject::invokeMethod(root, "showBtn", Q_ARG(QVariant, 3));
+    QMetaObject::invokeMethod(root, "showBtn", Q_ARG(QVariant, 5));
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int id = 0; id < 16; ++id) {
+        for (const char* signal : {SIGNAL(markedChanged()), SIGNAL(pictureAsAnimationChanged()), SIGNAL(buttonStateChanged())})
+            spies.push_back(std::make_unique<QSignalSpy>(cell(root, id), signal));
+    }
+    QMetaObject::invokeMethod(root, "showBtn", Q_ARG(QVariant, 5));
+    for (const auto& spy : spies)
+        QCOMPARE(spy->count(), 0);
+    for (int id = 0; id < 16; ++id) {
+        QCOMPARE(cell(root, id)->property("marked").toBool(), id == 5);
+        QCOMPARE(cell(root, id)->property("pictureAsAnimation").toBool(), id == 5);
+    }
+    QCOMPARE(cell(root, 5)->property("buttonState").toInt(), 3);
 }
 
 void TestGameLevelWindow::refusesEveryChoice()

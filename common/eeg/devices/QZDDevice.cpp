@@ -427,6 +427,7 @@ template void QZDDevice::Poll(const QZDFrameKind&, std::vector<QZD52Sample>&, st
 template void QZDDevice::Poll(const QZDFrameKind&, std::vector<QZD24Sample>&, std::vector<QZD24Sample>&);
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZD52Sample>&);
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZD24Sample>&);
+template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZDFastSample>&);
 
 void QZDDevice::FlushRecord()
 {

@@ -179,18 +179,17 @@ Rectangle {
         }
     }
     function showBtn(btnId) {
+        // Every cell goes straight to its final marks: the target is shown again on every main
+        // tick, and a flag cleared and set again would reload the target's animation each time.
+        var b = buttonById(btnId)
         var list = buttons()
         for (var i = 0; i < list.length; ++i) {
-            list[i].setMarked(false)
-            list[i].useButtonImageAsGifImage(false)
+            var isTarget = list[i] === b
+            list[i].setMarked(isTarget)
+            list[i].useButtonImageAsGifImage(isTarget && gameLevel === 1)
         }
-        var b = buttonById(btnId)
-        if (!b)
-            return
-        b.setState(3)
-        b.setMarked(true)
-        if (gameLevel === 1)
-            b.useButtonImageAsGifImage(true)
+        if (b)
+            b.setState(3)
     }
     function unMarkAllBtns() {
         var list = buttons()
