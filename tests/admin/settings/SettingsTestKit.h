@@ -10,6 +10,7 @@
 #include "support/TempWorkDir.h"
 
 #include <QTabWidget>
+#include <QtWidgets>
 #include <QtTest>
 
 #include <linux/capability.h>
