@@ -2,13 +2,19 @@
 
 #include "admin/console/CalibrationScreen.h"
 #include "admin/console/GraphScreen.h"
+#include "admin/console/MainWindow.h"
 #include "admin/console/PresentationForm.h"
 #include "admin/console/StartWindow.h"
+#include "admin/settings/SettingsWindow.h"
 
 QMap<int, ConsoleScreenFactory> consoleScreenFactories()
 {
     QMap<int, ConsoleScreenFactory> factories;
     factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
+    factories.insert(ConsoleScreens::Settings, [](ConsoleHost& host) -> ConsoleScreen* {
+        auto* window = dynamic_cast<MainWindow*>(&host);
+        return window ? new SettingsWindow(*window, *window->GetConfig()) : nullptr;
+    });
     factories.insert(ConsoleScreens::Calibration, [](ConsoleHost& host) { return new CalibrationScreen(host); });
     factories.insert(ConsoleScreens::Graph, [](ConsoleHost& host) { return new GraphScreen(host); });
     factories.insert(ConsoleScreens::Preview, [](ConsoleHost& host) { return new PresentationForm(host); });

@@ -84,10 +84,10 @@ void TestAdminMainWindow::onlyTheLastRequestedScreenIsBuilt()
     QCOMPARE(built5, 1);
     // A screen this build lacks is logged, and the window shows nothing.
     LogTail log;
-    window.ShowScreen(2);
-    QTRY_COMPARE(window.currentScreenId(), 2);
+    window.ShowScreen(6);
+    QTRY_COMPARE(window.currentScreenId(), 6);
     QVERIFY(!window.currentScreen());
-    QTRY_VERIFY(log.text().contains(QStringLiteral("Экран #2 запрошен")));
+    QTRY_VERIFY(log.text().contains(QStringLiteral("Экран #6 запрошен")));
 }
 
 void TestAdminMainWindow::recognisesItsFlags_data()
