@@ -28,6 +28,9 @@ private slots:
     void storedValuesOutOfRangeShowClampedAndStay();
     void storedKeyboardTypeChecksItsButton_data();
     void storedKeyboardTypeChecksItsButton();
+    void spinBoxesTakeTheirRangesAndSteps_data();
+    void spinBoxesTakeTheirRangesAndSteps();
+    void clearedCheckerboardDisablesItsCountAndKeepsIt();
 };
 
 namespace {
@@ -498,6 +501,76 @@ void TestSchemeTabs::storedKeyboardTypeChecksItsButton()
     QCOMPARE(fixture.find<QRadioButton>("radioButtonSSVEP1")->isEnabled(), false);
     QCOMPARE(fixture.find<QRadioButton>("radioButtonSSVEP2")->isEnabled(), false);
     QCOMPARE(fixture.find<QRadioButton>("radioButtonStandartKeyb")->isEnabled(), true);
+}
+
+void TestSchemeTabs::spinBoxesTakeTheirRangesAndSteps_data()
+{
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("step");
+    auto row = [](const char* spin, int minimum, int maximum, int step) {
+        QTest::newRow(spin) << QString::fromLatin1(spin) << minimum << maximum << step;
+    };
+    row("spinBoxCalibButtonsCheck", 5, 50, 1);
+    row("spinBoxCalibCirclesCount", 2, 50, 1);
+    row("spinBoxShowStimulTime", 50, 3000, 10);
+    row("spinBoxHideStimulTime", 0, 3000, 10);
+    row("spinBoxCalibrationRelaxTime", 0, 3000, 5);
+    row("sb_CheckboardParadigmStimulusCount", 5, 20, 1);
+    row("spinBoxTextSzInCell", 10, 50, 1);
+    row("spinBoxTextSzInCellFast", 10, 50, 1);
+    row("spinBoxCellShowBorderWidth", 0, 10, 1);
+    row("spinBoxCellBorderWidth", 0, 10, 1);
+    row("spinBoxHideDialogDelay", 2, 15, 1);
+    row("spinBoxFlashPictureMargins", 0, 50, 1);
+    row("spinBoxFlashPictureOverlayOpacity", 0, 100, 1);
+    row("spinBoxGameLevel", 1, 5, 1);
+    row("sb_Game_ShowStimulTime", 50, 3000, 10);
+    row("sb_Game_HideStimulTime", 0, 3000, 10);
+    row("sb_Game_CalibButtonsCheck", 5, 50, 1);
+    row("sb_Game_CalibCirclesCount", 2, 50, 1);
+    row("sb_Game_CL1", 10, 100, 5);
+    row("sb_Game_CL0", 10, 100, 5);
+    row("sb_MemorySecondCardTime", 0, 3000, 10);
+    row("sb_MemoryStartDisplay", 5, 3000, 1);
+    row("sb_MemoryGoalsTime", 0, 3000, 10);
+    row("sb_MemoryRowsCount", 2, 6, 1);
+    row("sb_MemoryColsCount", 2, 6, 1);
+}
+
+void TestSchemeTabs::spinBoxesTakeTheirRangesAndSteps()
+{
+    QFETCH(QString, spin);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, step);
+    TempWorkDir dir;
+    SettingsFixture fixture(localConfig());
+    QVERIFY(fixture.settings());
+    auto* box = fixture.find<QSpinBox>(spin.toLatin1().constData());
+    QVERIFY(box);
+    QCOMPARE(box->minimum(), minimum);
+    QCOMPARE(box->maximum(), maximum);
+    QCOMPARE(box->singleStep(), step);
+}
+
+void TestSchemeTabs::clearedCheckerboardDisablesItsCountAndKeepsIt()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    SettingsFixture fixture(configWith(QStringLiteral("m_CheckboardParadigm"), 1));
+    SettingsWindow* settings = fixture.settings();
+    QVERIFY(settings);
+    auto* group = fixture.find<QGroupBox>("gb_UseCheckboardParadigm");
+    auto* count = fixture.find<QSpinBox>("sb_CheckboardParadigmStimulusCount");
+    QVERIFY(count->isEnabled());
+    QVERIFY(drive(count, QStringLiteral("value"), QStringLiteral("14")));
+    QVERIFY(drive(group, QStringLiteral("click"), QString()));
+    QCOMPARE(current(settings->WorkingConfig()).m_CheckboardParadigm, 0);
+    QVERIFY(!count->isEnabled());
+    QCOMPARE(count->value(), 14);
+    QCOMPARE(current(settings->WorkingConfig()).m_CheckboardParadigmStimulusCount, 14);
 }
 
 QTEST_MAIN(TestSchemeTabs)

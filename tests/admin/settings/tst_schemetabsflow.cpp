@@ -54,6 +54,7 @@ class TestSchemeTabsFlow : public QObject
 private slots:
     void levelControlsShowTheWorkingCopysLevel();
     void levelShowsTheNewlyCurrentScheme();
+    void oddMemoryBoardIsAcceptedThenShownEvenedAfterTheSave();
     void picturePairsKeepOneBoxTicked_data();
     void picturePairsKeepOneBoxTicked();
     void storedPictureValuesOutsideTheirRangeLeaveTheBoxesClear_data();
@@ -118,6 +119,24 @@ void TestSchemeTabsFlow::levelShowsTheNewlyCurrentScheme()
     settings->SetCurrentSchemeIndex(1);
     fixture.find<QSpinBox>("spinBoxGameLevel")->setValue(3);
     QCOMPARE(fixture.find<QSpinBox>("sb_Game_CL1")->value(), 70);
+}
+
+void TestSchemeTabsFlow::oddMemoryBoardIsAcceptedThenShownEvenedAfterTheSave()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    SettingsFixture fixture(localConfig());
+    SettingsWindow* settings = fixture.settings();
+    QVERIFY(settings);
+    auto* rows = fixture.find<QSpinBox>("sb_MemoryRowsCount");
+    auto* cols = fixture.find<QSpinBox>("sb_MemoryColsCount");
+    QVERIFY(drive(rows, QStringLiteral("value"), QStringLiteral("3")));
+    QVERIFY(drive(cols, QStringLiteral("value"), QStringLiteral("5")));
+    QCOMPARE(current(settings->WorkingConfig()).m_MemoryRowsCount, 3);
+    QCOMPARE(current(settings->WorkingConfig()).m_MemoryColsCount, 5);
+    QTest::mouseClick(fixture.find<QPushButton>("pushButtonSave"), Qt::LeftButton);
+    QCOMPARE(rows->value(), 3);
+    QCOMPARE(cols->value(), 4);
 }
 
 void TestSchemeTabsFlow::picturePairsKeepOneBoxTicked_data()
