@@ -243,12 +243,11 @@ void SettingsWindow::SetCheckboardStimulusCount(int value)
     SetSchemeField(&WorkScheme::m_CheckboardParadigmStimulusCount, value, Notify::Scheme);
 }
 
+// An ordinary scheme edit: it reaches the console with the save, so that a choice the operator
+// later discards is never in force.
 void SettingsWindow::SetCalibrationKeyboard(int value)
 {
-    SetSchemeField(&WorkScheme::m_CalibrationKeyboard, value, Notify::None);
-    // The calibration screen reads its keyboard from the main window at once.
-    m_Window.SetConfig(m_WorkingConfig);
-    EmitUpdateColorScheme();
+    SetSchemeField(&WorkScheme::m_CalibrationKeyboard, value, Notify::Scheme);
 }
 
 void SettingsWindow::SetCellBorderWidth(int value)

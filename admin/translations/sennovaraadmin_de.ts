@@ -747,4 +747,298 @@ zeigen</translation>
 Konfiguration speichern oder Aktion abbrechen?</translation>
     </message>
 </context>
+<context>
+    <name>KeyboardTab</name>
+    <message>
+        <source>Клавиатура в калибровке</source>
+        <translation>Tastatur in der Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Аналогичная клавиатуре чата</source>
+        <translation>Wie die Chat-Tastatur</translation>
+    </message>
+    <message>
+        <source>Калибровка с картинками</source>
+        <translation>Kalibrierung mit Bildern</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Стандартная</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>3 клавиатуры</source>
+        <translation>3 Tastaturen</translation>
+    </message>
+    <message>
+        <source>Секторальная</source>
+        <translation>Sektoral</translation>
+    </message>
+    <message>
+        <source>Повторения</source>
+        <translation>Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Количество букв</source>
+        <translation>Anzahl der Buchstaben</translation>
+    </message>
+    <message>
+        <source>Количество циклов</source>
+        <translation>Anzahl der Zyklen</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Отображение стумла (мс)</source>
+        <translation>Reizanzeige (ms)</translation>
+    </message>
+    <message>
+        <source>Задержка после отображения (мс)</source>
+        <translation>Pause nach der Anzeige (ms)</translation>
+    </message>
+    <message>
+        <source>Отдых в процессе калибровки (сек)</source>
+        <translation>Ruhe während der Kalibrierung (s)</translation>
+    </message>
+    <message>
+        <source>Использовать алгоритм шахматной парадигмы для подсветок</source>
+        <translation>Schachbrett-Paradigma für das Aufleuchten verwenden</translation>
+    </message>
+    <message>
+        <source>Количество подсвечиваемых стимулов (шт)</source>
+        <translation>Gleichzeitig aufleuchtende Reize</translation>
+    </message>
+</context>
+<context>
+    <name>WinParamsTab</name>
+    <message>
+        <source>Общий цвет фона экрана</source>
+        <translation>Hintergrundfarbe des Bildschirms</translation>
+    </message>
+    <message>
+        <source>Цвет в окнах с текстом</source>
+        <translation>Farbe der Textfenster</translation>
+    </message>
+    <message>
+        <source>Цвет текста в окне ввода текста</source>
+        <translation>Textfarbe im Eingabefenster</translation>
+    </message>
+    <message>
+        <source>Цвет рамки окна с текстом</source>
+        <translation>Rahmenfarbe der Textfenster</translation>
+    </message>
+    <message>
+        <source>Цвет текста при удалении</source>
+        <translation>Farbe des zu löschenden Textes</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonParamsTab</name>
+    <message>
+        <source>Цвет надписи в нормальном сост.:</source>
+        <translation>Beschriftungsfarbe, normal:</translation>
+    </message>
+    <message>
+        <source>Цвет надписи при стимуляции</source>
+        <translation>Beschriftungsfarbe beim Aufleuchten</translation>
+    </message>
+    <message>
+        <source>Цвет надписи в неактивном сост.:</source>
+        <translation>Beschriftungsfarbe, inaktiv:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в нормальном сост.:</source>
+        <translation>Tastenfarbe, normal:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в подсвеченном сост.:</source>
+        <translation>Tastenfarbe, leuchtend:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в неактивном сост.:</source>
+        <translation>Tastenfarbe, inaktiv:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки при демонстрации:</source>
+        <translation>Tastenrahmenfarbe bei Vorführung:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в неактивном состоянии:</source>
+        <translation>Tastenrahmenfarbe, inaktiv:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в подсвеченном сост.:</source>
+        <translation>Tastenrahmenfarbe, leuchtend:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в нормальном сост.:</source>
+        <translation>Tastenrahmenfarbe, normal:</translation>
+    </message>
+    <message>
+        <source>Текст в кнопке</source>
+        <translation>Tastentext</translation>
+    </message>
+    <message>
+        <source>Текст в кнопке быстрого набора:</source>
+        <translation>Text der Schnelleingabetaste:</translation>
+    </message>
+    <message>
+        <source>Толщина рамки при демо:</source>
+        <translation>Rahmenbreite bei Vorführung:</translation>
+    </message>
+    <message>
+        <source>Толщина рамки у кнопки:</source>
+        <translation>Rahmenbreite der Taste:</translation>
+    </message>
+</context>
+<context>
+    <name>DialogParamsTab</name>
+    <message>
+        <source>Обратный отсчет (сек)</source>
+        <translation>Countdown (s)</translation>
+    </message>
+    <message>
+        <source>Цвет текста в диалоге с отсчетом</source>
+        <translation>Textfarbe des Countdown-Dialogs</translation>
+    </message>
+</context>
+<context>
+    <name>FlashPicTab</name>
+    <message>
+        <source>Использовать картинку во время стимуляции</source>
+        <translation>Beim Aufleuchten ein Bild verwenden</translation>
+    </message>
+    <message>
+        <source>Картинка стимуляции</source>
+        <translation>Bild beim Aufleuchten</translation>
+    </message>
+    <message>
+        <source>Отступ картинки</source>
+        <translation>Bildabstand</translation>
+    </message>
+    <message>
+        <source>Проз-ть наложения на картинку (%):</source>
+        <translation>Deckkraft der Überlagerung (%):</translation>
+    </message>
+    <message>
+        <source>Цвет наложения на картинку</source>
+        <translation>Farbe der Überlagerung</translation>
+    </message>
+</context>
+<context>
+    <name>GameConfigurationTab</name>
+    <message>
+        <source>Запускать игру</source>
+        <translation>Spiel starten</translation>
+    </message>
+    <message>
+        <source>Перед калибровкой</source>
+        <translation>Vor der Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Никогда</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Настройки для уровня</source>
+        <translation>Einstellungen für Stufe</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Отображение стимула (мс)</source>
+        <translation>Reizanzeige (ms)</translation>
+    </message>
+    <message>
+        <source>Задержка после отображения (мс)</source>
+        <translation>Pause nach der Anzeige (ms)</translation>
+    </message>
+    <message>
+        <source>Калибровка:</source>
+        <translation>Kalibrierung:</translation>
+    </message>
+    <message>
+        <source>Количество букв</source>
+        <translation>Anzahl der Buchstaben</translation>
+    </message>
+    <message>
+        <source>Количество циклов</source>
+        <translation>Anzahl der Zyklen</translation>
+    </message>
+    <message>
+        <source>Качество калибровки для перехода на новый уровень</source>
+        <translation>Kalibrierqualität für die nächste Stufe</translation>
+    </message>
+    <message>
+        <source>Для целевого стимула</source>
+        <translation>Für den Zielreiz</translation>
+    </message>
+    <message>
+        <source>Для не целевого стимула</source>
+        <translation>Für den Nicht-Zielreiz</translation>
+    </message>
+    <message>
+        <source>Мемори</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>Сразу после калибровки запускать игру “Мемори”</source>
+        <translation>Das Spiel „Memory“ direkt nach der Kalibrierung starten</translation>
+    </message>
+    <message>
+        <source>Использовать рубашку в карточках</source>
+        <translation>Kartenrücken verwenden</translation>
+    </message>
+    <message>
+        <source>Пауза после открытия второй карточки (сек)</source>
+        <translation>Pause nach dem Aufdecken der zweiten Karte (s)</translation>
+    </message>
+    <message>
+        <source>Таймаут стартового экрана (сек)</source>
+        <translation>Zeitlimit des Startbildschirms (s)</translation>
+    </message>
+    <message>
+        <source>Время отображения рекордов (сек)</source>
+        <translation>Anzeigedauer der Rekorde (s)</translation>
+    </message>
+    <message>
+        <source>Типы картинок</source>
+        <translation>Bildarten</translation>
+    </message>
+    <message>
+        <source>Фрукты</source>
+        <translation>Obst</translation>
+    </message>
+    <message>
+        <source>Животные</source>
+        <translation>Tiere</translation>
+    </message>
+    <message>
+        <source>Цвет картинок</source>
+        <translation>Bildfarbe</translation>
+    </message>
+    <message>
+        <source>Цветные</source>
+        <translation>Farbig</translation>
+    </message>
+    <message>
+        <source>Черно-белые</source>
+        <translation>Schwarzweiß</translation>
+    </message>
+    <message>
+        <source>Количество строк в игре</source>
+        <translation>Anzahl der Zeilen im Spiel</translation>
+    </message>
+    <message>
+        <source>Количество столбцов в игре</source>
+        <translation>Anzahl der Spalten im Spiel</translation>
+    </message>
+</context>
 </TS>

@@ -747,4 +747,298 @@ signals</translation>
 Save the configuration or cancel the action?</translation>
     </message>
 </context>
+<context>
+    <name>KeyboardTab</name>
+    <message>
+        <source>Клавиатура в калибровке</source>
+        <translation>Keyboard used in calibration</translation>
+    </message>
+    <message>
+        <source>Аналогичная клавиатуре чата</source>
+        <translation>Same as the chat keyboard</translation>
+    </message>
+    <message>
+        <source>Калибровка с картинками</source>
+        <translation>Calibration with pictures</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Стандартная</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>3 клавиатуры</source>
+        <translation>3 keyboards</translation>
+    </message>
+    <message>
+        <source>Секторальная</source>
+        <translation>Sectoral</translation>
+    </message>
+    <message>
+        <source>Повторения</source>
+        <translation>Repetitions</translation>
+    </message>
+    <message>
+        <source>Количество букв</source>
+        <translation>Number of letters</translation>
+    </message>
+    <message>
+        <source>Количество циклов</source>
+        <translation>Number of cycles</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>Отображение стумла (мс)</source>
+        <translation>Stimulus display (ms)</translation>
+    </message>
+    <message>
+        <source>Задержка после отображения (мс)</source>
+        <translation>Delay after display (ms)</translation>
+    </message>
+    <message>
+        <source>Отдых в процессе калибровки (сек)</source>
+        <translation>Rest during calibration (s)</translation>
+    </message>
+    <message>
+        <source>Использовать алгоритм шахматной парадигмы для подсветок</source>
+        <translation>Use the checkerboard paradigm for the flashes</translation>
+    </message>
+    <message>
+        <source>Количество подсвечиваемых стимулов (шт)</source>
+        <translation>Stimuli lit per flash</translation>
+    </message>
+</context>
+<context>
+    <name>WinParamsTab</name>
+    <message>
+        <source>Общий цвет фона экрана</source>
+        <translation>Screen background colour</translation>
+    </message>
+    <message>
+        <source>Цвет в окнах с текстом</source>
+        <translation>Colour of the text windows</translation>
+    </message>
+    <message>
+        <source>Цвет текста в окне ввода текста</source>
+        <translation>Text colour of the input window</translation>
+    </message>
+    <message>
+        <source>Цвет рамки окна с текстом</source>
+        <translation>Border colour of the text windows</translation>
+    </message>
+    <message>
+        <source>Цвет текста при удалении</source>
+        <translation>Colour of text being deleted</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonParamsTab</name>
+    <message>
+        <source>Цвет надписи в нормальном сост.:</source>
+        <translation>Label colour, normal:</translation>
+    </message>
+    <message>
+        <source>Цвет надписи при стимуляции</source>
+        <translation>Label colour while flashing</translation>
+    </message>
+    <message>
+        <source>Цвет надписи в неактивном сост.:</source>
+        <translation>Label colour, inactive:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в нормальном сост.:</source>
+        <translation>Button colour, normal:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в подсвеченном сост.:</source>
+        <translation>Button colour, lit:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в неактивном сост.:</source>
+        <translation>Button colour, inactive:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки при демонстрации:</source>
+        <translation>Button border colour when shown:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в неактивном состоянии:</source>
+        <translation>Button border colour, inactive:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в подсвеченном сост.:</source>
+        <translation>Button border colour, lit:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в нормальном сост.:</source>
+        <translation>Button border colour, normal:</translation>
+    </message>
+    <message>
+        <source>Текст в кнопке</source>
+        <translation>Button text</translation>
+    </message>
+    <message>
+        <source>Текст в кнопке быстрого набора:</source>
+        <translation>Quick entry button text:</translation>
+    </message>
+    <message>
+        <source>Толщина рамки при демо:</source>
+        <translation>Border width when shown:</translation>
+    </message>
+    <message>
+        <source>Толщина рамки у кнопки:</source>
+        <translation>Button border width:</translation>
+    </message>
+</context>
+<context>
+    <name>DialogParamsTab</name>
+    <message>
+        <source>Обратный отсчет (сек)</source>
+        <translation>Countdown (s)</translation>
+    </message>
+    <message>
+        <source>Цвет текста в диалоге с отсчетом</source>
+        <translation>Text colour of the countdown dialog</translation>
+    </message>
+</context>
+<context>
+    <name>FlashPicTab</name>
+    <message>
+        <source>Использовать картинку во время стимуляции</source>
+        <translation>Use a picture while flashing</translation>
+    </message>
+    <message>
+        <source>Картинка стимуляции</source>
+        <translation>Flash picture</translation>
+    </message>
+    <message>
+        <source>Отступ картинки</source>
+        <translation>Picture margin</translation>
+    </message>
+    <message>
+        <source>Проз-ть наложения на картинку (%):</source>
+        <translation>Overlay opacity (%):</translation>
+    </message>
+    <message>
+        <source>Цвет наложения на картинку</source>
+        <translation>Overlay colour</translation>
+    </message>
+</context>
+<context>
+    <name>GameConfigurationTab</name>
+    <message>
+        <source>Запускать игру</source>
+        <translation>Run the game</translation>
+    </message>
+    <message>
+        <source>Перед калибровкой</source>
+        <translation>Before calibration</translation>
+    </message>
+    <message>
+        <source>Никогда</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Настройки для уровня</source>
+        <translation>Settings for level</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>Отображение стимула (мс)</source>
+        <translation>Stimulus display (ms)</translation>
+    </message>
+    <message>
+        <source>Задержка после отображения (мс)</source>
+        <translation>Delay after display (ms)</translation>
+    </message>
+    <message>
+        <source>Калибровка:</source>
+        <translation>Calibration:</translation>
+    </message>
+    <message>
+        <source>Количество букв</source>
+        <translation>Number of letters</translation>
+    </message>
+    <message>
+        <source>Количество циклов</source>
+        <translation>Number of cycles</translation>
+    </message>
+    <message>
+        <source>Качество калибровки для перехода на новый уровень</source>
+        <translation>Calibration quality needed for the next level</translation>
+    </message>
+    <message>
+        <source>Для целевого стимула</source>
+        <translation>For the target stimulus</translation>
+    </message>
+    <message>
+        <source>Для не целевого стимула</source>
+        <translation>For the non-target stimulus</translation>
+    </message>
+    <message>
+        <source>Мемори</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>Сразу после калибровки запускать игру “Мемори”</source>
+        <translation>Start the “Memory” game right after calibration</translation>
+    </message>
+    <message>
+        <source>Использовать рубашку в карточках</source>
+        <translation>Show card backs</translation>
+    </message>
+    <message>
+        <source>Пауза после открытия второй карточки (сек)</source>
+        <translation>Pause after the second card is turned (s)</translation>
+    </message>
+    <message>
+        <source>Таймаут стартового экрана (сек)</source>
+        <translation>Start screen time-out (s)</translation>
+    </message>
+    <message>
+        <source>Время отображения рекордов (сек)</source>
+        <translation>Records display time (s)</translation>
+    </message>
+    <message>
+        <source>Типы картинок</source>
+        <translation>Picture kinds</translation>
+    </message>
+    <message>
+        <source>Фрукты</source>
+        <translation>Fruit</translation>
+    </message>
+    <message>
+        <source>Животные</source>
+        <translation>Animals</translation>
+    </message>
+    <message>
+        <source>Цвет картинок</source>
+        <translation>Picture colour</translation>
+    </message>
+    <message>
+        <source>Цветные</source>
+        <translation>Coloured</translation>
+    </message>
+    <message>
+        <source>Черно-белые</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Количество строк в игре</source>
+        <translation>Number of rows in the game</translation>
+    </message>
+    <message>
+        <source>Количество столбцов в игре</source>
+        <translation>Number of columns in the game</translation>
+    </message>
+</context>
 </TS>

@@ -747,4 +747,298 @@
 Сохранить конфигурацию или отменить действие?</translation>
     </message>
 </context>
+<context>
+    <name>KeyboardTab</name>
+    <message>
+        <source>Клавиатура в калибровке</source>
+        <translation>Клавиатура в калибровке</translation>
+    </message>
+    <message>
+        <source>Аналогичная клавиатуре чата</source>
+        <translation>Аналогичная клавиатуре чата</translation>
+    </message>
+    <message>
+        <source>Калибровка с картинками</source>
+        <translation>Калибровка с картинками</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Стандартная</source>
+        <translation>Стандартная</translation>
+    </message>
+    <message>
+        <source>3 клавиатуры</source>
+        <translation>3 клавиатуры</translation>
+    </message>
+    <message>
+        <source>Секторальная</source>
+        <translation>Секторальная</translation>
+    </message>
+    <message>
+        <source>Повторения</source>
+        <translation>Повторения</translation>
+    </message>
+    <message>
+        <source>Количество букв</source>
+        <translation>Количество букв</translation>
+    </message>
+    <message>
+        <source>Количество циклов</source>
+        <translation>Количество циклов</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Отображение стумла (мс)</source>
+        <translation>Отображение стумла (мс)</translation>
+    </message>
+    <message>
+        <source>Задержка после отображения (мс)</source>
+        <translation>Задержка после отображения (мс)</translation>
+    </message>
+    <message>
+        <source>Отдых в процессе калибровки (сек)</source>
+        <translation>Отдых в процессе калибровки (сек)</translation>
+    </message>
+    <message>
+        <source>Использовать алгоритм шахматной парадигмы для подсветок</source>
+        <translation>Использовать алгоритм шахматной парадигмы для подсветок</translation>
+    </message>
+    <message>
+        <source>Количество подсвечиваемых стимулов (шт)</source>
+        <translation>Количество подсвечиваемых стимулов (шт)</translation>
+    </message>
+</context>
+<context>
+    <name>WinParamsTab</name>
+    <message>
+        <source>Общий цвет фона экрана</source>
+        <translation>Общий цвет фона экрана</translation>
+    </message>
+    <message>
+        <source>Цвет в окнах с текстом</source>
+        <translation>Цвет в окнах с текстом</translation>
+    </message>
+    <message>
+        <source>Цвет текста в окне ввода текста</source>
+        <translation>Цвет текста в окне ввода текста</translation>
+    </message>
+    <message>
+        <source>Цвет рамки окна с текстом</source>
+        <translation>Цвет рамки окна с текстом</translation>
+    </message>
+    <message>
+        <source>Цвет текста при удалении</source>
+        <translation>Цвет текста при удалении</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonParamsTab</name>
+    <message>
+        <source>Цвет надписи в нормальном сост.:</source>
+        <translation>Цвет надписи в нормальном сост.:</translation>
+    </message>
+    <message>
+        <source>Цвет надписи при стимуляции</source>
+        <translation>Цвет надписи при стимуляции</translation>
+    </message>
+    <message>
+        <source>Цвет надписи в неактивном сост.:</source>
+        <translation>Цвет надписи в неактивном сост.:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в нормальном сост.:</source>
+        <translation>Цвет кнопки в нормальном сост.:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в подсвеченном сост.:</source>
+        <translation>Цвет кнопки в подсвеченном сост.:</translation>
+    </message>
+    <message>
+        <source>Цвет кнопки в неактивном сост.:</source>
+        <translation>Цвет кнопки в неактивном сост.:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки при демонстрации:</source>
+        <translation>Цвет рамки у кнопки при демонстрации:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в неактивном состоянии:</source>
+        <translation>Цвет рамки у кнопки в неактивном состоянии:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в подсвеченном сост.:</source>
+        <translation>Цвет рамки у кнопки в подсвеченном сост.:</translation>
+    </message>
+    <message>
+        <source>Цвет рамки у кнопки в нормальном сост.:</source>
+        <translation>Цвет рамки у кнопки в нормальном сост.:</translation>
+    </message>
+    <message>
+        <source>Текст в кнопке</source>
+        <translation>Текст в кнопке</translation>
+    </message>
+    <message>
+        <source>Текст в кнопке быстрого набора:</source>
+        <translation>Текст в кнопке быстрого набора:</translation>
+    </message>
+    <message>
+        <source>Толщина рамки при демо:</source>
+        <translation>Толщина рамки при демо:</translation>
+    </message>
+    <message>
+        <source>Толщина рамки у кнопки:</source>
+        <translation>Толщина рамки у кнопки:</translation>
+    </message>
+</context>
+<context>
+    <name>DialogParamsTab</name>
+    <message>
+        <source>Обратный отсчет (сек)</source>
+        <translation>Обратный отсчет (сек)</translation>
+    </message>
+    <message>
+        <source>Цвет текста в диалоге с отсчетом</source>
+        <translation>Цвет текста в диалоге с отсчетом</translation>
+    </message>
+</context>
+<context>
+    <name>FlashPicTab</name>
+    <message>
+        <source>Использовать картинку во время стимуляции</source>
+        <translation>Использовать картинку во время стимуляции</translation>
+    </message>
+    <message>
+        <source>Картинка стимуляции</source>
+        <translation>Картинка стимуляции</translation>
+    </message>
+    <message>
+        <source>Отступ картинки</source>
+        <translation>Отступ картинки</translation>
+    </message>
+    <message>
+        <source>Проз-ть наложения на картинку (%):</source>
+        <translation>Проз-ть наложения на картинку (%):</translation>
+    </message>
+    <message>
+        <source>Цвет наложения на картинку</source>
+        <translation>Цвет наложения на картинку</translation>
+    </message>
+</context>
+<context>
+    <name>GameConfigurationTab</name>
+    <message>
+        <source>Запускать игру</source>
+        <translation>Запускать игру</translation>
+    </message>
+    <message>
+        <source>Перед калибровкой</source>
+        <translation>Перед калибровкой</translation>
+    </message>
+    <message>
+        <source>Никогда</source>
+        <translation>Никогда</translation>
+    </message>
+    <message>
+        <source>Настройки для уровня</source>
+        <translation>Настройки для уровня</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Отображение стимула (мс)</source>
+        <translation>Отображение стимула (мс)</translation>
+    </message>
+    <message>
+        <source>Задержка после отображения (мс)</source>
+        <translation>Задержка после отображения (мс)</translation>
+    </message>
+    <message>
+        <source>Калибровка:</source>
+        <translation>Калибровка:</translation>
+    </message>
+    <message>
+        <source>Количество букв</source>
+        <translation>Количество букв</translation>
+    </message>
+    <message>
+        <source>Количество циклов</source>
+        <translation>Количество циклов</translation>
+    </message>
+    <message>
+        <source>Качество калибровки для перехода на новый уровень</source>
+        <translation>Качество калибровки для перехода на новый уровень</translation>
+    </message>
+    <message>
+        <source>Для целевого стимула</source>
+        <translation>Для целевого стимула</translation>
+    </message>
+    <message>
+        <source>Для не целевого стимула</source>
+        <translation>Для не целевого стимула</translation>
+    </message>
+    <message>
+        <source>Мемори</source>
+        <translation>Мемори</translation>
+    </message>
+    <message>
+        <source>Сразу после калибровки запускать игру “Мемори”</source>
+        <translation>Сразу после калибровки запускать игру “Мемори”</translation>
+    </message>
+    <message>
+        <source>Использовать рубашку в карточках</source>
+        <translation>Использовать рубашку в карточках</translation>
+    </message>
+    <message>
+        <source>Пауза после открытия второй карточки (сек)</source>
+        <translation>Пауза после открытия второй карточки (сек)</translation>
+    </message>
+    <message>
+        <source>Таймаут стартового экрана (сек)</source>
+        <translation>Таймаут стартового экрана (сек)</translation>
+    </message>
+    <message>
+        <source>Время отображения рекордов (сек)</source>
+        <translation>Время отображения рекордов (сек)</translation>
+    </message>
+    <message>
+        <source>Типы картинок</source>
+        <translation>Типы картинок</translation>
+    </message>
+    <message>
+        <source>Фрукты</source>
+        <translation>Фрукты</translation>
+    </message>
+    <message>
+        <source>Животные</source>
+        <translation>Животные</translation>
+    </message>
+    <message>
+        <source>Цвет картинок</source>
+        <translation>Цвет картинок</translation>
+    </message>
+    <message>
+        <source>Цветные</source>
+        <translation>Цветные</translation>
+    </message>
+    <message>
+        <source>Черно-белые</source>
+        <translation>Черно-белые</translation>
+    </message>
+    <message>
+        <source>Количество строк в игре</source>
+        <translation>Количество строк в игре</translation>
+    </message>
+    <message>
+        <source>Количество столбцов в игре</source>
+        <translation>Количество столбцов в игре</translation>
+    </message>
+</context>
 </TS>

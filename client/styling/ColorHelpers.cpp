@@ -24,3 +24,8 @@ quint32 HexStringToRgb(const QString& text)
     return 0xFF000000u | (quint32(color.red()) << 16) | (quint32(color.green()) << 8)
            | quint32(color.blue());
 }
+
+QString ColorToRgbString(QColor color)
+{
+    return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
+}

@@ -13,6 +13,8 @@ private slots:
     void hexStringToColorReadsAfterTheFirstCharacter();
     void hexStringToRgbIsOpaque_data();
     void hexStringToRgbIsOpaque();
+    void colorToRgbStringWritesDecimalChannels_data();
+    void colorToRgbStringWritesDecimalChannels();
 };
 
 void TestColorHelpers::colorToHexStringWritesTwoUpperCaseDigitsPerChannel_data()
@@ -76,6 +78,23 @@ void TestColorHelpers::hexStringToRgbIsOpaque()
     QCOMPARE(HexStringToRgb(text), rgb);
     QCOMPARE(ColorToHexString(QColor::fromRgb(HexStringToRgb(text))).toUpper(),
              ColorToHexString(HexStringToColor(text)));
+}
+
+void TestColorHelpers::colorToRgbStringWritesDecimalChannels_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("scheme background") << QColor::fromRgb(0xFF94B2D6) << "rgb(148, 178, 214)";
+    QTest::newRow("black") << QColor(0, 0, 0) << "rgb(0, 0, 0)";
+    QTest::newRow("white") << QColor(255, 255, 255) << "rgb(255, 255, 255)";
+    QTest::newRow("alpha dropped") << QColor(1, 20, 255, 0x10) << "rgb(1, 20, 255)";
+}
+
+void TestColorHelpers::colorToRgbStringWritesDecimalChannels()
+{
+    QFETCH(QColor, color);
+    QFETCH(QString, text);
+    QCOMPARE(ColorToRgbString(color), text);
 }
 
 QTEST_GUILESS_MAIN(TestColorHelpers)
