@@ -9,6 +9,7 @@
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/ClassificatorListItem.h"
+#include "common/services/ContactInfo.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -106,7 +107,7 @@ public:
     void ResetCalibrationResult() override;
     bool IsClassificatorCalibrated(int row) const;
     QString CalibrationClassifierUrl() const override;
-    QString DefaultClassifierUrl() const;
+    QString DefaultClassifierUrl() const override;
     const QVector<ClassificatorListItem>& classificatorList() const { return m_Classificators; }
     int currentClassificatorRow() const { return m_CurrentRow; }
     const ClassificatorListItem& currentClassificator() const { return m_CurrentClassificator; }
@@ -126,6 +127,8 @@ public:
     void StartChat() override;
     void StartGame() override;
     void Quit() override;
+    QList<ContactInfo>* ContactInfoList() override { return &m_Contacts; }
+    bool IsDesignerTabShown() const override;
     // The emulated samples of one EEG tick for a device type.
     static VEXO_EEG_DATA_LIST EmulatedSamples(int deviceType);
 
@@ -178,6 +181,8 @@ private:
     ClassificatorListItem m_CurrentClassificator;
     bool m_NoUpdates = false;
     ElectrodeReplaces m_Replaces;
+    // The contacts and chats the designer's button editor fetched last.
+    QList<ContactInfo> m_Contacts;
     std::unique_ptr<ProcessLauncher> m_Launcher;
     std::unique_ptr<WlanReport> m_Wlan;
 };
