@@ -25,6 +25,7 @@
 class ConsoleScreen;
 class ProcessLauncher;
 class QSemaphore;
+class SettingsWindow;
 class QVBoxLayout;
 class WlanReport;
 
@@ -106,6 +107,8 @@ public:
     void SetCalibrationResult(int cl0, int cl1) override;
     void ResetCalibrationResult() override;
     bool IsClassificatorCalibrated(int row) const;
+    // The classifier row the calibration uses; the settings' classifier list follows its current row.
+    void SetCurrentClassificatorRow(int row) { m_CurrentRow = row; }
     QString CalibrationClassifierUrl() const override;
     QString DefaultClassifierUrl() const override;
     const QVector<ClassificatorListItem>& classificatorList() const { return m_Classificators; }
@@ -122,6 +125,8 @@ public:
     ElectrodeReplaces::Table ElectrodeReplaceTable() const override { return m_Replaces.table(); }
     ElectrodeReplaces& electrodeReplaces() { return m_Replaces; }
     void SaveElectrodeReplaces() override;
+    // Settings screen: unsaved settings saved or not (false without the settings screen).
+    bool ConfirmSettingsSaved();
     QStringList LaunchArguments() const;
     bool IsGameInstalled() const override;
     void StartChat() override;
@@ -151,6 +156,9 @@ private:
     QString ProgramPath(const QString& programName) const;
     void Exit(int code);
     void FinishStartupCheck();
+    // The settings screen while it is shown, else null.
+    SettingsWindow* settingsScreen() const;
+    void SettingsEegActions(bool enabled);
 
     ConsoleSetup m_Setup;
     QWidget* m_CentralWidget = nullptr;

@@ -3,6 +3,8 @@
 
 #include "admin/console/MainWindow.h"
 
+#include "admin/settings/SettingsWindow.h"
+
 #include "common/services/WebService.h"
 
 #include <QByteArray>
@@ -165,6 +167,8 @@ void MainWindow::SelectClassificator(int row)
     if (row < 0 || row >= m_Classificators.size() || m_Config.m_UseHTTP == 0)
         return;
     m_CurrentClassificator = m_Classificators.at(row);
+    if (SettingsWindow* settings = settingsScreen())
+        settings->SetCurrentClassificator(m_CurrentClassificator);
     if (m_CurrentClassificator.cl0 == -1 || m_CurrentClassificator.cl1 == -1)
         return;
     // The chat client and the game read this file when they start: never half of it.
@@ -197,4 +201,8 @@ void MainWindow::ResetCalibrationResult()
     item.cl1 = -1;
     if (m_CurrentScreenId == ConsoleScreens::Settings && m_CurrentClassificator.id == item.id)
         m_CurrentClassificator = item;
+    if (SettingsWindow* settings = settingsScreen()) {
+        settings->SetClassificatorList(m_Classificators, m_CurrentRow);
+        settings->SetCurrentClassificator(m_CurrentClassificator);
+    }
 }

@@ -34,6 +34,7 @@ bool MainWindow::ConnectEeg()
     }
     if (m_Config.m_EegEmulator != 0) {
         CLogger::Warning(&m_Logger, "Подключение ЭЭГ прервано по причине использования эмуляции\n");
+        SettingsEegActions(true);
         return true;
     }
     if (type == 4)
@@ -52,6 +53,7 @@ bool MainWindow::ConnectEeg()
     if (created && opened && started) {
         if (type == 3)
             m_EegDevice.SetSampleRate(1000);
+        SettingsEegActions(true);
         return true;
     }
     return false;
@@ -60,6 +62,7 @@ bool MainWindow::ConnectEeg()
 bool MainWindow::DisconnectEeg()
 {
     m_EegDevice.Stop();
+    SettingsEegActions(false);
     return true;
 }
 

@@ -49,12 +49,6 @@ void SettingsWindow::SetLevelField(int (WorkScheme::*column)[WorkScheme::LevelCo
         EmitUpdateColorScheme();
 }
 
-void SettingsWindow::SetLoggedSwitch(int ProgramConfig::*field, int state, const char* logText)
-{
-    m_WorkingConfig.*field = state;
-    CLogger::Info(m_Window.GetLogger(), logText, state);
-}
-
 // ---- configuration fields --------------------------------------------------------------------
 
 void SettingsWindow::SetLogin(const QString& text)
@@ -141,7 +135,8 @@ void SettingsWindow::SetMemoryStart(int state)
 
 void SettingsWindow::SetEegEmulation(int state)
 {
-    SetLoggedSwitch(&ProgramConfig::m_EegEmulator, state, "Переключен режим эмуляции ЭЭГ, теперь: %i\n");
+    m_WorkingConfig.m_EegEmulator = state;
+    CLogger::Info(m_Window.GetLogger(), "Переключен режим эмуляции ЭЭГ, теперь: %i\n", state);
     if (state == 0) {
         DisableEegActions();
         SetEegConnectEnabled(true);
@@ -155,25 +150,26 @@ void SettingsWindow::SetEegEmulation(int state)
 
 void SettingsWindow::SetWebEmulation(int state)
 {
-    SetLoggedSwitch(&ProgramConfig::m_WebEmulator, state, "Переключен режим эмуляции веб-сервиса, теперь: %i\n");
+    m_WorkingConfig.m_WebEmulator = state;
+    CLogger::Info(m_Window.GetLogger(), "Переключен режим эмуляции веб-сервиса, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetClassificatorEmulation(int state)
 {
-    SetLoggedSwitch(&ProgramConfig::m_ClassificationEmulator, state,
-                    "Переключен режим эмуляции классификатора, теперь: %i\n");
+    m_WorkingConfig.m_ClassificationEmulator = state;
+    CLogger::Info(m_Window.GetLogger(), "Переключен режим эмуляции классификатора, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetIgnoreElectrodeDetach(int state)
 {
-    SetLoggedSwitch(&ProgramConfig::m_IgnoreElectrodeLoss, state,
-                    "Переключен режим определения отвала электродов, теперь: %i\n");
+    m_WorkingConfig.m_IgnoreElectrodeLoss = state;
+    CLogger::Info(m_Window.GetLogger(), "Переключен режим определения отвала электродов, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetUseHttp(int state)
 {
-    SetLoggedSwitch(&ProgramConfig::m_UseHTTP, state,
-                    "Переключен режим подключения к классификатору по HTTP, теперь: %i\n");
+    m_WorkingConfig.m_UseHTTP = state;
+    CLogger::Info(m_Window.GetLogger(), "Переключен режим подключения к классификатору по HTTP, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetLanguage(int language)

@@ -3,6 +3,9 @@
 #include "admin/console/ConsoleScreens.h"
 #include "admin/console/MainWindow.h"
 #include "admin/settings/BaseTab.h"
+#include "admin/settings/ClassificatorTab.h"
+#include "admin/settings/EegTab.h"
+#include "admin/settings/MainTab.h"
 #include "admin/settings/SettingsDialogs.h"
 #include "admin/settings/SettingsPages.h"
 #include "common/services/CLogger.h"
@@ -129,13 +132,14 @@ void SettingsWindow::onShown()
 
 void SettingsWindow::SetClassificatorList(const QVector<ClassificatorListItem>& list, int row)
 {
-    Q_UNUSED(list);
-    Q_UNUSED(row);
+    if (auto* tab = qobject_cast<ClassificatorTab*>(m_TabClassificator))
+        tab->SetClassificatorList(list, row);
 }
 
 void SettingsWindow::SetCurrentClassificator(const ClassificatorListItem& item)
 {
-    Q_UNUSED(item);
+    if (auto* tab = qobject_cast<ClassificatorTab*>(m_TabClassificator))
+        tab->SetCurrentClassificator(item);
 }
 
 void SettingsWindow::EnableEegActions()
@@ -284,14 +288,18 @@ void SettingsWindow::EmitConfigChanged()
 
 void SettingsWindow::SetEegConnectEnabled(bool enabled)
 {
-    Q_UNUSED(enabled);
+    if (auto* tab = qobject_cast<EegTab*>(m_TabEeg))
+        tab->setConnectEnabled(enabled);
 }
 
 void SettingsWindow::ResetEegElectrodes()
 {
+    if (auto* tab = qobject_cast<EegTab*>(m_TabEeg))
+        tab->resetElectrodes();
 }
 
 void SettingsWindow::ShowOpenVpnPath(const QString& path)
 {
-    Q_UNUSED(path);
+    if (auto* tab = qobject_cast<MainTab*>(m_TabMain))
+        tab->setOpenVPNPath(path);
 }

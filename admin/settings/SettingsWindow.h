@@ -169,7 +169,6 @@ private:
     void SetSchemeField(T WorkScheme::*field, T value, Notify notify);
     void SetColor(quint32 WorkScheme::*field);
     void SetLevelField(int (WorkScheme::*column)[WorkScheme::LevelCount], int index, int value, Notify notify);
-    void SetLoggedSwitch(int ProgramConfig::*field, int state, const char* logText);
     void LeaveFor(int screen);
     // Hand-offs to the main and EEG tabs.
     void SetEegConnectEnabled(bool enabled);

@@ -578,4 +578,434 @@ Bildschirm:</translation>
         <translation>Die Kontaktliste kann nicht abgerufen werden!</translation>
     </message>
 </context>
+<context>
+    <name>ClassificatorTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Настройка протокола UDP</source>
+        <translation>UDP-Einstellungen</translation>
+    </message>
+    <message>
+        <source>IP адрес клиента</source>
+        <translation>IP-Adresse des Clients</translation>
+    </message>
+    <message>
+        <source>IP адрес классификатора</source>
+        <translation>IP-Adresse des Klassifikators</translation>
+    </message>
+    <message>
+        <source>Порт классификатора</source>
+        <translation>Port des Klassifikators</translation>
+    </message>
+    <message>
+        <source>Порт клиента</source>
+        <translation>Port des Clients</translation>
+    </message>
+    <message>
+        <source>Использовать протокол HTTP вместо UDP</source>
+        <translation>HTTP statt UDP verwenden</translation>
+    </message>
+    <message>
+        <source>Параметры классификатора (проткол HTTP)</source>
+        <translation>Parameter des Klassifikators (HTTP)</translation>
+    </message>
+    <message>
+        <source>Доступные классификаторы:</source>
+        <translation>Verfügbare Klassifikatoren:</translation>
+    </message>
+</context>
+<context>
+    <name>DebugTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Эмулятор ЭЭГ</source>
+        <translation>EEG-Emulator</translation>
+    </message>
+    <message>
+        <source>Эмулятор WebService</source>
+        <translation>WebService-Emulator</translation>
+    </message>
+    <message>
+        <source>Эмулятор классификатора</source>
+        <translation>Klassifikator-Emulator</translation>
+    </message>
+    <message>
+        <source>Игнорировать отвал электродов</source>
+        <translation>Gelöste Elektroden ignorieren</translation>
+    </message>
+</context>
+<context>
+    <name>EegTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Устройство:</source>
+        <translation>Gerät:</translation>
+    </message>
+    <message>
+        <source>Hox</source>
+        <translation>Hox</translation>
+    </message>
+    <message>
+        <source>Tarn</source>
+        <translation>Tarn</translation>
+    </message>
+    <message>
+        <source>QZD52</source>
+        <translation>QZD52</translation>
+    </message>
+    <message>
+        <source>Номер порта ЭЭГ:</source>
+        <translation>EEG-Portnummer:</translation>
+    </message>
+    <message>
+        <source>Enabled electrodes:</source>
+        <translation>Aktive Elektroden:</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>Po7</source>
+        <translation>Po7</translation>
+    </message>
+    <message>
+        <source>O1</source>
+        <translation>O1</translation>
+    </message>
+    <message>
+        <source>Pz</source>
+        <translation>Pz</translation>
+    </message>
+    <message>
+        <source>Oz</source>
+        <translation>Oz</translation>
+    </message>
+    <message>
+        <source>O2</source>
+        <translation>O2</translation>
+    </message>
+    <message>
+        <source>Po8</source>
+        <translation>Po8</translation>
+    </message>
+    <message>
+        <source>P4</source>
+        <translation>P4</translation>
+    </message>
+    <message>
+        <source>Подключить ЭЭГ</source>
+        <translation>EEG verbinden</translation>
+    </message>
+    <message>
+        <source>Отключить ЭЭГ</source>
+        <translation>EEG trennen</translation>
+    </message>
+    <message>
+        <source>Номер порта ЭЭГ</source>
+        <translation>EEG-Portnummer</translation>
+    </message>
+    <message>
+        <source>IP адрес ЭЭГ</source>
+        <translation>IP-Adresse des EEG</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Не могу подключиться к ЭЭГ устройству!</source>
+        <translation>Keine Verbindung zum EEG-Gerät möglich!</translation>
+    </message>
+</context>
+<context>
+    <name>LanguadgeTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Türk</source>
+        <translation>Türk</translation>
+    </message>
+    <message>
+        <source>Қазақша</source>
+        <translation>Қазақша</translation>
+    </message>
+    <message>
+        <source>Deutch</source>
+        <translation>Deutch</translation>
+    </message>
+    <message>
+        <source>Le français</source>
+        <translation>Le français</translation>
+    </message>
+</context>
+<context>
+    <name>MainTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Респондент</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>Логин:</source>
+        <translation>Anmeldename:</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Интерфейсы</source>
+        <translation>Oberflächen</translation>
+    </message>
+    <message>
+        <source>Сбросить настройки</source>
+        <translation>Einstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Адрес веб-сервера:</source>
+        <translation>Adresse des Webservers:</translation>
+    </message>
+    <message>
+        <source>Путь до программы OpenVPN:</source>
+        <translation>Pfad zu OpenVPN:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Установить OpenVPN</source>
+        <translation>OpenVPN installieren</translation>
+    </message>
+    <message>
+        <source>Посмотреть инструкцию пользователя</source>
+        <translation>Benutzerhandbuch anzeigen</translation>
+    </message>
+    <message>
+        <source>Выключить звуки</source>
+        <translation>Töne aus</translation>
+    </message>
+    <message>
+        <source>Сохранить
+интерфейс как...</source>
+        <translation>Oberfläche
+speichern unter...</translation>
+    </message>
+    <message>
+        <source>Загрузить интерфейс
+из файла</source>
+        <translation>Oberfläche
+aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Сохранить интерфейс
+в файл</source>
+        <translation>Oberfläche
+in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Sennovara version: %1
+© %2 Sennovara</source>
+        <translation>Sennovara-Version: %1
+© %2 Sennovara</translation>
+    </message>
+    <message>
+        <source>Сброс настроек</source>
+        <translation>Einstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите сбросить настройки?
+Текущая конфигурация будет полностью утеряна.</source>
+        <translation>Wollen Sie die Einstellungen wirklich zurücksetzen?
+Die aktuelle Konfiguration geht vollständig verloren.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Настройки Sennovara</source>
+        <translation>Sennovara-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>ЭЭГ инфо</source>
+        <translation>EEG-Info</translation>
+    </message>
+    <message>
+        <source>Калибровка</source>
+        <translation>Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Показать
+образец</source>
+        <translation>Beispiel
+zeigen</translation>
+    </message>
+    <message>
+        <source>Показать
+сигналы</source>
+        <translation>Signale
+zeigen</translation>
+    </message>
+    <message>
+        <source>ЧАТ</source>
+        <translation>CHAT</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Выберите картинку</source>
+        <translation>Bild auswählen</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Графический файл должен находиться в одной папке с исполняемым.</source>
+        <translation>Die Bilddatei muss im Ordner des Programms liegen.</translation>
+    </message>
+    <message>
+        <source>Не могу удалить последнюю схему!</source>
+        <translation>Das letzte Schema kann nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>Действительно удалить выбранную схему?</source>
+        <translation>Das gewählte Schema wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Open scheme file</source>
+        <translation>Schemadatei öffnen</translation>
+    </message>
+    <message>
+        <source>Scheme file (*.schm)</source>
+        <translation>Schemadatei (*.schm)</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения файла</source>
+        <translation>Fehler beim Lesen der Datei</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения файла</source>
+        <translation>Fehler beim Speichern der Datei</translation>
+    </message>
+    <message>
+        <source>Сохранение...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Введите имя новой схемы:</source>
+        <translation>Namen des neuen Schemas eingeben:</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить конфигурацию!</source>
+        <translation>Die Konfiguration konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Путь до файла OpenVpn</source>
+        <translation>Pfad zur OpenVpn-Datei</translation>
+    </message>
+    <message>
+        <source>Основные</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>EEG</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Клавиатура</source>
+        <translation>Tastatur</translation>
+    </message>
+    <message>
+        <source>Окна</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Кнопки</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Диалог</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Картинка вспышки</source>
+        <translation>Blitzbild</translation>
+    </message>
+    <message>
+        <source>Отладка</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Классификатор</source>
+        <translation>Klassifikator</translation>
+    </message>
+    <message>
+        <source>Игра</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Дизайнер экранов</source>
+        <translation>Bildschirm-Designer</translation>
+    </message>
+    <message>
+        <source>В игре Мемори получается нечетное число ячеек. Количество колонок будет уменьшено на 1</source>
+        <translation>Das Memory-Spiel hätte eine ungerade Zahl von Karten. Die Zahl der Spalten wird um 1 verringert</translation>
+    </message>
+    <message>
+        <source>В игре Мемори получается нечетное число ячеек. Количество строк будет уменьшено на 1</source>
+        <translation>Das Memory-Spiel hätte eine ungerade Zahl von Karten. Die Zahl der Zeilen wird um 1 verringert</translation>
+    </message>
+    <message>
+        <source>Данные сохранены</source>
+        <translation>Daten gespeichert</translation>
+    </message>
+    <message>
+        <source>В конфигурацию были внесены изменения, сохранить конфигурацию?</source>
+        <translation>Die Konfiguration wurde geändert. Konfiguration speichern?</translation>
+    </message>
+    <message>
+        <source>В конфигурацию были внесены изменения, для корректной работы необходимо сохранить изменения до выполнения текущего действия.
+Сохранить конфигурацию или отменить действие?</source>
+        <translation>Die Konfiguration wurde geändert; die Änderungen müssen vor dieser Aktion gespeichert werden.
+Konfiguration speichern oder Aktion abbrechen?</translation>
+    </message>
+</context>
 </TS>

@@ -578,4 +578,434 @@ screen:</translation>
         <translation>I can not get the list of contacts!</translation>
     </message>
 </context>
+<context>
+    <name>ClassificatorTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Настройка протокола UDP</source>
+        <translation>UDP settings</translation>
+    </message>
+    <message>
+        <source>IP адрес клиента</source>
+        <translation>Client IP address</translation>
+    </message>
+    <message>
+        <source>IP адрес классификатора</source>
+        <translation>Classifier IP address</translation>
+    </message>
+    <message>
+        <source>Порт классификатора</source>
+        <translation>Classifier port</translation>
+    </message>
+    <message>
+        <source>Порт клиента</source>
+        <translation>Client port</translation>
+    </message>
+    <message>
+        <source>Использовать протокол HTTP вместо UDP</source>
+        <translation>Use HTTP instead of UDP</translation>
+    </message>
+    <message>
+        <source>Параметры классификатора (проткол HTTP)</source>
+        <translation>Classifier parameters (HTTP)</translation>
+    </message>
+    <message>
+        <source>Доступные классификаторы:</source>
+        <translation>Available classifiers:</translation>
+    </message>
+</context>
+<context>
+    <name>DebugTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Эмулятор ЭЭГ</source>
+        <translation>EEG emulator</translation>
+    </message>
+    <message>
+        <source>Эмулятор WebService</source>
+        <translation>WebService emulator</translation>
+    </message>
+    <message>
+        <source>Эмулятор классификатора</source>
+        <translation>Classifier emulator</translation>
+    </message>
+    <message>
+        <source>Игнорировать отвал электродов</source>
+        <translation>Ignore detached electrodes</translation>
+    </message>
+</context>
+<context>
+    <name>EegTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Устройство:</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source>Hox</source>
+        <translation>Hox</translation>
+    </message>
+    <message>
+        <source>Tarn</source>
+        <translation>Tarn</translation>
+    </message>
+    <message>
+        <source>QZD52</source>
+        <translation>QZD52</translation>
+    </message>
+    <message>
+        <source>Номер порта ЭЭГ:</source>
+        <translation>EEG port number:</translation>
+    </message>
+    <message>
+        <source>Enabled electrodes:</source>
+        <translation>Enabled electrodes:</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>Po7</source>
+        <translation>Po7</translation>
+    </message>
+    <message>
+        <source>O1</source>
+        <translation>O1</translation>
+    </message>
+    <message>
+        <source>Pz</source>
+        <translation>Pz</translation>
+    </message>
+    <message>
+        <source>Oz</source>
+        <translation>Oz</translation>
+    </message>
+    <message>
+        <source>O2</source>
+        <translation>O2</translation>
+    </message>
+    <message>
+        <source>Po8</source>
+        <translation>Po8</translation>
+    </message>
+    <message>
+        <source>P4</source>
+        <translation>P4</translation>
+    </message>
+    <message>
+        <source>Подключить ЭЭГ</source>
+        <translation>Connect EEG</translation>
+    </message>
+    <message>
+        <source>Отключить ЭЭГ</source>
+        <translation>Disconnect EEG</translation>
+    </message>
+    <message>
+        <source>Номер порта ЭЭГ</source>
+        <translation>EEG port number</translation>
+    </message>
+    <message>
+        <source>IP адрес ЭЭГ</source>
+        <translation>EEG IP address</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Не могу подключиться к ЭЭГ устройству!</source>
+        <translation>Cannot connect to the EEG device!</translation>
+    </message>
+</context>
+<context>
+    <name>LanguadgeTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Türk</source>
+        <translation>Türk</translation>
+    </message>
+    <message>
+        <source>Қазақша</source>
+        <translation>Қазақша</translation>
+    </message>
+    <message>
+        <source>Deutch</source>
+        <translation>Deutch</translation>
+    </message>
+    <message>
+        <source>Le français</source>
+        <translation>Le français</translation>
+    </message>
+</context>
+<context>
+    <name>MainTab</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Респондент</source>
+        <translation>Respondent</translation>
+    </message>
+    <message>
+        <source>Логин:</source>
+        <translation>Login:</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Интерфейсы</source>
+        <translation>Interfaces</translation>
+    </message>
+    <message>
+        <source>Сбросить настройки</source>
+        <translation>Reset settings</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Адрес веб-сервера:</source>
+        <translation>Web server address:</translation>
+    </message>
+    <message>
+        <source>Путь до программы OpenVPN:</source>
+        <translation>Path to OpenVPN:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Установить OpenVPN</source>
+        <translation>Install OpenVPN</translation>
+    </message>
+    <message>
+        <source>Посмотреть инструкцию пользователя</source>
+        <translation>View the user guide</translation>
+    </message>
+    <message>
+        <source>Выключить звуки</source>
+        <translation>Sounds off</translation>
+    </message>
+    <message>
+        <source>Сохранить
+интерфейс как...</source>
+        <translation>Save
+interface as...</translation>
+    </message>
+    <message>
+        <source>Загрузить интерфейс
+из файла</source>
+        <translation>Load interface
+from file</translation>
+    </message>
+    <message>
+        <source>Сохранить интерфейс
+в файл</source>
+        <translation>Save interface
+to file</translation>
+    </message>
+    <message>
+        <source>Sennovara version: %1
+© %2 Sennovara</source>
+        <translation>Sennovara version: %1
+© %2 Sennovara</translation>
+    </message>
+    <message>
+        <source>Сброс настроек</source>
+        <translation>Reset settings</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите сбросить настройки?
+Текущая конфигурация будет полностью утеряна.</source>
+        <translation>Do you really want to reset the settings?
+The current configuration will be lost completely.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Настройки Sennovara</source>
+        <translation>Sennovara settings</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ЭЭГ инфо</source>
+        <translation>EEG info</translation>
+    </message>
+    <message>
+        <source>Калибровка</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Показать
+образец</source>
+        <translation>Show
+example</translation>
+    </message>
+    <message>
+        <source>Показать
+сигналы</source>
+        <translation>Show
+signals</translation>
+    </message>
+    <message>
+        <source>ЧАТ</source>
+        <translation>CHAT</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Выберите картинку</source>
+        <translation>Choose a picture</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Графический файл должен находиться в одной папке с исполняемым.</source>
+        <translation>The picture file must be in the folder of the program.</translation>
+    </message>
+    <message>
+        <source>Не могу удалить последнюю схему!</source>
+        <translation>Cannot delete the last scheme!</translation>
+    </message>
+    <message>
+        <source>Действительно удалить выбранную схему?</source>
+        <translation>Really delete the selected scheme?</translation>
+    </message>
+    <message>
+        <source>Open scheme file</source>
+        <translation>Open scheme file</translation>
+    </message>
+    <message>
+        <source>Scheme file (*.schm)</source>
+        <translation>Scheme file (*.schm)</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения файла</source>
+        <translation>Error reading the file</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения файла</source>
+        <translation>Error saving the file</translation>
+    </message>
+    <message>
+        <source>Сохранение...</source>
+        <translation>Saving...</translation>
+    </message>
+    <message>
+        <source>Введите имя новой схемы:</source>
+        <translation>Enter the name of the new scheme:</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить конфигурацию!</source>
+        <translation>The configuration could not be saved!</translation>
+    </message>
+    <message>
+        <source>Путь до файла OpenVpn</source>
+        <translation>Path to the OpenVpn file</translation>
+    </message>
+    <message>
+        <source>Основные</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>EEG</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Клавиатура</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>Окна</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Кнопки</source>
+        <translation>Buttons</translation>
+    </message>
+    <message>
+        <source>Диалог</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Картинка вспышки</source>
+        <translation>Flash picture</translation>
+    </message>
+    <message>
+        <source>Отладка</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Классификатор</source>
+        <translation>Classifier</translation>
+    </message>
+    <message>
+        <source>Игра</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Дизайнер экранов</source>
+        <translation>Screen designer</translation>
+    </message>
+    <message>
+        <source>В игре Мемори получается нечетное число ячеек. Количество колонок будет уменьшено на 1</source>
+        <translation>The memory game would have an odd number of cards. The number of columns will be reduced by 1</translation>
+    </message>
+    <message>
+        <source>В игре Мемори получается нечетное число ячеек. Количество строк будет уменьшено на 1</source>
+        <translation>The memory game would have an odd number of cards. The number of rows will be reduced by 1</translation>
+    </message>
+    <message>
+        <source>Данные сохранены</source>
+        <translation>Data saved</translation>
+    </message>
+    <message>
+        <source>В конфигурацию были внесены изменения, сохранить конфигурацию?</source>
+        <translation>The configuration was changed. Save the configuration?</translation>
+    </message>
+    <message>
+        <source>В конфигурацию были внесены изменения, для корректной работы необходимо сохранить изменения до выполнения текущего действия.
+Сохранить конфигурацию или отменить действие?</source>
+        <translation>The configuration was changed; the changes must be saved before this action can work correctly.
+Save the configuration or cancel the action?</translation>
+    </message>
+</context>
 </TS>

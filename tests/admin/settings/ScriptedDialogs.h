@@ -2,7 +2,8 @@
 
 // Dialogs of the settings editor that a test answers: each question, message, file, colour and
 // text dialog is recorded, and answered from the script in the order the answers were queued.
-// A dialog without a scripted answer is closed (Cancel, no button, the initial colour).
+// A dialog without a scripted answer is closed (Cancel, no button, the initial colour); a
+// message with a single OK needs none.
 
 #include "admin/settings/SettingsDialogs.h"
 
@@ -71,8 +72,8 @@ public:
         call.text = text;
         call.buttons = buttons;
         m_Calls.append(call);
-        // A box with Qt's single OK needs no script.
-        if (buttons == QMessageBox::NoButton)
+        // A box with a single OK needs no script.
+        if (buttons == QMessageBox::NoButton || buttons == QMessageBox::Ok)
             return QMessageBox::Ok;
         const QVariant next = take();
         return next.isValid() ? QMessageBox::StandardButton(next.toInt()) : QMessageBox::NoButton;

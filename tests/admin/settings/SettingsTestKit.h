@@ -5,17 +5,58 @@
 
 #include "ScriptedDialogs.h"
 #include "admin/ConsoleTestKit.h"
+#include "admin/console/ProcessLauncher.h"
 #include "admin/settings/SettingsWindow.h"
 #include "support/TempWorkDir.h"
 
 #include <QTabWidget>
+#include <QtWidgets>
 #include <QtTest>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <memory>
 
 namespace SettingsTestKit {
 
 using namespace ConsoleTestKit;
+
+// A screen of the console that the settings lead to, standing in for the real one.
+class StandInScreen : public ConsoleScreen
+{
+public:
+    using ConsoleScreen::ConsoleScreen;
+};
+
+// While it lives, this thread obeys file permissions even when the tests run as root (which
+// otherwise writes into read-only folders): the capability that overrides them is switched off
+// in the thread's effective set and back on at the end.
+class ObeyFilePermissions
+{
+public:
+    ObeyFilePermissions()
+    {
+        if (syscall(SYS_capget, &m_Header, m_Saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_Saved[0], m_Saved[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_Changed = syscall(SYS_capset, &m_Header, reduced) == 0;
+    }
+    ~ObeyFilePermissions()
+    {
+        if (m_Changed)
+            syscall(SYS_capset, &m_Header, m_Saved);
+    }
+    ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+    ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+
+private:
+    __user_cap_header_struct m_Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_Saved[2]{};
+    bool m_Changed = false;
+};
 
 // A main window on config.cfg written from `config`, showing the settings screen.
 class SettingsFixture
@@ -31,6 +72,9 @@ public:
             setup.arguments << QStringLiteral("-debugtab");
         setup.wlan = new FixedWlanReport(QString());
         setup.exit = [this](int code) { m_ExitCodes << code; };
+        for (int id : {ConsoleScreens::Start, ConsoleScreens::Calibration, ConsoleScreens::Graph, ConsoleScreens::Preview})
+            setup.screens.insert(id, [](ConsoleHost& host) { return new StandInScreen(host); });
+        setup.launcher = m_Launcher = new RecordingLauncher();
         m_Window = std::make_unique<MainWindow>(setup);
         m_Window->SwitchScreen(ConsoleScreens::Settings);
     }
@@ -55,8 +99,25 @@ public:
         return names;
     }
     const QList<int>& exitCodes() const { return m_ExitCodes; }
+    // The programs the console started, by file name.
+    QStringList launched() const { return m_Launcher ? m_Launcher->programs : QStringList(); }
 
 private:
+    // Records what the console starts instead of starting it.
+    class RecordingLauncher : public ProcessLauncher
+    {
+    public:
+        bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override
+        {
+            Q_UNUSED(arguments);
+            Q_UNUSED(workingDirectory);
+            programs << QFileInfo(program).fileName();
+            return true;
+        }
+        QStringList programs;
+    };
+
+    RecordingLauncher* m_Launcher = nullptr;
     std::unique_ptr<MainWindow> m_Window;
     QList<int> m_ExitCodes;
 };

@@ -17,8 +17,14 @@ private slots:
     void saveWritesWhatAFreshReadGetsBack();
     void saveEvensTheMemoryBoard_data();
     void saveEvensTheMemoryBoard();
+    void failedSaveChangesNothing();
+    void failedSaveKeepsTheOperatorHere_data();
+    void failedSaveKeepsTheOperatorHere();
     void exitWithEdits_data();
     void exitWithEdits();
+    void buttonsLeadToTheirScreens_data();
+    void buttonsLeadToTheirScreens();
+    void chatStartsTheChatClient();
     void leavingWithoutEditsAsksNothing();
     void confirmWithEqualCopiesIsSilent();
 };
@@ -162,6 +168,66 @@ void TestSettingsWindow::saveEvensTheMemoryBoard()
     QCOMPARE(reread.CurrentScheme().m_MemoryColsCount, savedCols);
 }
 
+void TestSettingsWindow::failedSaveChangesNothing()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    SettingsFixture fixture(localConfig());
+    SettingsWindow* settings = fixture.settings();
+    QVERIFY(settings);
+    settings->SetLogin(QStringLiteral("operator"));
+    const QByteArray before = dir.read(QStringLiteral("config.cfg"));
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        ObeyFilePermissions obey;
+        settings->on_pushButtonSave_clicked();
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Не удалось сохранить конфигурацию!")});
+    QCOMPARE(dialogs.calls().first().title, QStringLiteral("Внимание"));
+    QCOMPARE(dialogs.calls().first().icon, QMessageBox::Critical);
+    QCOMPARE(dir.read(QStringLiteral("config.cfg")), before);
+    QVERIFY(fixture.window().GetConfig()->m_Login.isEmpty());
+    QVERIFY(settings->SavedConfig().m_Login.isEmpty());
+    // The edit is still pending: the next save that works takes it.
+    QCOMPARE(settings->WorkingConfig().m_Login, QStringLiteral("operator"));
+    dialogs.clear();
+    settings->on_pushButtonSave_clicked();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Данные сохранены")});
+    QCOMPARE(fixture.window().GetConfig()->m_Login, QStringLiteral("operator"));
+}
+
+void TestSettingsWindow::failedSaveKeepsTheOperatorHere_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("exit") << QStringLiteral("pushButtonExit");
+    QTest::newRow("chat") << QStringLiteral("pushButtonChat");
+    QTest::newRow("start window") << QStringLiteral("pushButtonInfo");
+}
+
+void TestSettingsWindow::failedSaveKeepsTheOperatorHere()
+{
+    QFETCH(QString, button);
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    SettingsFixture fixture(localConfig());
+    QVERIFY(fixture.settings());
+    fixture.settings()->SetLogin(QStringLiteral("operator"));
+    dialogs.answer(QMessageBox::Yes);
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        ObeyFilePermissions obey;
+        fixture.find<QPushButton>(button.toLatin1().constData())->click();
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(dialogs.texts().last(), QStringLiteral("Не удалось сохранить конфигурацию!"));
+    QVERIFY(fixture.exitCodes().isEmpty());
+    QVERIFY(fixture.launched().isEmpty());
+    // No other screen was asked for: the settings stay.
+    QTest::qWait(2 * MainWindow::ShowScreenDelayMs);
+    QCOMPARE(fixture.window().currentScreenId(), ConsoleScreens::Settings);
+}
+
 void TestSettingsWindow::exitWithEdits_data()
 {
     QTest::addColumn<int>("answer");
@@ -189,6 +255,60 @@ void TestSettingsWindow::exitWithEdits()
     QVERIFY(reread.Load(QStringLiteral("config.cfg")));
     QCOMPARE(reread.m_Login, written ? QStringLiteral("changed") : QString());
     QCOMPARE(dialogs.texts().contains(QStringLiteral("Данные сохранены")), written);
+}
+
+void TestSettingsWindow::buttonsLeadToTheirScreens_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("EEG information") << QStringLiteral("pushButtonInfo") << ConsoleScreens::Start
+                                     << QStringLiteral("Запуск окошка с информацией о ЭЭГ...");
+    QTest::newRow("calibration") << QStringLiteral("pushButtonCalibration") << ConsoleScreens::Calibration
+                                 << QStringLiteral("Запуск калибровки...");
+    QTest::newRow("signals") << QStringLiteral("pushButtonImpedance") << ConsoleScreens::Graph
+                             << QStringLiteral("Вызов окна с графиками...");
+    QTest::newRow("example") << QStringLiteral("pushButtonShowExample") << ConsoleScreens::Preview
+                             << QStringLiteral("Вызов окна с примером калбировки...");
+}
+
+void TestSettingsWindow::buttonsLeadToTheirScreens()
+{
+    QFETCH(QString, button);
+    QFETCH(int, screen);
+    QFETCH(QString, logLine);
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    ProgramConfig config = localConfig();
+    config.m_EegEmulator = 1;
+    SettingsFixture fixture(config, true);
+    QVERIFY(fixture.settings());
+    LogTail log;
+    fixture.settings()->SetPassword(QStringLiteral("unsaved"));
+    dialogs.answer(QMessageBox::No);
+    fixture.find<QPushButton>(button.toLatin1().constData())->click();
+    // Declining the save throws the edit away before the screen changes.
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(fixture.settings()->WorkingConfig().m_Password, QString());
+    QTRY_COMPARE(fixture.window().currentScreenId(), screen);
+    QVERIFY(log.text().contains(logLine));
+    QVERIFY(fixture.exitCodes().isEmpty());
+}
+
+void TestSettingsWindow::chatStartsTheChatClient()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    SettingsFixture fixture(localConfig());
+    QVERIFY(fixture.settings());
+    fixture.settings()->SetLogin(QStringLiteral("for the chat"));
+    dialogs.answer(QMessageBox::Yes);
+    fixture.find<QPushButton>("pushButtonChat")->click();
+    QCOMPARE(fixture.launched().size(), 1);
+    QCOMPARE(fixture.exitCodes(), QList<int>{0});
+    ProgramConfig reread;
+    QVERIFY(reread.Load(QStringLiteral("config.cfg")));
+    QCOMPARE(reread.m_Login, QStringLiteral("for the chat"));
 }
 
 void TestSettingsWindow::leavingWithoutEditsAsksNothing()
