@@ -4,7 +4,6 @@
 
 bool MainWindow::IsDesignerTabShown() const
 {
-    const auto* settings = m_CurrentScreenId == ConsoleScreens::Settings ? qobject_cast<SettingsWindow*>(m_Screen)
-                                                                          : nullptr;
+    const SettingsWindow* settings = settingsScreen();
     return settings && settings->IsDesignerTabCurrent();
 }

@@ -1,3 +1,4 @@
+#include "ScriptedDialogs.h"
 #include "admin/settings/designer/CreateOrChangeCustomScreenDialog.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@ private slots:
     void createHandsOverTheFrame_data();
     void createHandsOverTheFrame();
     void receiverKeepsTheDialogOpen();
+    void emptyNameIsRefusedOnCreate();
     void changeModeShowsTheFixedName();
 };
 
@@ -204,6 +206,23 @@ void TestDesignerFrameDialog::receiverKeepsTheDialogOpen()
     QVERIFY(dialog.isVisible());
     dialog.findChild<QPushButton*>(QStringLiteral("pb_Cancel"))->click();
     QVERIFY(!dialog.isVisible());
+}
+
+void TestDesignerFrameDialog::emptyNameIsRefusedOnCreate()
+{
+    ScriptedDialogs dialogs;
+    CreateOrChangeCustomScreenDialog dialog(CustomScreenInfo(), true, nullptr);
+    dialog.show();
+    int emitted = 0;
+    connect(&dialog, &CreateOrChangeCustomScreenDialog::ScreenSelected, [&emitted]() { ++emitted; });
+    dialog.findChild<QPushButton*>(QStringLiteral("pb_Create"))->click();
+    QCOMPARE(emitted, 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(dialogs.calls().at(0).icon, QMessageBox::Warning);
+    QCOMPARE(dialogs.calls().at(0).title, QStringLiteral("Не введено имя"));
+    QCOMPARE(dialogs.calls().at(0).text, QStringLiteral("Для создания экрана необходимо ввести его имя!"));
+    QVERIFY(dialogs.calls().at(0).hasParent);
 }
 
 void TestDesignerFrameDialog::changeModeShowsTheFixedName()
