@@ -1,8 +1,10 @@
-// CustomScreens/<name>: a custom screen's file as the chat client's custom screen reads it, and
-// the names in it resolved as the screen resolves them before opening a file or a picture.
+// CustomScreens/<name>: a custom screen's file as the chat client's custom screen and the
+// console's designer read it, the names in it resolved as the screen resolves them before
+// opening a file or a picture, and the designer's save of what it read.
 
 #include "fuzz/FuzzSupport.h"
 
+#include "client/engine/CustomScreenXml.h"
 #include "client/screens/CustomScreenFile.h"
 
 #include <QBuffer>
@@ -35,6 +37,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!path.isEmpty() && !QDir::cleanPath(path).startsWith(folder + QLatin1Char('/')))
                 std::abort();
         }
+    }
+
+    // What the designer read, it writes; reading that again gives the same screen.
+    CustomScreenDocument document;
+    QBuffer in(&bytes);
+    document.read(&in);
+    QByteArray saved;
+    QBuffer out(&saved);
+    if (!document.write(&out))
+        std::abort();
+    out.close();
+    CustomScreenDocument again;
+    QBuffer back(&saved);
+    again.read(&back);
+    if (!again.problems.isEmpty() || again.buttons.size() != document.buttons.size()
+        || again.frame.rows != document.frame.rows || again.frame.cols != document.frame.cols
+        || again.frame.imagesOpacity != document.frame.imagesOpacity)
+        std::abort();
+    for (int i = 0; i < document.buttons.size(); ++i) {
+        const CCustomButton& a = document.buttons.at(i);
+        const CCustomButton& b = again.buttons.at(i);
+        if (a.id != b.id || a.visible != b.visible || a.name != b.name || a.message != b.message
+            || a.contactId != b.contactId)
+            std::abort();
     }
     return 0;
 }

@@ -2,8 +2,10 @@
 
 #include "client/eegpath/ElectrodeReplaces.h"
 
+#include <QList>
 #include <QString>
 
+class ContactInfo;
 class CLogger;
 class ProgramConfig;
 class VexoEegDevice;
@@ -61,6 +63,13 @@ public:
     virtual void StartGame() = 0;
     // The operator leaves the console.
     virtual void Quit() = 0;
+
+    // The custom-screen designer: whether its page is the settings window's current page, the
+    // contacts its button editor fetched last (kept while the program runs; null without a
+    // main window) and the classifier address a server client starts with.
+    virtual bool IsDesignerTabShown() const { return false; }
+    virtual QList<ContactInfo>* ContactInfoList() { return nullptr; }
+    virtual QString DefaultClassifierUrl() const { return QString(); }
 
 protected:
     static void setInstance(ConsoleHost* host);

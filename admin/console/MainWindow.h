@@ -9,6 +9,7 @@
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/ClassificatorListItem.h"
+#include "common/services/ContactInfo.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -109,7 +110,7 @@ public:
     // The classifier row the calibration uses; the settings' classifier list follows its current row.
     void SetCurrentClassificatorRow(int row) { m_CurrentRow = row; }
     QString CalibrationClassifierUrl() const override;
-    QString DefaultClassifierUrl() const;
+    QString DefaultClassifierUrl() const override;
     const QVector<ClassificatorListItem>& classificatorList() const { return m_Classificators; }
     int currentClassificatorRow() const { return m_CurrentRow; }
     const ClassificatorListItem& currentClassificator() const { return m_CurrentClassificator; }
@@ -131,6 +132,8 @@ public:
     void StartChat() override;
     void StartGame() override;
     void Quit() override;
+    QList<ContactInfo>* ContactInfoList() override { return &m_Contacts; }
+    bool IsDesignerTabShown() const override;
     // The emulated samples of one EEG tick for a device type.
     static VEXO_EEG_DATA_LIST EmulatedSamples(int deviceType);
 
@@ -186,6 +189,8 @@ private:
     ClassificatorListItem m_CurrentClassificator;
     bool m_NoUpdates = false;
     ElectrodeReplaces m_Replaces;
+    // The contacts and chats the designer's button editor fetched last.
+    QList<ContactInfo> m_Contacts;
     std::unique_ptr<ProcessLauncher> m_Launcher;
     std::unique_ptr<WlanReport> m_Wlan;
 };

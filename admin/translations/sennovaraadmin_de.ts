@@ -318,6 +318,267 @@ leeren</translation>
     </message>
 </context>
 <context>
+    <name>CustomScreenDesignerTab</name>
+    <message>
+        <source>Дизайнер кастомных экранов</source>
+        <translation>Designer für eigene Bildschirme</translation>
+    </message>
+    <message>
+        <source>Создать новый</source>
+        <translation>Neu erstellen</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Экран: %1</source>
+        <translation>Bildschirm: %1</translation>
+    </message>
+    <message>
+        <source>Кнопка #%1</source>
+        <translation>Taste #%1</translation>
+    </message>
+    <message>
+        <source>Сообщение будет отображено при нажатии на кнопку #%1</source>
+        <translation>Die Nachricht wird angezeigt, wenn Sie die Taste #%1 drücken</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения</source>
+        <translation>Speicherfehler</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить экран в файл:
+%1</source>
+        <translation>Der Bildschirm konnte nicht in die Datei gespeichert werden:
+%1</translation>
+    </message>
+    <message>
+        <source>Все кнопки скрыты</source>
+        <translation>Alle Tasten sind ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Все кнопки на экране скрыты!</source>
+        <translation>Alle Tasten auf dem Bildschirm sind ausgeblendet!</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>Файл экрана с таким названием уже существует, заменить его?</source>
+        <translation>Eine Bildschirmdatei mit diesem Namen existiert bereits, ersetzen?</translation>
+    </message>
+    <message>
+        <source>Выберите файл с данными экрана</source>
+        <translation>Bildschirmdatei auswählen</translation>
+    </message>
+    <message>
+        <source>Ошибка выбора файла</source>
+        <translation>Fehler bei der Dateiauswahl</translation>
+    </message>
+    <message>
+        <source>Файл должен находиться в папке:
+</source>
+        <translation>Die Datei muss sich in diesem Ordner befinden:
+</translation>
+    </message>
+</context>
+<context>
+    <name>CreateOrChangeCustomScreenDialog</name>
+    <message>
+        <source>Настройка экрана</source>
+        <translation>Bildschirmeinstellungen</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Одиночные подсветки</source>
+        <translation>Einzelnes Aufleuchten</translation>
+    </message>
+    <message>
+        <source>Размер матрицы</source>
+        <translation>Matrixgröße</translation>
+    </message>
+    <message>
+        <source>Строк:</source>
+        <translation>Zeilen:</translation>
+    </message>
+    <message>
+        <source>Столбцов:</source>
+        <translation>Spalten:</translation>
+    </message>
+    <message>
+        <source>Размер кнопок</source>
+        <translation>Tastengröße</translation>
+    </message>
+    <message>
+        <source>Ширина:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Höhe:</translation>
+    </message>
+    <message>
+        <source>Отступ от краев экрана</source>
+        <translation>Abstand zu den Bildschirmrändern</translation>
+    </message>
+    <message>
+        <source>По оси X:</source>
+        <translation>X-Achse:</translation>
+    </message>
+    <message>
+        <source>По оси Y:</source>
+        <translation>Y-Achse:</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Размер кнопок был изменен автоматически!</source>
+        <translation>Die Tastengröße wurde automatisch geändert!</translation>
+    </message>
+    <message>
+        <source>Не введено имя</source>
+        <translation>Kein Name eingegeben</translation>
+    </message>
+    <message>
+        <source>Для создания экрана необходимо ввести его имя!</source>
+        <translation>Um einen Bildschirm zu erstellen, geben Sie seinen Namen ein!</translation>
+    </message>
+</context>
+<context>
+    <name>EditCustomButtonDialog</name>
+    <message>
+        <source>Редактирование кнопки</source>
+        <translation>Taste bearbeiten</translation>
+    </message>
+    <message>
+        <source>Заголовок:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Текст для отображения в кнопке</source>
+        <translation>Text, der in der Taste angezeigt wird</translation>
+    </message>
+    <message>
+        <source>Сообщение:</source>
+        <translation>Nachricht:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Это сообщение будет показано на экране, если в поле &quot;Переход на экран&quot; выбрано &quot;no screen&quot;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Diese Nachricht wird auf dem Bildschirm angezeigt, wenn unter &quot;Wechsel zum Bildschirm&quot; &quot;no screen&quot; gewählt ist&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Отправить
+контакту:</source>
+        <translation>An Kontakt
+senden:</translation>
+    </message>
+    <message>
+        <source>Отправлять сообщение контакту</source>
+        <translation>Nachricht an Kontakt senden</translation>
+    </message>
+    <message>
+        <source>Обновить список</source>
+        <translation>Liste aktualisieren</translation>
+    </message>
+    <message>
+        <source>Картинка:</source>
+        <translation>Bild:</translation>
+    </message>
+    <message>
+        <source>Картинка при
+подсветке:</source>
+        <translation>Bild beim
+Aufleuchten:</translation>
+    </message>
+    <message>
+        <source>Переход
+на экран:</source>
+        <translation>Wechsel zum
+Bildschirm:</translation>
+    </message>
+    <message>
+        <source>При выборе кнопки переходить на другой экран или выводить сообщение</source>
+        <translation>Bei Auswahl der Taste zu einem anderen Bildschirm wechseln oder eine Nachricht anzeigen</translation>
+    </message>
+    <message>
+        <source>Скрыта</source>
+        <translation>Ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Скрывать кнопку при работе в Сенноваре</source>
+        <translation>Taste während der Arbeit in Sennovara ausblenden</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Кнопка была изменена</source>
+        <translation>Die Taste wurde geändert</translation>
+    </message>
+    <message>
+        <source>В кнопку были внесены изменения, сохранить их?</source>
+        <translation>Die Taste wurde geändert, Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Выберите картинку</source>
+        <translation>Bild auswählen</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать картинку в папку:
+%1</source>
+        <translation>Das Bild konnte nicht in den Ordner kopiert werden:
+%1</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервера, обновление списка невозможно!</source>
+        <translation>Die Webserver-Emulation ist aktiviert, die Liste kann nicht aktualisiert werden!</translation>
+    </message>
+    <message>
+        <source>Не могу подключиться к веб-серверу!</source>
+        <translation>Keine Verbindung zum Webserver!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Falscher Benutzername/falsches Passwort für den Server!</translation>
+    </message>
+    <message>
+        <source>Не могу получить список контактов!</source>
+        <translation>Die Kontaktliste kann nicht abgerufen werden!</translation>
+    </message>
+</context>
+<context>
     <name>ClassificatorTab</name>
     <message>
         <source>Form</source>

@@ -318,6 +318,267 @@ graphs</translation>
     </message>
 </context>
 <context>
+    <name>CustomScreenDesignerTab</name>
+    <message>
+        <source>Дизайнер кастомных экранов</source>
+        <translation>Custom screen designer</translation>
+    </message>
+    <message>
+        <source>Создать новый</source>
+        <translation>Create new</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>Экран: %1</source>
+        <translation>Screen: %1</translation>
+    </message>
+    <message>
+        <source>Кнопка #%1</source>
+        <translation>Button #%1</translation>
+    </message>
+    <message>
+        <source>Сообщение будет отображено при нажатии на кнопку #%1</source>
+        <translation>The message will be displayed when you press the #%1 button</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения</source>
+        <translation>Save error</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить экран в файл:
+%1</source>
+        <translation>Could not save the screen to the file:
+%1</translation>
+    </message>
+    <message>
+        <source>Все кнопки скрыты</source>
+        <translation>All buttons are hidden</translation>
+    </message>
+    <message>
+        <source>Все кнопки на экране скрыты!</source>
+        <translation>All buttons on the screen are hidden!</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>File already exists</translation>
+    </message>
+    <message>
+        <source>Файл экрана с таким названием уже существует, заменить его?</source>
+        <translation>Screen file with this name already exists, replace it?</translation>
+    </message>
+    <message>
+        <source>Выберите файл с данными экрана</source>
+        <translation>Select screen data file</translation>
+    </message>
+    <message>
+        <source>Ошибка выбора файла</source>
+        <translation>File selection error</translation>
+    </message>
+    <message>
+        <source>Файл должен находиться в папке:
+</source>
+        <translation>The file should be in the folder:
+</translation>
+    </message>
+</context>
+<context>
+    <name>CreateOrChangeCustomScreenDialog</name>
+    <message>
+        <source>Настройка экрана</source>
+        <translation>Screen settings</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Одиночные подсветки</source>
+        <translation>Single flashing</translation>
+    </message>
+    <message>
+        <source>Размер матрицы</source>
+        <translation>Matrix size</translation>
+    </message>
+    <message>
+        <source>Строк:</source>
+        <translation>Rows:</translation>
+    </message>
+    <message>
+        <source>Столбцов:</source>
+        <translation>Columns:</translation>
+    </message>
+    <message>
+        <source>Размер кнопок</source>
+        <translation>Button size</translation>
+    </message>
+    <message>
+        <source>Ширина:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Отступ от краев экрана</source>
+        <translation>Margin from the screen edges</translation>
+    </message>
+    <message>
+        <source>По оси X:</source>
+        <translation>X axis:</translation>
+    </message>
+    <message>
+        <source>По оси Y:</source>
+        <translation>Y axis:</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Размер кнопок был изменен автоматически!</source>
+        <translation>The button size was changed automatically!</translation>
+    </message>
+    <message>
+        <source>Не введено имя</source>
+        <translation>No name entered</translation>
+    </message>
+    <message>
+        <source>Для создания экрана необходимо ввести его имя!</source>
+        <translation>To create a screen, enter its name!</translation>
+    </message>
+</context>
+<context>
+    <name>EditCustomButtonDialog</name>
+    <message>
+        <source>Редактирование кнопки</source>
+        <translation>Button editing</translation>
+    </message>
+    <message>
+        <source>Заголовок:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>Текст для отображения в кнопке</source>
+        <translation>Text to display in the button</translation>
+    </message>
+    <message>
+        <source>Сообщение:</source>
+        <translation>Message:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Это сообщение будет показано на экране, если в поле &quot;Переход на экран&quot; выбрано &quot;no screen&quot;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;This message is shown on the screen when &quot;no screen&quot; is chosen in &quot;Go to screen&quot;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Отправить
+контакту:</source>
+        <translation>Send
+to contact:</translation>
+    </message>
+    <message>
+        <source>Отправлять сообщение контакту</source>
+        <translation>Send message to contact</translation>
+    </message>
+    <message>
+        <source>Обновить список</source>
+        <translation>Refresh list</translation>
+    </message>
+    <message>
+        <source>Картинка:</source>
+        <translation>Picture:</translation>
+    </message>
+    <message>
+        <source>Картинка при
+подсветке:</source>
+        <translation>Picture when
+flashed:</translation>
+    </message>
+    <message>
+        <source>Переход
+на экран:</source>
+        <translation>Go to
+screen:</translation>
+    </message>
+    <message>
+        <source>При выборе кнопки переходить на другой экран или выводить сообщение</source>
+        <translation>When selecting a button, go to another screen or display a message</translation>
+    </message>
+    <message>
+        <source>Скрыта</source>
+        <translation>Is hidden</translation>
+    </message>
+    <message>
+        <source>Скрывать кнопку при работе в Сенноваре</source>
+        <translation>Hide the button while Sennovara runs</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Кнопка была изменена</source>
+        <translation>Button has been changed</translation>
+    </message>
+    <message>
+        <source>В кнопку были внесены изменения, сохранить их?</source>
+        <translation>The button has been changed, save the changes?</translation>
+    </message>
+    <message>
+        <source>Выберите картинку</source>
+        <translation>Select picture</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать картинку в папку:
+%1</source>
+        <translation>Could not copy the picture into the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервера, обновление списка невозможно!</source>
+        <translation>Web server emulation is enabled, updating the list is not possible!</translation>
+    </message>
+    <message>
+        <source>Не могу подключиться к веб-серверу!</source>
+        <translation>Can not connect to the web server!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Wrong login/password for the server!</translation>
+    </message>
+    <message>
+        <source>Не могу получить список контактов!</source>
+        <translation>I can not get the list of contacts!</translation>
+    </message>
+</context>
+<context>
     <name>ClassificatorTab</name>
     <message>
         <source>Form</source>

@@ -318,6 +318,267 @@
     </message>
 </context>
 <context>
+    <name>CustomScreenDesignerTab</name>
+    <message>
+        <source>Дизайнер кастомных экранов</source>
+        <translation>Дизайнер кастомных экранов</translation>
+    </message>
+    <message>
+        <source>Создать новый</source>
+        <translation>Создать новый</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Загрузить из файла</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Сохранить в файл</translation>
+    </message>
+    <message>
+        <source>Экран: %1</source>
+        <translation>Экран: %1</translation>
+    </message>
+    <message>
+        <source>Кнопка #%1</source>
+        <translation>Кнопка #%1</translation>
+    </message>
+    <message>
+        <source>Сообщение будет отображено при нажатии на кнопку #%1</source>
+        <translation>Сообщение будет отображено при нажатии на кнопку #%1</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения</source>
+        <translation>Ошибка сохранения</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить экран в файл:
+%1</source>
+        <translation>Не удалось сохранить экран в файл:
+%1</translation>
+    </message>
+    <message>
+        <source>Все кнопки скрыты</source>
+        <translation>Все кнопки скрыты</translation>
+    </message>
+    <message>
+        <source>Все кнопки на экране скрыты!</source>
+        <translation>Все кнопки на экране скрыты!</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>Файл уже существует</translation>
+    </message>
+    <message>
+        <source>Файл экрана с таким названием уже существует, заменить его?</source>
+        <translation>Файл экрана с таким названием уже существует, заменить его?</translation>
+    </message>
+    <message>
+        <source>Выберите файл с данными экрана</source>
+        <translation>Выберите файл с данными экрана</translation>
+    </message>
+    <message>
+        <source>Ошибка выбора файла</source>
+        <translation>Ошибка выбора файла</translation>
+    </message>
+    <message>
+        <source>Файл должен находиться в папке:
+</source>
+        <translation>Файл должен находиться в папке:
+</translation>
+    </message>
+</context>
+<context>
+    <name>CreateOrChangeCustomScreenDialog</name>
+    <message>
+        <source>Настройка экрана</source>
+        <translation>Настройка экрана</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>Имя файла:</translation>
+    </message>
+    <message>
+        <source>Одиночные подсветки</source>
+        <translation>Одиночные подсветки</translation>
+    </message>
+    <message>
+        <source>Размер матрицы</source>
+        <translation>Размер матрицы</translation>
+    </message>
+    <message>
+        <source>Строк:</source>
+        <translation>Строк:</translation>
+    </message>
+    <message>
+        <source>Столбцов:</source>
+        <translation>Столбцов:</translation>
+    </message>
+    <message>
+        <source>Размер кнопок</source>
+        <translation>Размер кнопок</translation>
+    </message>
+    <message>
+        <source>Ширина:</source>
+        <translation>Ширина:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Высота:</translation>
+    </message>
+    <message>
+        <source>Отступ от краев экрана</source>
+        <translation>Отступ от краев экрана</translation>
+    </message>
+    <message>
+        <source>По оси X:</source>
+        <translation>По оси X:</translation>
+    </message>
+    <message>
+        <source>По оси Y:</source>
+        <translation>По оси Y:</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Размер кнопок был изменен автоматически!</source>
+        <translation>Размер кнопок был изменен автоматически!</translation>
+    </message>
+    <message>
+        <source>Не введено имя</source>
+        <translation>Не введено имя</translation>
+    </message>
+    <message>
+        <source>Для создания экрана необходимо ввести его имя!</source>
+        <translation>Для создания экрана необходимо ввести его имя!</translation>
+    </message>
+</context>
+<context>
+    <name>EditCustomButtonDialog</name>
+    <message>
+        <source>Редактирование кнопки</source>
+        <translation>Редактирование кнопки</translation>
+    </message>
+    <message>
+        <source>Заголовок:</source>
+        <translation>Заголовок:</translation>
+    </message>
+    <message>
+        <source>Текст для отображения в кнопке</source>
+        <translation>Текст для отображения в кнопке</translation>
+    </message>
+    <message>
+        <source>Сообщение:</source>
+        <translation>Сообщение:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Это сообщение будет показано на экране, если в поле &quot;Переход на экран&quot; выбрано &quot;no screen&quot;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Это сообщение будет показано на экране, если в поле &quot;Переход на экран&quot; выбрано &quot;no screen&quot;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Отправить
+контакту:</source>
+        <translation>Отправить
+контакту:</translation>
+    </message>
+    <message>
+        <source>Отправлять сообщение контакту</source>
+        <translation>Отправлять сообщение контакту</translation>
+    </message>
+    <message>
+        <source>Обновить список</source>
+        <translation>Обновить список</translation>
+    </message>
+    <message>
+        <source>Картинка:</source>
+        <translation>Картинка:</translation>
+    </message>
+    <message>
+        <source>Картинка при
+подсветке:</source>
+        <translation>Картинка при
+подсветке:</translation>
+    </message>
+    <message>
+        <source>Переход
+на экран:</source>
+        <translation>Переход
+на экран:</translation>
+    </message>
+    <message>
+        <source>При выборе кнопки переходить на другой экран или выводить сообщение</source>
+        <translation>При выборе кнопки переходить на другой экран или выводить сообщение</translation>
+    </message>
+    <message>
+        <source>Скрыта</source>
+        <translation>Скрыта</translation>
+    </message>
+    <message>
+        <source>Скрывать кнопку при работе в Сенноваре</source>
+        <translation>Скрывать кнопку при работе в Сенноваре</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Кнопка была изменена</source>
+        <translation>Кнопка была изменена</translation>
+    </message>
+    <message>
+        <source>В кнопку были внесены изменения, сохранить их?</source>
+        <translation>В кнопку были внесены изменения, сохранить их?</translation>
+    </message>
+    <message>
+        <source>Выберите картинку</source>
+        <translation>Выберите картинку</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать картинку в папку:
+%1</source>
+        <translation>Не удалось скопировать картинку в папку:
+%1</translation>
+    </message>
+    <message>
+        <source>Включена эмуляция веб-сервера, обновление списка невозможно!</source>
+        <translation>Включена эмуляция веб-сервера, обновление списка невозможно!</translation>
+    </message>
+    <message>
+        <source>Не могу подключиться к веб-серверу!</source>
+        <translation>Не могу подключиться к веб-серверу!</translation>
+    </message>
+    <message>
+        <source>Неверный логин/пароль для связи с сервером!</source>
+        <translation>Неверный логин/пароль для связи с сервером!</translation>
+    </message>
+    <message>
+        <source>Не могу получить список контактов!</source>
+        <translation>Не могу получить список контактов!</translation>
+    </message>
+</context>
+<context>
     <name>ClassificatorTab</name>
     <message>
         <source>Form</source>

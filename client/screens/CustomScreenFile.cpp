@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QIODevice>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 void CustomScreenFile::resetFrame()
@@ -19,81 +18,56 @@ void CustomScreenFile::resetFrame()
 
 bool CustomScreenFile::gridAllowed() const
 {
-    return rows >= 0 && cols >= 0 && rows <= MaxGridSide && cols <= MaxGridSide;
+    return CustomScreenDocument::gridAllowed(rows, cols);
 }
 
 bool CustomScreenFile::read(QIODevice* device)
 {
     problems.clear();
-    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly | QIODevice::Text)))
+    CustomScreenDocument document;
+    document.frame.singleFlashing = singleCell;
+    document.frame.rows = rows;
+    document.frame.cols = cols;
+    document.frame.buttonWidth = buttonWidth;
+    document.frame.buttonHeight = buttonHeight;
+    document.frame.screenOffsetX = offsetX;
+    document.frame.screenOffsetY = offsetY;
+    // A cell without a target shows its message; the client knows no "no screen" default.
+    document.buttonDefaults.load_screen.clear();
+    if (!document.read(device))
         return false;
-    buttons.clear();
 
-    QXmlStreamReader xml(device);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.hasError())
-            break;
-        if (!xml.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == QLatin1String("data")) {
-            const auto number = [&a](const char* key, int* out) {
-                if (a.hasAttribute(QLatin1String(key)))
-                    *out = a.value(QLatin1String(key)).toInt();
-            };
-            bool addressGiven = a.hasAttribute(QLatin1String("udp_ip"));
-            const QHostAddress address(a.value(QLatin1String("udp_ip")).toString());
-            int port = udpPort;
-            number("udp_port", &port);
-            // A port no datagram can go to keeps the earlier destination whole rather than
-            // send to a half-changed one.
-            if (port < 1 || port > 65535) {
-                problems << QStringLiteral("Порт udp_port вне 1-65535 (%1): адрес назначения не изменён")
-                                .arg(a.value(QLatin1String("udp_port")).toString());
-            } else {
-                udpPort = port;
-                if (addressGiven)
-                    udpAddress = address;
-            }
-            if (a.hasAttribute(QLatin1String("single_flashing_mode")))
-                singleCell = a.value(QLatin1String("single_flashing_mode")).toInt() != 0;
-            if (a.hasAttribute(QLatin1String("images_opacity")))
-                imageOpacity = a.value(QLatin1String("images_opacity")).toFloat();
-            number("row_count", &rows);
-            number("col_count", &cols);
-            number("button_width", &buttonWidth);
-            number("button_height", &buttonHeight);
-            number("screen_offset_x", &offsetX);
-            number("screen_offset_y", &offsetY);
-        } else if (xml.name() == QLatin1String("button")) {
-            if (!a.hasAttribute(QLatin1String("id")) || !a.hasAttribute(QLatin1String("message")))
-                continue;
-            CCustomButton b;
-            b.id = a.value(QLatin1String("id")).toInt();
-            b.message = a.value(QLatin1String("message")).toString();
-            if (a.hasAttribute(QLatin1String("name")))
-                b.name = a.value(QLatin1String("name")).toString();
-            const QString image = QDir::toNativeSeparators(a.value(QLatin1String("image")).toString());
-            if (!image.isEmpty()) {
-                b.image = image;
-                b.image_flashed = image;
-            }
-            const QString flashed = QDir::toNativeSeparators(a.value(QLatin1String("image_flashed")).toString());
-            if (!flashed.isEmpty())
-                b.image_flashed = flashed;
-            if (a.hasAttribute(QLatin1String("load_screen")))
-                b.load_screen = a.value(QLatin1String("load_screen")).toString();
-            if (a.hasAttribute(QLatin1String("send_messsage_to_contact_id")))
-                b.contactId = a.value(QLatin1String("send_messsage_to_contact_id")).toLongLong();
-            if (a.hasAttribute(QLatin1String("send_messsage_to_contact_type")))
-                b.contactType = a.value(QLatin1String("send_messsage_to_contact_type")).toInt();
-            buttons.append(b);
+    const QXmlStreamAttributes& a = document.dataAttributes;
+    if (a.hasAttribute(QLatin1String("udp_port")) || a.hasAttribute(QLatin1String("udp_ip"))) {
+        int port = udpPort;
+        if (a.hasAttribute(QLatin1String("udp_port")))
+            port = a.value(QLatin1String("udp_port")).toInt();
+        // A port no datagram can go to keeps the earlier destination whole rather than send
+        // to a half-changed one.
+        if (port < 1 || port > 65535) {
+            problems << QStringLiteral("Порт udp_port вне 1-65535 (%1): адрес назначения не изменён")
+                            .arg(a.value(QLatin1String("udp_port")).toString());
+        } else {
+            udpPort = port;
+            if (a.hasAttribute(QLatin1String("udp_ip")))
+                udpAddress = QHostAddress(a.value(QLatin1String("udp_ip")).toString());
         }
     }
-    if (xml.hasError())
-        problems << QStringLiteral("Ошибка XML в строке %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
-    device->close();
+    if (a.hasAttribute(QLatin1String("images_opacity")))
+        imageOpacity = a.value(QLatin1String("images_opacity")).toFloat();
+    singleCell = document.frame.singleFlashing;
+    rows = document.frame.rows;
+    cols = document.frame.cols;
+    buttonWidth = document.frame.buttonWidth;
+    buttonHeight = document.frame.buttonHeight;
+    offsetX = document.frame.screenOffsetX;
+    offsetY = document.frame.screenOffsetY;
+    problems << document.problems;
+    buttons.clear();
+    for (const CCustomButton& b : qAsConst(document.buttons)) {
+        if (b.visible)
+            buttons.append(b);
+    }
     return !buttons.isEmpty();
 }
 
@@ -128,20 +102,4 @@ bool CustomScreenFile::writeDefault(QIODevice* device) const
     xml.writeEndElement();
     xml.writeEndDocument();
     return !xml.hasError();
-}
-
-QString resolveCustomScreenName(const QString& folder, const QString& name)
-{
-    QString relative = name;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // A drive letter is as absolute as a leading slash in a file written on Windows.
-    const bool drive = relative.size() >= 2 && relative.at(1) == QLatin1Char(':') && relative.at(0).isLetter();
-    if (relative.isEmpty() || drive || QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('/')))
-        return QString();
-    const QString clean = QDir::cleanPath(relative);
-    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")) || clean == QLatin1String("."))
-        return QString();
-    // Joined as text: QDir::filePath would take a name that cleans to ":..." for a path into
-    // the program's own resources, outside the folder.
-    return QDir::cleanPath(folder + QLatin1Char('/') + clean);
 }

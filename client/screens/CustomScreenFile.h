@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/engine/CustomScreenXml.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QString>
@@ -7,27 +9,12 @@
 
 class QIODevice;
 
-// One cell of a custom screen as the chat client reads it from the designer's file.
-struct CCustomButton
-{
-    int id = 0;
-    QString name;
-    QString image;
-    QString image_flashed;
-    QString message;
-    QString load_screen;
-    qint64 contactId = 0;
-    int contactType = -1;
-};
-
 // What the chat client keeps of custom-screen files: the frame of the screen shown, the
 // destination of its datagrams (kept from file to file) and its cells. Reading and writing
 // take only a device, so that a file's bytes can be fed in directly.
 struct CustomScreenFile
 {
-    // Rows and columns beyond this build no grid: the designer offers at most 6 x 10, and a
-    // file asking for more is damaged or hostile.
-    static constexpr int MaxGridSide = 20;
+    static constexpr int MaxGridSide = CustomScreenDocument::MaxGridSide;
 
     QHostAddress udpAddress = QHostAddress(QHostAddress::LocalHost);
     int udpPort = 9085;
@@ -47,14 +34,11 @@ struct CustomScreenFile
     void resetFrame();
     bool gridAllowed() const;
 
-    // Reads one file; false when the device cannot be opened or no cell was read. The cells
-    // are replaced, the frame and destination only where the file names them.
+    // Reads one file with the shared reader; false when the device cannot be opened or no cell
+    // was read. The cells are replaced (hidden ones are left out: they never become cells
+    // here), the frame and destination only where the file names them.
     bool read(QIODevice* device);
     // The file the client offers as a start: the current destination and cell size, 4 x 4
     // cells with captions and messages. False when the device cannot be opened.
     bool writeDefault(QIODevice* device) const;
 };
-
-// The path of a name from a custom-screen file inside folder, "\" read as a separator (files
-// come from Windows); empty for an empty, absolute or climbing-out name.
-QString resolveCustomScreenName(const QString& folder, const QString& name);

@@ -21,11 +21,12 @@
 #include <functional>
 
 // Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this. (One test file per program
-// includes this header.)
+// window makes to that screen; nothing of ours is hidden by this. The fade of a line edit's
+// clear button is held by that screen's animation timer. (One test file per program includes
+// this header.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
+    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\nleak:QPropertyAnimation::QPropertyAnimation\n";
 }
 
 namespace ConsoleTestKit {

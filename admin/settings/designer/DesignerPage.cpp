@@ -1,6 +1,7 @@
 #include "admin/settings/SettingsPages.h"
+#include "admin/settings/designer/CustomScreenDesignerTab.h"
 
 SettingsDesignerPage* SettingsPages::makeCustomScreenDesignerTab()
 {
-    return new SettingsDesignerPage(); // page 12: CustomScreenDesignerTab
+    return new CustomScreenDesignerTab(); // page 12: CustomScreenDesignerTab
 }

@@ -53,6 +53,14 @@ MatrixScreen {
         cell.setForcedClickable(true)
     }
 
+    // The designer's preview sets a state whatever the cell's present one: 2 shows a hidden
+    // button in the disabled look, 0 brings it back.
+    function forcedSetButtonState(id, state) {
+        var cell = cellById(id)
+        if (cell)
+            cell.buttonState = state
+    }
+
     function setButtonImageOpacity(opacityNormal) {
         for (var i = 0; i < cells.length; ++i)
             cells[i].setImageOpacity(opacityNormal)

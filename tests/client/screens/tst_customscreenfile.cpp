@@ -63,7 +63,8 @@ void TestCustomScreenFile::readsFrameDestinationAndCells()
     QCOMPARE(light.id, 4);
     QCOMPARE(light.name, QStringLiteral("Свет"));
     QCOMPARE(light.message, QStringLiteral("Включите свет"));
-    QCOMPARE(light.image, QStringLiteral("sub\\lamp.png"));
+    // "\\" from a Windows machine reads as a separator.
+    QCOMPARE(light.image, QStringLiteral("sub/lamp.png"));
     QCOMPARE(light.image_flashed, light.image);
     QCOMPARE(light.load_screen, QStringLiteral(" Main "));
     QCOMPARE(light.contactId, Q_INT64_C(-9000000000));
