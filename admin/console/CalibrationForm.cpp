@@ -13,7 +13,6 @@
 #include "common/services/WebService.h"
 
 #include <QDebug>
-#include <QtConcurrent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMediaPlayer>
@@ -22,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <cstdarg>
 #include <cmath>
@@ -29,6 +29,13 @@
 namespace {
 
 constexpr int PictureCells = 16;
+
+// The form's lines are formatted before the logger sees them, so that a name or path inside
+// one is never read as a format.
+void writeLine(void (*write)(CLogger*, const char*, ...), CLogger* logger, const char* format, va_list args)
+{
+    write(logger, "%s", QString::vasprintf(format, args).toUtf8().constData());
+}
 
 } // namespace
 
@@ -273,18 +280,16 @@ void CalibrationForm::logInfo(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const QByteArray text = QString::vasprintf(format, args).toUtf8();
+    writeLine(&CLogger::Info, m_Host->GetLogger(), format, args);
     va_end(args);
-    CLogger::Info(m_Host->GetLogger(), "%s", text.constData());
 }
 
 void CalibrationForm::logWarning(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const QByteArray text = QString::vasprintf(format, args).toUtf8();
+    writeLine(&CLogger::Warning, m_Host->GetLogger(), format, args);
     va_end(args);
-    CLogger::Warning(m_Host->GetLogger(), "%s", text.constData());
 }
 
 qint64 CalibrationForm::now() const
