@@ -4,7 +4,6 @@
 #include "admin/console/MainWindow.h"
 
 #include "admin/settings/SettingsWindow.h"
-
 #include "common/services/WebService.h"
 
 #include <QByteArray>
