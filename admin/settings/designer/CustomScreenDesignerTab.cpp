@@ -71,9 +71,16 @@ CustomScreenDesignerTab::CustomScreenDesignerTab(QWidget* parent)
     if (!QFileInfo::exists(g_CurrentScreenPath)) {
         // The default screen is shown, but no file stays until the first change is saved.
         const QString path = g_CurrentScreenPath;
-        if (SaveScreen(path))
+        if (SaveScreen(path)) {
             LoadScreen(path);
-        QFile::remove(path);
+            QFile::remove(path);
+        } else {
+            // Nothing can be written here (the failure was shown); the default screen is shown
+            // from memory all the same.
+            CreateDefaultButtons(0, frameCellCount());
+            m_CellCount = frameCellCount();
+            ReloadPreview();
+        }
     } else {
         LoadScreen(g_CurrentScreenPath);
     }

@@ -17,6 +17,7 @@ class TestDesignerTab : public QObject
 
 private slots:
     void firstStartShowsTheDefaultScreenWithoutAFile();
+    void unwritableFolderStillShowsTheDefaultScreen();
     void screenMadeThroughTheDialogsIsWrittenForTheClient();
     void existingNameIsReplacedOnlyWhenConfirmed();
     void matrixChangeKeepsButtonsAndOpacity();
@@ -76,6 +77,22 @@ void TestDesignerTab::firstStartShowsTheDefaultScreenWithoutAFile()
         QCOMPARE(shown.value(i), QStringLiteral("Кнопка #%1").arg(i + 1));
     QCOMPARE(tab->buttons().at(15).message, QStringLiteral("Сообщение будет отображено при нажатии на кнопку #16"));
     QCOMPARE(CustomScreenDesignerTab::CurrentScreenPath(), screens(QStringLiteral("CustomScreen.xml")));
+}
+
+void TestDesignerTab::unwritableFolderStillShowsTheDefaultScreen()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    // A file where the folder should be: nothing can be written below it.
+    QVERIFY(writeFile(screens(), "not a folder"));
+    SettingsFixture fixture(localConfig());
+    CustomScreenDesignerTab* tab = designer(fixture);
+    QVERIFY(tab);
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(dialogs.calls().at(0).icon, QMessageBox::Critical);
+    QCOMPARE(tab->buttons().size(), 16);
+    QTRY_COMPARE(captions(tab).size(), 16);
+    QCOMPARE(readFile(screens()), QByteArray("not a folder"));
 }
 
 void TestDesignerTab::screenMadeThroughTheDialogsIsWrittenForTheClient()
