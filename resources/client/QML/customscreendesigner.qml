@@ -9,6 +9,14 @@ MatrixScreen {
 
     function init() {}
 
+    // The picture screens' styling sends the long forms; the text window's colours have no
+    // place here, the window and cell colours do.
+    function setWindowParams(background, textBackground, textColour) { color = background }
+    function setButtonBackground(normal, flash, disable, border) {
+        styleBackground = [normal, flash, disable]
+        restyleCells()
+    }
+
     function init_custom(rowsCount, columnsCount, defaultButtonWidth, defaultButtonHeight, screenOffsetX, screenOffsetY) {
         if (rowsCount < 2 || columnsCount < 2) {
             console.log("init error! rows=" + rowsCount + " cols=" + columnsCount)

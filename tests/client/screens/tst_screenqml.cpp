@@ -47,6 +47,7 @@ private slots:
     void bodySchemesPlaceTheirCells();
     void customScreenBuildsItsGrid_data();
     void customScreenBuildsItsGrid();
+    void customScreenTakesTheSchemesWindowAndCellColours();
     void bodySchemesShowTheFigureInItsOwnColours();
     void chatKeyboardBuildsItsCellsInTheDesignSpace();
     void chatKeyboardRenumbersTheNumbersPage();
@@ -597,6 +598,16 @@ void TestScreenQml::customScreenBuildsItsGrid()
     QVERIFY(cell(root, 1)->property("forcedClickable").toBool());
     call(root, "setButtonImageOpacity", {0.25});
     QCOMPARE(cell(root, 0)->property("imageOpacity").toDouble(), 0.25);
+}
+
+void TestScreenQml::customScreenTakesTheSchemesWindowAndCellColours()
+{
+    auto view = show(QStringLiteral("customscreendesigner.qml"));
+    QObject* root = view->rootObject();
+    call(root, "init_custom", {2, 2, 300, 200, 200, 200});
+    stylePictureScreen(testScheme(), root);
+    QCOMPARE(colourOf(root, "color"), QStringLiteral("#204060"));
+    QCOMPARE(colourOf(cell(root, 3), "backgroundNormal"), QStringLiteral("#102030"));
 }
 
 void TestScreenQml::bodySchemesShowTheFigureInItsOwnColours()
