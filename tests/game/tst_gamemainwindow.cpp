@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +155,7 @@ class TestGameMainWindow : public QObject
 
 private slots:
     void initTestCase();
+    void startScreenComesAfterTheScreenChangeDelay();
     void startScreenFollowsTheStoredStage_data();
     void startScreenFollowsTheStoredStage();
     void startOverShowsTheFirstStageAndKeepsTheFileUntilExit();
@@ -168,6 +170,22 @@ private slots:
 void TestGameMainWindow::initTestCase()
 {
     GameResources::load();
+}
+
+void TestGameMainWindow::startScreenComesAfterTheScreenChangeDelay()
+{
+    TempWorkDir dir;
+    QVERIFY(emulatedConfig().Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(window->lastRequestedWindow(), int(WINDOW_GAME_MAIN));
+    QVERIFY(!window->currentScreen());
+    QTRY_VERIFY(window->currentScreen());
+    // The request was made in the constructor, a little before the clock started; a coarse
+    // timer may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() >= MainWindow::ShowWindowDelayMs * 95 / 100 - 5, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(window->currentScreen()->windowId, int(WINDOW_GAME_MAIN));
 }
 
 void TestGameMainWindow::startScreenFollowsTheStoredStage_data()
