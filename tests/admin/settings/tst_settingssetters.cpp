@@ -29,7 +29,7 @@ private slots:
     void levelIndexOutsideTheTableIsIgnored_data();
     void levelIndexOutsideTheTableIsIgnored();
     void flashPictureKeepsOnlyTheFileName();
-    void calibrationKeyboardReachesTheMainWindowAtOnce();
+    void calibrationKeyboardStaysAnEditUntilSaved();
 };
 
 void TestSettingsSetters::timesAreStoredInTensOfMilliseconds_data()
@@ -146,7 +146,7 @@ void TestSettingsSetters::flashPictureKeepsOnlyTheFileName()
     QCOMPARE(settings->WorkingConfig().CurrentScheme().m_StimulPicture, QStringLiteral("star.png"));
 }
 
-void TestSettingsSetters::calibrationKeyboardReachesTheMainWindowAtOnce()
+void TestSettingsSetters::calibrationKeyboardStaysAnEditUntilSaved()
 {
     TempWorkDir dir;
     SettingsFixture fixture(localConfig());
@@ -154,8 +154,10 @@ void TestSettingsSetters::calibrationKeyboardReachesTheMainWindowAtOnce()
     QVERIFY(settings);
     settings->SetLogin(QStringLiteral("pending"));
     settings->SetCalibrationKeyboard(1);
-    QCOMPARE(fixture.window().GetConfig()->CurrentScheme().m_CalibrationKeyboard, 1);
-    QCOMPARE(fixture.window().GetConfig()->m_Login, QStringLiteral("pending"));
+    // The choice is an edit like the login beside it: neither reaches the console before the save.
+    QCOMPARE(settings->WorkingConfig().CurrentScheme().m_CalibrationKeyboard, 1);
+    QCOMPARE(fixture.window().GetConfig()->CurrentScheme().m_CalibrationKeyboard, 0);
+    QVERIFY(fixture.window().GetConfig()->m_Login != QStringLiteral("pending"));
     // Nothing is written until the settings are saved.
     ProgramConfig reread;
     QVERIFY(reread.Load(QStringLiteral("config.cfg")));
