@@ -12,6 +12,7 @@
 #include "ui_SettingsWindow.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
 
 namespace {
 const char* const ConfigFile = "config.cfg";
@@ -25,6 +26,14 @@ SettingsWindow::SettingsWindow(MainWindow& window, const ProgramConfig& config, 
     , m_WorkingConfig(config)
 {
     m_Ui->setupUi(this);
+    // The pages keep their controls' natural sizes and scroll when the console's window is
+    // smaller than the fullest page; squeezed, spin boxes shrank to nothing.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollAreaTabs"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    delete m_Ui->verticalLayout->replaceWidget(m_Ui->tabWidget, scroll);
+    scroll->setWidget(m_Ui->tabWidget);
     const auto addPage = [this](QWidget* page, const char* name) {
         page->setObjectName(QLatin1String(name));
         m_Ui->tabWidget->addTab(page, QString());
