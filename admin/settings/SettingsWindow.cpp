@@ -52,6 +52,16 @@ SettingsWindow::SettingsWindow(MainWindow& window, const ProgramConfig& config, 
     addPage(m_TabCustomScreenDesigner = SettingsPages::makeCustomScreenDesignerTab(), "tabCustomScreenDesigner");
     retranslateTexts();
     m_Ui->tabWidget->setCurrentIndex(0);
+    // Only the shown page sets the size to scroll over; the others would make every page scroll.
+    const auto fitShownPage = [this](int current) {
+        for (int i = 0; i < m_Ui->tabWidget->count(); ++i) {
+            const auto policy = i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            m_Ui->tabWidget->widget(i)->setSizePolicy(policy, policy);
+        }
+        m_Ui->tabWidget->updateGeometry();
+    };
+    connect(m_Ui->tabWidget, &QTabWidget::currentChanged, this, fitShownPage);
+    fitShownPage(0);
 
     for (BaseTab* tab : {m_TabMain, m_TabEeg, m_TabLanguadge, m_TabKeyboard, m_TabWin, m_TabButtons, m_TabDialog,
                          m_TabImageFlash, m_TabClassificator, m_TabGameConfiguration})
