@@ -1,6 +1,6 @@
 #include "admin/console/MainWindow.h"
-#include "client/engine/SingleInstanceGuard.h"
 #include "common/platform/LinuxTerminationSignals.h"
+#include "engine/frame/SingleInstanceGuard.h"
 
 #include <QApplication>
 #include <QThreadPool>

@@ -3,13 +3,14 @@
 #include "client/QtSpeechEngine.h"
 #include "client/SmileyPictures.h"
 #include "client/SpeechQueue.h"
+#include "client/states/ClientTimerStates.h"
 #include "client/Ui_MainWindow.h"
-#include "client/eegpath/WlanInfoSender.h"
-#include "client/engine/OpenGLVsyncWidget.h"
-#include "client/styling/ContactsImageProvider.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/ServerRetry.h"
+#include "engine/eegwatch/WlanInfoSender.h"
+#include "engine/frame/OpenGLVsyncWidget.h"
+#include "engine/styling/ContactsImageProvider.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -419,6 +420,11 @@ bool MainWindow::buttonIsEnabled(int id)
     const QVariant result = callQml("buttonIsEnabled", id, QVariant(), QVariant(), QVariant(), QVariant(),
                                     QVariant(), &called);
     return called ? result.toBool() : true;
+}
+
+MainTimerStateBase* MainWindow::createProgramState(MainWindowProceedAbstract* screen, int state)
+{
+    return CreateClientTimerState(screen, state);
 }
 
 void MainWindow::setButtonVisible(int id, bool visible)

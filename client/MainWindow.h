@@ -1,29 +1,29 @@
 #pragma once
 
-#include "client/engine/ClientSounds.h"
-#include "client/engine/EegClock.h"
-#include "client/eegpath/EegMonitor.h"
-#include "client/eegpath/EegMonitorHost.h"
-#include "client/engine/MainWindowProceedAbstract.h"
-#include "client/engine/ScreenHost.h"
-#include "client/engine/ServerDataHost.h"
-#include "client/SpeechData.h"
-#include "client/SpeechEngine.h"
-#include "client/engine/StimulusLog.h"
-#include "client/engine/TickMeter.h"
-#include "client/engine/PreciseTickTimer.h"
-#include "common/config/ProgramConfig.h"
-#include "common/platform/WlanReport.h"
-#include "common/eeg/VexoEegDevice.h"
-#include "common/services/CLogger.h"
-#include "common/services/ContactInfo.h"
-#include "common/services/ContactMessage.h"
-#include "common/services/NewsMessage.h"
-#include "common/services/NewsFeedInfo.h"
-#include "common/services/WebService.h"
 #include "client/screens/BrowserProceed.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
+#include "client/ServerDataHost.h"
+#include "client/SpeechData.h"
+#include "client/SpeechEngine.h"
+#include "common/config/ProgramConfig.h"
+#include "common/eeg/VexoEegDevice.h"
+#include "common/platform/WlanReport.h"
+#include "common/services/CLogger.h"
+#include "common/services/ContactInfo.h"
+#include "common/services/ContactMessage.h"
+#include "common/services/NewsFeedInfo.h"
+#include "common/services/NewsMessage.h"
+#include "common/services/WebService.h"
+#include "engine/eegwatch/EegMonitor.h"
+#include "engine/eegwatch/EegMonitorHost.h"
+#include "engine/frame/ClientSounds.h"
+#include "engine/screen/MainWindowProceedAbstract.h"
+#include "engine/screen/ScreenHost.h"
+#include "engine/stimulus/StimulusLog.h"
+#include "engine/timing/EegClock.h"
+#include "engine/timing/PreciseTickTimer.h"
+#include "engine/timing/TickMeter.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -116,6 +116,7 @@ public:
     void hideDialog() override;
     bool dialogIsDisplayed() override;
     bool buttonIsEnabled(int id) override;
+    MainTimerStateBase* createProgramState(MainWindowProceedAbstract* screen, int state) override;
     void setButtonVisible(int id, bool visible);
     void setWriteButtonEnabled(bool on) override;
     void scrollingList(bool up);

@@ -2,11 +2,11 @@
 // what they ask of the window.
 #include "client/MainWindow.h"
 
-#include "client/Ui_MainWindow.h"
 #include "client/screens/ContactsWindowProceed.h"
 #include "client/screens/NotesWindowProceed.h"
 #include "client/screens/ViewMessagesWindowProceed.h"
-#include "client/styling/ContactsImageProvider.h"
+#include "client/Ui_MainWindow.h"
+#include "engine/styling/ContactsImageProvider.h"
 
 #include <QQmlContext>
 #include <QQuickWidget>

@@ -5,7 +5,7 @@
 #include "client/screens/BrowserProceed.h"
 #include "client/screens/NewsFeedWindowProceed.h"
 #include "client/screens/NewsWindowProceed.h"
-#include "client/styling/ContactsImageProvider.h"
+#include "engine/styling/ContactsImageProvider.h"
 
 void MainWindow::registerNewsScreenFactories()
 {

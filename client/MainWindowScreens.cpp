@@ -1,8 +1,6 @@
 // The chat client's main window: changing screens, and the log-in that the start screen runs.
 #include "client/MainWindow.h"
 
-#include "client/Ui_MainWindow.h"
-#include "client/eegpath/ElectrodeWatch.h"
 #include "client/screens/BlockedWindowProceed.h"
 #include "client/screens/BodySchemePartedProceed.h"
 #include "client/screens/BodySchemeProceed.h"
@@ -15,10 +13,12 @@
 #include "client/screens/MemoryGameStartWindowProceed.h"
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
-#include "common/services/ServerRetry.h"
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
+#include "client/Ui_MainWindow.h"
+#include "common/services/ServerRetry.h"
+#include "engine/eegwatch/ElectrodeWatch.h"
 
-#include "client/engine/UsedClassifier.h"
+#include "common/config/UsedClassifier.h"
 
 #include <QDir>
 #include <QFile>

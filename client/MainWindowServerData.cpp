@@ -2,7 +2,7 @@
 // kept in the window's lists and handed to the screen shown.
 #include "client/MainWindow.h"
 
-#include "client/engine/ContactList.h"
+#include "client/ContactList.h"
 #include "client/screens/ContactsWindowProceed.h"
 #include "client/screens/NewsFeedWindowProceed.h"
 #include "client/screens/NewsWindowProceed.h"

@@ -1,6 +1,6 @@
 #include "client/Ui_MainWindow.h"
 
-#include "client/engine/OpenGLVsyncWidget.h"
+#include "engine/frame/OpenGLVsyncWidget.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

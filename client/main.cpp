@@ -1,9 +1,9 @@
-#include "client/engine/FullScreenShow.h"
 #include "client/MainWindow.h"
-#include "client/engine/FatalMessageBox.h"
-#include "client/engine/SingleInstanceGuard.h"
 #include "common/platform/FatalExit.h"
 #include "common/platform/LinuxTerminationSignals.h"
+#include "engine/frame/FatalMessageBox.h"
+#include "engine/frame/FullScreenShow.h"
+#include "engine/frame/SingleInstanceGuard.h"
 #include "resources/client/ClientResources.h"
 
 #include <QApplication>

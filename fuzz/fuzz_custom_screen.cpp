@@ -4,8 +4,8 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "client/engine/CustomScreenXml.h"
 #include "client/screens/CustomScreenFile.h"
+#include "common/config/CustomScreenXml.h"
 
 #include <QBuffer>
 #include <QDir>

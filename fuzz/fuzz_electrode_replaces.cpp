@@ -3,7 +3,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "client/eegpath/ElectrodeReplaces.h"
+#include "common/eeg/ElectrodeReplaces.h"
 
 #include <cstdlib>
 

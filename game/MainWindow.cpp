@@ -1,18 +1,18 @@
 #include "game/MainWindow.h"
 
-#include "client/eegpath/EegMonitor.h"
-#include "client/eegpath/ElectrodeWatch.h"
-#include "client/engine/ClientSounds.h"
-#include "client/engine/OpenGLVsyncWidget.h"
-#include "client/engine/UsedClassifier.h"
+#include "common/config/UsedClassifier.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
+#include "engine/eegwatch/EegMonitor.h"
+#include "engine/eegwatch/ElectrodeWatch.h"
+#include "engine/frame/ClientSounds.h"
+#include "engine/frame/OpenGLVsyncWidget.h"
+#include "engine/states/MainTimerStateShowInfoMessage.h"
+#include "engine/stimulus/StimulusOrderGenerators.h"
 #include "game/GameLevelTable.h"
 #include "game/GameProgress.h"
 #include "game/screens/GameLevelWindowProceed.h"
 #include "game/screens/GameMainWindowProceed.h"
-#include "client/engine/StimulusOrderGenerators.h"
-#include "client/engine/states/MainTimerStateShowInfoMessage.h"
 
 #include <QApplication>
 #include <QCloseEvent>

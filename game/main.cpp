@@ -1,8 +1,8 @@
-#include "client/engine/FatalMessageBox.h"
-#include "client/engine/FullScreenShow.h"
-#include "client/engine/SingleInstanceGuard.h"
 #include "common/platform/FatalExit.h"
 #include "common/platform/LinuxTerminationSignals.h"
+#include "engine/frame/FatalMessageBox.h"
+#include "engine/frame/FullScreenShow.h"
+#include "engine/frame/SingleInstanceGuard.h"
 #include "game/MainWindow.h"
 #include "resources/game/GameResources.h"
 

@@ -3,14 +3,14 @@
 #include "admin/console/CalibrationHost.h"
 #include "admin/console/CalibrationMetadata.h"
 #include "admin/console/CalibrationPictures.h"
-#include "client/layouts/KeyboardLayouts.h"
-#include "client/styling/ContactsImageProvider.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/WebService.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ContactsImageProvider.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QDebug>
 #include <QEvent>

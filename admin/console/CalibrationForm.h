@@ -2,15 +2,15 @@
 
 #include "admin/console/CalibrationTargets.h"
 #include "admin/console/CalibrationView.h"
-#include "client/eegpath/ElectrodeWatch.h"
-#include "client/eegpath/ImpedanceRanges.h"
-#include "client/eegpath/SampleBuffer.h"
-#include "client/eegpath/SampleRowMapper.h"
-#include "client/engine/EegClock.h"
-#include "client/engine/StimulusLog.h"
 #include "common/eeg/EegDeviceTypes.h"
+#include "common/eeg/SampleBuffer.h"
+#include "common/eeg/SampleRowMapper.h"
 #include "common/services/StimulusEpoch.h"
 #include "common/services/WebServiceEventParam.h"
+#include "engine/eegwatch/ElectrodeWatch.h"
+#include "engine/eegwatch/ImpedanceRanges.h"
+#include "engine/stimulus/StimulusLog.h"
+#include "engine/timing/EegClock.h"
 
 #include <QFutureWatcher>
 #include <QList>

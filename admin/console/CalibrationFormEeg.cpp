@@ -1,9 +1,9 @@
 #include "admin/console/CalibrationForm.h"
 
 #include "admin/console/CalibrationHost.h"
-#include "client/eegpath/EpochFilling.h"
-#include "client/eegpath/RecordingPaths.h"
 #include "common/config/ProgramConfig.h"
+#include "common/eeg/EpochFilling.h"
+#include "common/eeg/RecordingPaths.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/WebService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/engine/StimulusOrderGenerators.h"
+#include "engine/stimulus/StimulusOrderGenerators.h"
 
 #include <QList>
 #include <QPair>

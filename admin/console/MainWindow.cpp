@@ -2,9 +2,9 @@
 
 #include "admin/console/ConsoleScreen.h"
 #include "admin/console/ProcessLauncher.h"
-#include "client/eegpath/WlanInfoSender.h"
 #include "common/platform/CriticalMessage.h"
 #include "common/platform/LinuxWlanReport.h"
+#include "engine/eegwatch/WlanInfoSender.h"
 #include "resources/admin/AdminResources.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "admin/console/ConsoleHost.h"
 #include "admin/console/ConsoleScreens.h"
 #include "admin/console/SennovaraLauncher.h"
-#include "client/eegpath/ElectrodeReplaces.h"
 #include "common/config/ProgramConfig.h"
 #include "common/eeg/EegDeviceTypes.h"
+#include "common/eeg/ElectrodeReplaces.h"
 #include "common/eeg/VexoEegDevice.h"
-#include "common/services/CLogger.h"
 #include "common/services/ClassificatorListItem.h"
+#include "common/services/CLogger.h"
 #include "common/services/ContactInfo.h"
 
 #include <QElapsedTimer>

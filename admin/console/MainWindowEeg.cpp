@@ -4,10 +4,10 @@
 #include "admin/console/MainWindow.h"
 
 #include "admin/console/ProcessLauncher.h"
-#include "client/eegpath/WlanInfoSender.h"
 #include "common/platform/CriticalMessage.h"
 #include "common/platform/WlanReport.h"
 #include "common/services/WebService.h"
+#include "engine/eegwatch/WlanInfoSender.h"
 
 #include <QCoreApplication>
 #include <QDir>

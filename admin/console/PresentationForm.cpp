@@ -2,11 +2,11 @@
 
 #include "admin/console/ConsoleHost.h"
 #include "admin/console/ConsoleScreens.h"
-#include "client/layouts/KeyboardLayouts.h"
-#include "client/styling/ContactsImageProvider.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/services/CLogger.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ContactsImageProvider.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "admin/console/ConsoleScreen.h"
-#include "client/engine/StimulusOrderGenerators.h"
 #include "common/config/WorkScheme.h"
+#include "engine/stimulus/StimulusOrderGenerators.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -14,17 +14,17 @@
 // sector keyboard, default those of the chat keyboard]
 
 #include "client/MainWindow.h"
-#if __has_include("client/engine/PreciseTickTimer.h")
-#include "client/engine/PreciseTickTimer.h"
+#if __has_include("engine/timing/PreciseTickTimer.h")
+#include "engine/timing/PreciseTickTimer.h"
 #define HAVE_PRECISE_TICK_TIMER 1
 #endif
-#include "common/eeg/EegDeviceFactory.h"
 #include "common/eeg/devices/TarnDevice.h"
+#include "common/eeg/EegDeviceFactory.h"
 #include "common/services/DataNetworkWorker.h"
 #include "resources/client/ClientResources.h"
 #include "support/ClassifierPeer.h"
-#include "support/TarnHeadsetPeer.h"
 #include "support/client/RecordingSpeechEngine.h"
+#include "support/TarnHeadsetPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QApplication>

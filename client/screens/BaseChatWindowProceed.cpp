@@ -1,15 +1,15 @@
 #include "client/screens/BaseChatWindowProceed.h"
 
-#include "client/layouts/KeyboardLayouts.h"
 #include "client/screens/ClientScreenServices.h"
+#include "client/screens/NotesStorage.h"
 #include "client/screens/QmlCall.h"
 #include "client/SpeechData.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
-#include "client/screens/NotesStorage.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactMessage.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/engine/MainWindowProceedAbstract.h"
+#include "engine/screen/MainWindowProceedAbstract.h"
 
 #include <QList>
 #include <QPair>

@@ -2,9 +2,9 @@
 
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/QmlCall.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,13 @@
 #include "client/screens/BodySchemePartedProceed.h"
 
-#include "client/layouts/KeyboardLayouts.h"
 #include "client/screens/BodySchemeProceed.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/QmlCall.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ScreenStyling.h"
 
 BodySchemePartedProceed::BodySchemePartedProceed(ScreenHost* host, ClientScreenServices* services)
     : MainWindowProceedAbstract(host)

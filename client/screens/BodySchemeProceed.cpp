@@ -1,12 +1,12 @@
 #include "client/screens/BodySchemeProceed.h"
 
-#include "client/layouts/KeyboardLayouts.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/QmlCall.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 

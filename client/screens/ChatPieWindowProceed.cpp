@@ -1,12 +1,12 @@
 #include "client/screens/ChatPieWindowProceed.h"
 
-#include "client/layouts/KeyboardLayouts.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/QmlCall.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ScreenStyling.h"
 
 // Formats stay literals at each line, and a screen without a log writes nothing.
 #define PIE_LOG(...)                                                                                           \

@@ -1,13 +1,13 @@
 #include "client/screens/ContactsWindowProceed.h"
 
-#include "client/engine/ContactList.h"
+#include "client/ContactList.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
 #include "client/screens/QmlCall.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 

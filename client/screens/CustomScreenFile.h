@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/engine/CustomScreenXml.h"
+#include "common/config/CustomScreenXml.h"
 
 #include <QHostAddress>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/QmlCall.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/WorkScheme.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QRandomGenerator64>
 

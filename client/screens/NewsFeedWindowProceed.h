@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/engine/MainWindowProceedAbstract.h"
 #include "common/services/NewsMessage.h"
+#include "engine/screen/MainWindowProceedAbstract.h"
 
 #include <QList>
 

@@ -1,12 +1,12 @@
 #include "client/screens/NotesWindowProceed.h"
 
-#include "client/screens/ClientScreenServices.h"
 #include "client/screens/BaseChatWindowProceed.h"
+#include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 #include "client/screens/ViewMessagesWindowProceed.h"
 
-#include "client/screens/ClientScreenServices.h"
 #include "client/screens/BaseChatWindowProceed.h"
-#include "client/styling/ScreenStyling.h"
+#include "client/screens/ClientScreenServices.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactMessage.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 #include <QStringListModel>

@@ -1,7 +1,7 @@
 #include "game/level/LevelRun.h"
 
-#include "client/engine/StimulusOrderGenerators.h"
 #include "common/services/CLogger.h"
+#include "engine/stimulus/StimulusOrderGenerators.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #include "game/screens/GameLevelWindowProceed.h"
 
-#include "client/layouts/KeyboardLayouts.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/services/CLogger.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ScreenStyling.h"
 #include "game/screens/GameScreenServices.h"
 
 #include <QMetaObject>

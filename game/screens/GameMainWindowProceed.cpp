@@ -1,10 +1,10 @@
 #include "game/screens/GameMainWindowProceed.h"
 
-#include "game/GameLevelTable.h"
-#include "game/screens/GameScreenServices.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/services/CLogger.h"
+#include "engine/styling/ScreenStyling.h"
+#include "game/GameLevelTable.h"
+#include "game/screens/GameScreenServices.h"
 
 GameMainWindowProceed::GameMainWindowProceed(ScreenHost* host, GameScreenServices* services)
     : MainWindowProceedAbstract(host)

@@ -1,8 +1,8 @@
 #include "ConsoleTestKit.h"
 
 #include "admin/console/PresentationForm.h"
-#include "client/layouts/KeyboardLayouts.h"
-#include "client/styling/ScreenStyling.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ScreenStyling.h"
 #include "support/TempWorkDir.h"
 
 #include <QPushButton>

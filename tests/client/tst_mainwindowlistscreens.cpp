@@ -1,10 +1,10 @@
 #include "client/MainWindow.h"
 #include "client/screens/ContactsWindowProceed.h"
 #include "client/screens/NotesWindowProceed.h"
-#include "client/styling/ContactsImageProvider.h"
+#include "engine/styling/ContactsImageProvider.h"
 #include "resources/client/ClientResources.h"
-#include "support/HttpPeer.h"
 #include "support/client/MainWindowFixture.h"
+#include "support/HttpPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QBuffer>

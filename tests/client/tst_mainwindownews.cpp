@@ -1,11 +1,11 @@
 #include "client/MainWindow.h"
 #include "client/screens/NewsWindowProceed.h"
-#include "client/styling/ContactsImageProvider.h"
+#include "engine/styling/ContactsImageProvider.h"
 #include "resources/client/ClientResources.h"
-#include "support/HttpPeer.h"
-#include "support/TempWorkDir.h"
 #include "support/client/MainWindowFixture.h"
 #include "support/client/NewsSession.h"
+#include "support/HttpPeer.h"
+#include "support/TempWorkDir.h"
 
 #include <QQuickItem>
 #include <QtTest>

@@ -1,7 +1,7 @@
+#include "engine/eegwatch/EegMonitor.h"
 #include "game/GameLevelTable.h"
 #include "game/MainWindow.h"
 #include "game/screens/GameMainWindowProceed.h"
-#include "client/eegpath/EegMonitor.h"
 #include "resources/game/GameResources.h"
 #include "support/ClassifierPeer.h"
 #include "support/HttpClassifierPeer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/engine/CustomScreenRecords.h"
+#include "common/config/CustomScreenRecords.h"
 
 #include <QDialog>
 #include <QRegExpValidator>

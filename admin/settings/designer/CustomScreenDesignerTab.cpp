@@ -4,10 +4,10 @@
 #include "admin/settings/designer/CreateOrChangeCustomScreenDialog.h"
 #include "admin/settings/designer/DesignerPrompts.h"
 #include "admin/settings/designer/EditCustomButtonDialog.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/styling/ScreenStyling.h"
 
 #include <QDir>
 #include <QFile>

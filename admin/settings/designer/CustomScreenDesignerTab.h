@@ -1,9 +1,9 @@
 #pragma once
 
-#include "admin/settings/SettingsPages.h"
 #include "admin/settings/designer/EditCustomButtonDialog.h"
-#include "client/engine/CustomScreenXml.h"
-#include "client/engine/StimulusOrderGenerators.h"
+#include "admin/settings/SettingsPages.h"
+#include "common/config/CustomScreenXml.h"
+#include "engine/stimulus/StimulusOrderGenerators.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -3,11 +3,11 @@
 #include "admin/console/ConsoleHost.h"
 #include "admin/settings/designer/CustomScreenFiles.h"
 #include "admin/settings/designer/DesignerPrompts.h"
-#include "client/engine/ContactList.h"
-#include "client/engine/CustomScreenXml.h"
+#include "common/config/CustomScreenXml.h"
 #include "common/config/ProgramConfig.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactInfo.h"
+#include "common/services/ContactOrder.h"
 #include "common/services/WebService.h"
 
 #include <QCheckBox>
@@ -371,7 +371,7 @@ void EditCustomButtonDialog::on_tb_RefreshSendToContactList_clicked()
         return;
     }
     list.append(chats);
-    ContactList::sortContacts(list);
+    ContactOrder::sortContacts(list);
     *contacts = list;
     RefreshContactCombo();
 }

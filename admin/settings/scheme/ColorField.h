@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/styling/ColorHelpers.h"
+#include "engine/styling/ColorHelpers.h"
 
 #include <QColor>
 #include <QLineEdit>

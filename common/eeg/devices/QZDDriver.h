@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/QZDKTV.h"
+#include "driver/include/QZDKTV.h"
 
 class DynamicLibrary;
 

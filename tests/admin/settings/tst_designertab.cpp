@@ -1,5 +1,5 @@
+#include "common/config/CustomScreenXml.h"
 #include "DesignerTestKit.h"
-#include "client/engine/CustomScreenXml.h"
 
 #include <QCheckBox>
 #include <QLabel>

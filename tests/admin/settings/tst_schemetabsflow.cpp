@@ -1,5 +1,5 @@
+#include "engine/styling/ScreenStyling.h"
 #include "SchemeTabsKit.h"
-#include "client/styling/ScreenStyling.h"
 
 #include <QCheckBox>
 #include <QDir>

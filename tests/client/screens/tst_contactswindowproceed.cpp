@@ -1,4 +1,4 @@
-#include "client/engine/ContactList.h"
+#include "client/ContactList.h"
 #include "client/screens/ContactsWindowProceed.h"
 #include "client/screens/FakeClientScreenServices.h"
 #include "common/services/CLogger.h"

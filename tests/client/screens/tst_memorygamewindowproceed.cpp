@@ -1,6 +1,6 @@
-#include "client/engine/states/MainTimerStateBase.h"
 #include "client/screens/FakeClientScreenServices.h"
 #include "client/screens/MemoryGameWindowProceed.h"
+#include "engine/states/MainTimerStateBase.h"
 #include "support/engine/FakeScreenHost.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "client/layouts/KeyboardLayouts.h"
-#include "client/styling/ColorHelpers.h"
-#include "client/styling/ScreenStyling.h"
 #include "common/config/WorkScheme.h"
+#include "engine/layouts/KeyboardLayouts.h"
+#include "engine/styling/ColorHelpers.h"
+#include "engine/styling/ScreenStyling.h"
 #include "resources/client/ClientResources.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
-#include "client/engine/states/MainTimerStateBase.h"
-#include "client/screens/StartWindowProceed.h"
 #include "client/screens/FakeClientScreenServices.h"
+#include "client/screens/StartWindowProceed.h"
 #include "common/services/CLogger.h"
+#include "engine/states/MainTimerStateBase.h"
 #include "support/engine/FakeScreenHost.h"
 #include "support/TempWorkDir.h"
 

@@ -1,6 +1,6 @@
 #include "support/client/NewsSession.h"
 
-#include "client/engine/states/MainTimerStateBeforeBlink.h"
+#include "engine/states/MainTimerStateBeforeBlink.h"
 #include "support/HttpPeer.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "FakeScreenHost.h"
 
-#include "client/engine/MainWindowProceedAbstract.h"
 #include "common/services/DataNetworkWorker.h"
+#include "engine/screen/MainWindowProceedAbstract.h"
 
 FakeScreenHost::FakeScreenHost()
 {

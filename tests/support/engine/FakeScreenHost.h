@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/engine/ScreenHost.h"
-#include "client/engine/StimulusLog.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
+#include "engine/screen/ScreenHost.h"
+#include "engine/stimulus/StimulusLog.h"
 
 #include <QList>
 #include <QString>

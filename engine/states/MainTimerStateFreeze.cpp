@@ -1,0 +1,10 @@
+#include "engine/states/MainTimerStateFreeze.h"
+
+MainTimerStateFreeze::MainTimerStateFreeze(MainWindowProceedAbstract* owner)
+    : MainTimerStateBase(owner)
+{
+}
+
+void MainTimerStateFreeze::tick()
+{
+}
