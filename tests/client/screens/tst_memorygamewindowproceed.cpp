@@ -1,7 +1,7 @@
 #include "client/screens/FakeClientScreenServices.h"
 #include "client/screens/MemoryGameWindowProceed.h"
+#include "client/states/ClientStatesHost.h"
 #include "engine/states/MainTimerStateBase.h"
-#include "support/engine/FakeScreenHost.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -69,7 +69,7 @@ public:
 };
 
 // The host asks the board's QML whether a card can be chosen, as the main window does.
-class BoardHost : public FakeScreenHost
+class BoardHost : public ClientStatesHost
 {
 public:
     BoardRoot* root = nullptr;

@@ -1,9 +1,8 @@
 #include "client/ContactList.h"
 #include "client/ServerDataHost.h"
-#include "client/states/ClientTimerStates.h"
+#include "client/states/ClientStatesHost.h"
 #include "client/states/MainTimerStateContactsRead.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
-#include "support/engine/FakeScreenHost.h"
 #include "support/engine/RecordingScreen.h"
 #include "support/HttpPeer.h"
 #include "support/ServerFixture.h"
@@ -25,7 +24,7 @@ private slots:
 namespace {
 
 // The fake host with the shared lists of a main window.
-class ServerDataScreenHost : public FakeScreenHost, public ServerDataHost
+class ServerDataScreenHost : public ClientStatesHost, public ServerDataHost
 {
 public:
     WebService* serverClient() override { return m_Service; }
@@ -40,10 +39,6 @@ public:
         ++m_FeedsSet;
     }
     void setOnline(bool online) override { m_Online = online; }
-    MainTimerStateBase* createProgramState(MainWindowProceedAbstract* screen, int state) override
-    {
-        return CreateClientTimerState(screen, state);
-    }
 
     WebService* m_Service = nullptr;
     QList<ContactInfo> m_Contacts;

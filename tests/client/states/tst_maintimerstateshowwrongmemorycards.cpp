@@ -1,6 +1,5 @@
-#include "client/states/ClientTimerStates.h"
+#include "client/states/ClientStatesHost.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
-#include "support/engine/FakeScreenHost.h"
 #include "support/engine/RecordingScreen.h"
 
 #include <QtTest>
@@ -12,20 +11,6 @@ class tst_MainTimerStateShowWrongMemoryCards : public QObject
 private slots:
     void turnsCardsBackOnceAfterTheSchemeTime();
 };
-
-namespace {
-
-// The fake host making the client's own states, as the client's main window does.
-class ClientStatesHost : public FakeScreenHost
-{
-public:
-    MainTimerStateBase* createProgramState(MainWindowProceedAbstract* screen, int state) override
-    {
-        return CreateClientTimerState(screen, state);
-    }
-};
-
-} // namespace
 
 void tst_MainTimerStateShowWrongMemoryCards::turnsCardsBackOnceAfterTheSchemeTime()
 {
