@@ -11,7 +11,7 @@ QMap<int, ConsoleScreenFactory> consoleScreenFactories()
 {
     QMap<int, ConsoleScreenFactory> factories;
     factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
-    factories.insert(ConsoleScreens::Settings, [](ConsoleHost& host) -> ConsoleScreen* {
+    factories.insert(ConsoleScreens::Settings, [](ConsoleHost& host) -> ConsoleScreenBase* {
         auto* window = dynamic_cast<MainWindow*>(&host);
         return window ? new SettingsWindow(*window, *window->GetConfig()) : nullptr;
     });

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-class ConsoleScreen;
+class ConsoleScreenBase;
 class ProcessLauncher;
 class QSemaphore;
 class SettingsWindow;
@@ -81,7 +81,7 @@ public:
     void RemoveScreen();
     bool LoadTranslation(int language);
     int currentScreenId() const { return m_CurrentScreenId; }
-    ConsoleScreen* currentScreen() const { return m_Screen; }
+    ConsoleScreenBase* currentScreen() const { return m_Screen; }
 
     ProgramConfig* GetConfig() override { return &m_Config; }
     void SetConfig(const ProgramConfig& config) { m_Config = config; }
@@ -165,7 +165,7 @@ private:
     int m_CurrentScreenId = 0;
     int m_RequestedScreenId = 0;
     QVBoxLayout* m_Layout = nullptr;
-    ConsoleScreen* m_Screen = nullptr;
+    ConsoleScreenBase* m_Screen = nullptr;
     QMap<int, ConsoleScreenFactory> m_Factories;
     QTranslator m_Translator;
     bool m_TranslatorInstalled = false;
