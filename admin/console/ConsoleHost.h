@@ -2,17 +2,15 @@
 
 #include "common/eeg/ElectrodeReplaces.h"
 
-#include <QList>
 #include <QString>
 
-class ContactInfo;
 class CLogger;
 class ProgramConfig;
 class VexoEegDevice;
 
-// What the console's screens, settings tabs and dialogs may ask of the main window. The one
-// main window of the process is reachable through instance(), so that a dialog deep inside a
-// screen needs no pointer handed down to it.
+// What the console's own screens and their dialogs may ask of the main window (the settings
+// editor asks through SettingsHost). The one main window of the process is reachable through
+// instance(), so that a dialog deep inside a screen needs no pointer handed down to it.
 class ConsoleHost
 {
 public:
@@ -40,8 +38,6 @@ public:
     virtual void SetCalibrationResult(int cl0, int cl1) = 0;
     // The classifier reported the figures of a calibration: kept as cl0 * 100 + cl1.
     virtual void onCalibrationEnd(int cl0, int cl1) = 0;
-    // Makes a row of the classifier list the classifier in use.
-    virtual void SelectClassificator(int row) = 0;
     virtual void ResetCalibrationResult() = 0;
     // The classifier that a calibration started now uses.
     virtual QString CalibrationClassifierUrl() const = 0;
@@ -63,13 +59,6 @@ public:
     virtual void StartGame() = 0;
     // The operator leaves the console.
     virtual void Quit() = 0;
-
-    // The custom-screen designer: whether its page is the settings window's current page, the
-    // contacts its button editor fetched last (kept while the program runs; null without a
-    // main window) and the classifier address a server client starts with.
-    virtual bool IsDesignerTabShown() const { return false; }
-    virtual QList<ContactInfo>* ContactInfoList() { return nullptr; }
-    virtual QString DefaultClassifierUrl() const { return QString(); }
 
 protected:
     static void setInstance(ConsoleHost* host);

@@ -1,39 +1,21 @@
 #pragma once
 
-#include "common/eeg/EegDeviceTypes.h"
-
-#include <QWidget>
+#include "admin/screen/ConsoleScreenBase.h"
 
 class ConsoleHost;
 
-// One screen of the console (start window, settings, calibration, graph, preview). The main
-// window owns the current one, hands it the EEG data and its timer ticks while it is shown,
-// and deletes it when another screen is asked for.
-class ConsoleScreen : public QWidget
+// A screen of the console's own (start window, calibration, graph, preview): it asks the main
+// window for what it needs through ConsoleHost.
+class ConsoleScreen : public ConsoleScreenBase
 {
     Q_OBJECT
 
 public:
     explicit ConsoleScreen(ConsoleHost& host, QWidget* parent = nullptr)
-        : QWidget(parent)
+        : ConsoleScreenBase(parent)
         , m_Host(host)
     {
     }
-
-    // Called once the screen sits in the window, after the translation was loaded.
-    virtual void retranslate() {}
-    virtual void onShown() {}
-    // The 10 ms EEG tick and the 10 ms main tick of the window.
-    virtual void onTimerEeg() {}
-    virtual void onMainTimer(int lastTickMs) { Q_UNUSED(lastTickMs); }
-    virtual void onEegData(VEXO_EEG_DEVICES device, const VEXO_EEG_DATA_LIST& samples)
-    {
-        Q_UNUSED(device);
-        Q_UNUSED(samples);
-    }
-    virtual void onBatteryState(int charge) { Q_UNUSED(charge); }
-    // The update check has ended without installing anything.
-    virtual void onStartupCheckDone() {}
 
 protected:
     ConsoleHost& m_Host;

@@ -11,9 +11,9 @@ QMap<int, ConsoleScreenFactory> consoleScreenFactories()
 {
     QMap<int, ConsoleScreenFactory> factories;
     factories.insert(ConsoleScreens::Start, [](ConsoleHost& host) { return new StartWindow(host); });
-    factories.insert(ConsoleScreens::Settings, [](ConsoleHost& host) -> ConsoleScreen* {
-        auto* window = dynamic_cast<MainWindow*>(&host);
-        return window ? new SettingsWindow(*window, *window->GetConfig()) : nullptr;
+    factories.insert(ConsoleScreens::Settings, [](ConsoleHost& host) -> ConsoleScreenBase* {
+        auto* settings = dynamic_cast<SettingsHost*>(&host);
+        return settings ? new SettingsWindow(*settings, *settings->GetConfig()) : nullptr;
     });
     factories.insert(ConsoleScreens::Calibration, [](ConsoleHost& host) { return new CalibrationScreen(host); });
     factories.insert(ConsoleScreens::Graph, [](ConsoleHost& host) { return new GraphScreen(host); });

@@ -5,7 +5,7 @@
 #include <functional>
 
 class ConsoleHost;
-class ConsoleScreen;
+class ConsoleScreenBase;
 
 // The screens of the console by id: 1 start window, 2 settings, 3 calibration, 4 EEG graph,
 // 5 chat preview. A screen joins the console with one line in consoleScreenFactories().
@@ -17,6 +17,6 @@ constexpr int Graph = 4;
 constexpr int Preview = 5;
 } // namespace ConsoleScreens
 
-using ConsoleScreenFactory = std::function<ConsoleScreen*(ConsoleHost& host)>;
+using ConsoleScreenFactory = std::function<ConsoleScreenBase*(ConsoleHost& host)>;
 
 QMap<int, ConsoleScreenFactory> consoleScreenFactories();

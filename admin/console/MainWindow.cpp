@@ -62,7 +62,8 @@ MainWindow::MainWindow(const ConsoleSetup& setup, QWidget* parent)
         m_Wlan.reset(new LinuxWlanReport());
     }
     m_Setup.wlan = nullptr;
-    setInstance(this);
+    ConsoleHost::setInstance(this);
+    SettingsHost::setInstance(this);
 
     resize(800, 700);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
@@ -131,7 +132,9 @@ MainWindow::~MainWindow()
     if (m_TranslatorInstalled)
         QCoreApplication::removeTranslator(&m_Translator);
     if (ConsoleHost::instance() == this)
-        setInstance(nullptr);
+        ConsoleHost::setInstance(nullptr);
+    if (SettingsHost::instance() == this)
+        SettingsHost::setInstance(nullptr);
 }
 
 void MainWindow::ReadArguments(const QStringList& arguments)

@@ -3,6 +3,7 @@
 #include "admin/console/ConsoleHost.h"
 #include "admin/console/ConsoleScreens.h"
 #include "admin/console/SennovaraLauncher.h"
+#include "admin/settings/SettingsHost.h"
 #include "common/config/ProgramConfig.h"
 #include "common/eeg/EegDeviceTypes.h"
 #include "common/eeg/ElectrodeReplaces.h"
@@ -22,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-class ConsoleScreen;
+class ConsoleScreenBase;
 class ProcessLauncher;
 class QSemaphore;
 class SettingsWindow;
@@ -58,7 +59,7 @@ struct ConsoleSetup
 // The operator console's one window: owns the log, the applied settings and the EEG device for
 // the life of the process, shows one screen at a time and hands it the EEG data and its timer
 // ticks. Created by main(), which runs it until a program is launched or the operator leaves.
-class MainWindow : public QMainWindow, public ConsoleHost
+class MainWindow : public QMainWindow, public ConsoleHost, public SettingsHost
 {
     Q_OBJECT
 
@@ -77,23 +78,25 @@ public:
 
     // Screens.
     void ShowScreen(int id) override;
+    void ShowScreen(SettingsHost::Screen screen) override;
     void SwitchScreen(int id);
     void RemoveScreen();
-    bool LoadTranslation(int language);
+    bool LoadTranslation(int language) override;
     int currentScreenId() const { return m_CurrentScreenId; }
-    ConsoleScreen* currentScreen() const { return m_Screen; }
+    ConsoleScreenBase* currentScreen() const { return m_Screen; }
 
     ProgramConfig* GetConfig() override { return &m_Config; }
-    void SetConfig(const ProgramConfig& config) { m_Config = config; }
+    void SetConfig(const ProgramConfig& config) override { m_Config = config; }
     CLogger* GetLogger() override { return &m_Logger; }
     VexoEegDevice* GetEegDevice() override { return &m_EegDevice; }
     int LastTickInterval() const override { return m_LastTickMs; }
     int RetryIntervalMs() const override { return m_Setup.retryIntervalMs; }
     bool IsStartupCheckDone() const override { return m_StartupCheckDone; }
     bool isMaximizedFlag() const { return m_Maximized; }
-    bool isDebugTab() const { return m_DebugTab; }
+    bool isDebugTab() const override { return m_DebugTab; }
     bool isCustom() const { return m_Custom; }
     bool isNoUpdates() const { return m_NoUpdates; }
+    QString ProgramVersion() const override { return QString::fromLatin1(Version); }
 
     // Classifiers.
     int PingClassificators(const bool& force) override;
@@ -106,14 +109,14 @@ public:
     int CalibrationResult() const override { return m_CalibrationResult; }
     void SetCalibrationResult(int cl0, int cl1) override;
     void ResetCalibrationResult() override;
-    bool IsClassificatorCalibrated(int row) const;
+    bool IsClassificatorCalibrated(int row) const override;
     // The classifier row the calibration uses; the settings' classifier list follows its current row.
-    void SetCurrentClassificatorRow(int row) { m_CurrentRow = row; }
+    void SetCurrentClassificatorRow(int row) override { m_CurrentRow = row; }
     QString CalibrationClassifierUrl() const override;
     QString DefaultClassifierUrl() const override;
-    const QVector<ClassificatorListItem>& classificatorList() const { return m_Classificators; }
-    int currentClassificatorRow() const { return m_CurrentRow; }
-    const ClassificatorListItem& currentClassificator() const { return m_CurrentClassificator; }
+    const QVector<ClassificatorListItem>& classificatorList() const override { return m_Classificators; }
+    int currentClassificatorRow() const override { return m_CurrentRow; }
+    const ClassificatorListItem& currentClassificator() const override { return m_CurrentClassificator; }
     // The test frame sent to each classifier: packet 0, no stimuli, control type 100 and rows
     // of eight zero samples (1000 rows for the network headset, else 2000).
     static QByteArray TestFrame(int eegType);
@@ -124,9 +127,8 @@ public:
     bool IsElectrodeReplaced(int electrode) const override;
     ElectrodeReplaces::Table ElectrodeReplaceTable() const override { return m_Replaces.table(); }
     ElectrodeReplaces& electrodeReplaces() { return m_Replaces; }
+    void SetElectrodeReplaceTable(const ElectrodeReplaces::Table& table) override;
     void SaveElectrodeReplaces() override;
-    // Settings screen: unsaved settings saved or not (false without the settings screen).
-    bool ConfirmSettingsSaved();
     QStringList LaunchArguments() const;
     bool IsGameInstalled() const override;
     void StartChat() override;
@@ -165,7 +167,7 @@ private:
     int m_CurrentScreenId = 0;
     int m_RequestedScreenId = 0;
     QVBoxLayout* m_Layout = nullptr;
-    ConsoleScreen* m_Screen = nullptr;
+    ConsoleScreenBase* m_Screen = nullptr;
     QMap<int, ConsoleScreenFactory> m_Factories;
     QTranslator m_Translator;
     bool m_TranslatorInstalled = false;

@@ -1,4 +1,4 @@
-// What the main window asks of the settings screen while it is shown.
+// What the main window asks of the settings screen while it is shown, and what it does for it.
 
 #include "admin/console/MainWindow.h"
 #include "admin/settings/SettingsWindow.h"
@@ -19,8 +19,25 @@ void MainWindow::SettingsEegActions(bool enabled)
         settings->DisableEegActions();
 }
 
-bool MainWindow::ConfirmSettingsSaved()
+void MainWindow::ShowScreen(SettingsHost::Screen screen)
 {
-    SettingsWindow* settings = settingsScreen();
-    return settings ? settings->ConfirmSaveBeforeAction() : false;
+    switch (screen) {
+    case SettingsHost::Screen::Start:
+        ShowScreen(ConsoleScreens::Start);
+        break;
+    case SettingsHost::Screen::Calibration:
+        ShowScreen(ConsoleScreens::Calibration);
+        break;
+    case SettingsHost::Screen::Graph:
+        ShowScreen(ConsoleScreens::Graph);
+        break;
+    case SettingsHost::Screen::Preview:
+        ShowScreen(ConsoleScreens::Preview);
+        break;
+    }
+}
+
+void MainWindow::SetElectrodeReplaceTable(const ElectrodeReplaces::Table& table)
+{
+    m_Replaces.setTable(table);
 }

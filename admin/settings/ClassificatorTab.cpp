@@ -1,8 +1,8 @@
 #include "admin/settings/ClassificatorTab.h"
 
-#include "admin/console/CContextMenuAction.h"
-#include "admin/console/MainWindow.h"
+#include "admin/settings/CContextMenuAction.h"
 #include "admin/settings/SettingsDelegates.h"
+#include "admin/settings/SettingsHost.h"
 #include "admin/settings/SettingsWindow.h"
 #include "common/services/DataNetworkWorker.h"
 #include "ui_ClassificatorTab.h"
@@ -33,9 +33,9 @@ ClassificatorTab::ClassificatorTab(QWidget* parent)
 
 ClassificatorTab::~ClassificatorTab() = default;
 
-MainWindow* ClassificatorTab::console() const
+SettingsHost* ClassificatorTab::settingsHost() const
 {
-    return dynamic_cast<MainWindow*>(ConsoleHost::instance());
+    return SettingsHost::instance();
 }
 
 void ClassificatorTab::retranslate()
@@ -148,8 +148,8 @@ void ClassificatorTab::on_lineEditClientIpAndroid_editingFinished()
 void ClassificatorTab::on_lw_AvailableClassificators_currentRowChanged(int currentRow)
 {
     // Followed also while the list is refilled: the calibration uses this row's classifier.
-    if (MainWindow* window = console())
-        window->SetCurrentClassificatorRow(currentRow);
+    if (SettingsHost* host = settingsHost())
+        host->SetCurrentClassificatorRow(currentRow);
 }
 
 void ClassificatorTab::on_lw_AvailableClassificators_customContextMenuRequested(const QPoint& pos)
@@ -157,8 +157,8 @@ void ClassificatorTab::on_lw_AvailableClassificators_customContextMenuRequested(
     Q_UNUSED(pos);
     QListWidget* widget = m_Ui->lw_AvailableClassificators;
     const int row = widget->currentRow();
-    MainWindow* window = console();
-    if (row < 0 || !window || !window->IsClassificatorCalibrated(row))
+    SettingsHost* host = settingsHost();
+    if (row < 0 || !host || !host->IsClassificatorCalibrated(row))
         return;
     QListWidgetItem* item = widget->item(row);
     if (!item || !(item->flags() & Qt::ItemIsEnabled))

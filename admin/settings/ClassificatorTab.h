@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class MainWindow;
+class SettingsHost;
 
 namespace Ui {
 class ClassificatorTab;
@@ -51,7 +51,7 @@ private slots:
     void on_lineEditClientIpAndroid_editingFinished();
 
 private:
-    MainWindow* console() const;
+    SettingsHost* settingsHost() const;
 
     std::unique_ptr<Ui::ClassificatorTab> m_Ui;
 };

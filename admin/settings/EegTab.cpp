@@ -1,8 +1,9 @@
 #include "admin/settings/EegTab.h"
 
-#include "admin/console/MainWindow.h"
 #include "admin/settings/SettingsDialogs.h"
+#include "admin/settings/SettingsHost.h"
 #include "admin/settings/SettingsWindow.h"
+#include "common/eeg/VexoEegDevice.h"
 #include "ui_EegTab.h"
 
 EegTab::EegTab(QWidget* parent)
@@ -11,13 +12,13 @@ EegTab::EegTab(QWidget* parent)
 {
     m_Ui->setupUi(this);
     const ElectrodeReplaces::Table table =
-        console() ? console()->ElectrodeReplaceTable() : ElectrodeReplaces::identity();
+        settingsHost() ? settingsHost()->ElectrodeReplaceTable() : ElectrodeReplaces::identity();
     m_UpdatingElectrodes = true;
     for (int i = 0; i < ElectrodeCount; ++i)
         m_Ui->lw_EnabledElectrodes->item(i)->setCheckState(table[size_t(i)] == i ? Qt::Checked : Qt::Unchecked);
     m_UpdatingElectrodes = false;
     recomputeElectrodes();
-    if (console() && console()->GetEegDevice()->IsActive()) {
+    if (settingsHost() && settingsHost()->GetEegDevice()->IsActive()) {
         m_Ui->pushButtonConnectEEG->setEnabled(false);
         m_Ui->pushButtonDisconnectEEG->setEnabled(true);
     }
@@ -25,9 +26,9 @@ EegTab::EegTab(QWidget* parent)
 
 EegTab::~EegTab() = default;
 
-MainWindow* EegTab::console() const
+SettingsHost* EegTab::settingsHost() const
 {
-    return dynamic_cast<MainWindow*>(ConsoleHost::instance());
+    return SettingsHost::instance();
 }
 
 void EegTab::retranslate()
@@ -128,13 +129,13 @@ void EegTab::on_lineEditEegPort_editingFinished()
 
 void EegTab::on_pushButtonConnectEEG_clicked()
 {
-    MainWindow* window = console();
-    if (loading || !window)
+    SettingsHost* host = settingsHost();
+    if (loading || !host)
         return;
     // The device opens with the saved configuration, so unsaved edits are saved first.
-    if (!window->ConfirmSettingsSaved())
+    if (!owner || !owner->ConfirmSaveBeforeAction())
         return;
-    if (window->ConnectEeg()) {
+    if (host->ConnectEeg()) {
         m_Ui->pushButtonConnectEEG->setEnabled(false);
         m_Ui->pushButtonDisconnectEEG->setEnabled(true);
     } else {
@@ -144,10 +145,10 @@ void EegTab::on_pushButtonConnectEEG_clicked()
 
 void EegTab::on_pushButtonDisconnectEEG_clicked()
 {
-    MainWindow* window = console();
-    if (loading || !window)
+    SettingsHost* host = settingsHost();
+    if (loading || !host)
         return;
-    window->DisconnectEeg();
+    host->DisconnectEeg();
     m_Ui->pushButtonConnectEEG->setEnabled(true);
     m_Ui->pushButtonDisconnectEEG->setEnabled(false);
 }
@@ -197,8 +198,8 @@ void EegTab::recomputeElectrodes()
                 row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
         }
     }
-    if (console())
-        console()->electrodeReplaces().setTable(table);
+    if (settingsHost())
+        settingsHost()->SetElectrodeReplaceTable(table);
     m_UpdatingElectrodes = false;
 }
 
@@ -211,7 +212,7 @@ void EegTab::resetElectrodes()
         row->setCheckState(Qt::Checked);
         row->setFlags(row->flags() | Qt::ItemIsEnabled);
     }
-    if (console())
-        console()->electrodeReplaces().setTable(ElectrodeReplaces::identity());
+    if (settingsHost())
+        settingsHost()->SetElectrodeReplaceTable(ElectrodeReplaces::identity());
     m_UpdatingElectrodes = updating;
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class MainWindow;
+class SettingsHost;
 class QListWidgetItem;
 
 namespace Ui {
@@ -46,7 +46,7 @@ private slots:
     void on_lw_EnabledElectrodes_itemChanged(QListWidgetItem* item);
 
 private:
-    MainWindow* console() const;
+    SettingsHost* settingsHost() const;
     void recomputeElectrodes();
 
     std::unique_ptr<Ui::EegTab> m_Ui;

@@ -1,8 +1,8 @@
 #include "admin/settings/MainTab.h"
 
-#include "admin/console/MainWindow.h"
 #include "admin/settings/SettingsDelegates.h"
 #include "admin/settings/SettingsDialogs.h"
+#include "admin/settings/SettingsHost.h"
 #include "admin/settings/SettingsWindow.h"
 #include "ui_MainTab.h"
 
@@ -26,8 +26,9 @@ void MainTab::retranslate()
 {
     TabLoading guard(loading);
     m_Ui->retranslateUi(this);
+    const SettingsHost* host = SettingsHost::instance();
     m_Ui->l_VersionInfo->setText(tr("Sennovara version: %1\n© %2 Sennovara")
-                                     .arg(QString::fromLatin1(MainWindow::Version))
+                                     .arg(host ? host->ProgramVersion() : QString())
                                      .arg(2019));
 }
 

@@ -1,7 +1,6 @@
 // The setters of the settings window: the one place where the tabs' edits reach the working
 // copy of the configuration.
 
-#include "admin/console/MainWindow.h"
 #include "admin/settings/SettingsDialogs.h"
 #include "admin/settings/SettingsWindow.h"
 #include "common/services/CLogger.h"
@@ -136,13 +135,13 @@ void SettingsWindow::SetMemoryStart(int state)
 void SettingsWindow::SetEegEmulation(int state)
 {
     m_WorkingConfig.m_EegEmulator = state;
-    CLogger::Info(m_Window.GetLogger(), "Переключен режим эмуляции ЭЭГ, теперь: %i\n", state);
+    CLogger::Info(m_Host.GetLogger(), "Переключен режим эмуляции ЭЭГ, теперь: %i\n", state);
     if (state == 0) {
         DisableEegActions();
         SetEegConnectEnabled(true);
-        m_Window.DisconnectEeg();
+        m_Host.DisconnectEeg();
     } else {
-        m_Window.DisconnectEeg();
+        m_Host.DisconnectEeg();
         EnableEegActions();
         SetEegConnectEnabled(false);
     }
@@ -151,25 +150,25 @@ void SettingsWindow::SetEegEmulation(int state)
 void SettingsWindow::SetWebEmulation(int state)
 {
     m_WorkingConfig.m_WebEmulator = state;
-    CLogger::Info(m_Window.GetLogger(), "Переключен режим эмуляции веб-сервиса, теперь: %i\n", state);
+    CLogger::Info(m_Host.GetLogger(), "Переключен режим эмуляции веб-сервиса, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetClassificatorEmulation(int state)
 {
     m_WorkingConfig.m_ClassificationEmulator = state;
-    CLogger::Info(m_Window.GetLogger(), "Переключен режим эмуляции классификатора, теперь: %i\n", state);
+    CLogger::Info(m_Host.GetLogger(), "Переключен режим эмуляции классификатора, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetIgnoreElectrodeDetach(int state)
 {
     m_WorkingConfig.m_IgnoreElectrodeLoss = state;
-    CLogger::Info(m_Window.GetLogger(), "Переключен режим определения отвала электродов, теперь: %i\n", state);
+    CLogger::Info(m_Host.GetLogger(), "Переключен режим определения отвала электродов, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetUseHttp(int state)
 {
     m_WorkingConfig.m_UseHTTP = state;
-    CLogger::Info(m_Window.GetLogger(), "Переключен режим подключения к классификатору по HTTP, теперь: %i\n", state);
+    CLogger::Info(m_Host.GetLogger(), "Переключен режим подключения к классификатору по HTTP, теперь: %i\n", state);
 }
 
 void SettingsWindow::SetLanguage(int language)
@@ -177,7 +176,7 @@ void SettingsWindow::SetLanguage(int language)
     if (language == m_WorkingConfig.m_Language)
         return;
     m_WorkingConfig.m_Language = language;
-    m_Window.LoadTranslation(language);
+    m_Host.LoadTranslation(language);
     RetranslateAll();
 }
 
@@ -536,9 +535,9 @@ void SettingsWindow::SaveSchemeAs()
     m_WorkingConfig.m_CurrentScheme = m_WorkingConfig.m_Schemes.size() - 1;
     if (saved.Save(QString::fromLatin1(ConfigFile))) {
         m_SavedConfig = saved;
-        m_Window.SetConfig(m_SavedConfig);
+        m_Host.SetConfig(m_SavedConfig);
     } else {
-        CLogger::Warning(m_Window.GetLogger(), "Не удалось сохранить конфигурацию\n");
+        CLogger::Warning(m_Host.GetLogger(), "Не удалось сохранить конфигурацию\n");
         SettingsDialogs::instance().critical(nullptr, tr("Внимание"), tr("Не удалось сохранить конфигурацию!"));
     }
     EmitConfigChanged();
@@ -550,7 +549,7 @@ void SettingsWindow::ResetToDefault()
     EmitConfigChanged();
     ResetEegElectrodes();
     Save();
-    m_Window.LoadTranslation(m_WorkingConfig.m_Language);
+    m_Host.LoadTranslation(m_WorkingConfig.m_Language);
     RetranslateAll();
 }
 

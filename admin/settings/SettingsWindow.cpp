@@ -1,13 +1,12 @@
 #include "admin/settings/SettingsWindow.h"
 
-#include "admin/console/ConsoleScreens.h"
-#include "admin/console/MainWindow.h"
 #include "admin/settings/BaseTab.h"
 #include "admin/settings/ClassificatorTab.h"
 #include "admin/settings/EegTab.h"
 #include "admin/settings/MainTab.h"
 #include "admin/settings/SettingsDialogs.h"
 #include "admin/settings/SettingsPages.h"
+#include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "ui_SettingsWindow.h"
 
@@ -18,9 +17,9 @@ namespace {
 const char* const ConfigFile = "config.cfg";
 }
 
-SettingsWindow::SettingsWindow(MainWindow& window, const ProgramConfig& config, QWidget* parent)
-    : ConsoleScreen(window, parent)
-    , m_Window(window)
+SettingsWindow::SettingsWindow(SettingsHost& host, const ProgramConfig& config, QWidget* parent)
+    : ConsoleScreenBase(parent)
+    , m_Host(host)
     , m_Ui(std::make_unique<Ui::SettingsWindow>())
     , m_SavedConfig(config)
     , m_WorkingConfig(config)
@@ -67,8 +66,8 @@ SettingsWindow::SettingsWindow(MainWindow& window, const ProgramConfig& config, 
                          m_TabImageFlash, m_TabClassificator, m_TabGameConfiguration})
         tab->SetOwner(this);
 
-    m_DebugTab = m_Window.isDebugTab();
-    CLogger::Info(m_Window.GetLogger(), "Использование режима отладки: %s\n", m_DebugTab ? "да" : "нет");
+    m_DebugTab = m_Host.isDebugTab();
+    CLogger::Info(m_Host.GetLogger(), "Использование режима отладки: %s\n", m_DebugTab ? "да" : "нет");
     if (m_DebugTab)
         m_TabDebug->SetOwner(this);
     else
@@ -95,7 +94,7 @@ SettingsWindow::SettingsWindow(MainWindow& window, const ProgramConfig& config, 
     }
     EmitConfigChanged();
 
-    if (m_WorkingConfig.m_EegEmulator != 0 || m_Window.GetEegDevice()->IsActive())
+    if (m_WorkingConfig.m_EegEmulator != 0 || m_Host.GetEegDevice()->IsActive())
         EnableEegActions();
 }
 
@@ -135,7 +134,7 @@ void SettingsWindow::RetranslateAll()
         tab->retranslate();
     m_TabCustomScreenDesigner->retranslate();
     EmitConfigChanged();
-    CLogger::Info(m_Window.GetLogger(), "Перевод загружен\n");
+    CLogger::Info(m_Host.GetLogger(), "Перевод загружен\n");
 }
 
 void SettingsWindow::retranslate()
@@ -145,8 +144,8 @@ void SettingsWindow::retranslate()
 
 void SettingsWindow::onShown()
 {
-    SetClassificatorList(m_Window.classificatorList(), m_Window.currentClassificatorRow());
-    SetCurrentClassificator(m_Window.currentClassificator());
+    SetClassificatorList(m_Host.classificatorList(), m_Host.currentClassificatorRow());
+    SetCurrentClassificator(m_Host.currentClassificator());
 }
 
 void SettingsWindow::SetClassificatorList(const QVector<ClassificatorListItem>& list, int row)
@@ -202,16 +201,16 @@ bool SettingsWindow::Save()
         m_WorkingConfig.SetCurrentScheme(scheme);
         EmitConfigChanged();
     }
-    CLogger::Info(m_Window.GetLogger(), "Сохранение конфигурации\n");
+    CLogger::Info(m_Host.GetLogger(), "Сохранение конфигурации\n");
     // A save that did not reach the disk is not a save: the edits stay pending and the main
     // window keeps the configuration it had.
     if (!m_WorkingConfig.Save(QString::fromLatin1(ConfigFile))) {
-        CLogger::Warning(m_Window.GetLogger(), "Не удалось сохранить конфигурацию\n");
+        CLogger::Warning(m_Host.GetLogger(), "Не удалось сохранить конфигурацию\n");
         SettingsDialogs::instance().critical(nullptr, tr("Внимание"), tr("Не удалось сохранить конфигурацию!"));
         return false;
     }
     m_SavedConfig = m_WorkingConfig;
-    m_Window.SetConfig(m_SavedConfig);
+    m_Host.SetConfig(m_SavedConfig);
     m_TabCustomScreenDesigner->ReloadPreview();
     SettingsDialogs::instance().information(nullptr, tr("Внимание"), tr("Данные сохранены"));
     return true;
@@ -250,47 +249,47 @@ bool SettingsWindow::ConfirmSaveBeforeAction()
 
 // ---- leaving ---------------------------------------------------------------------------------
 
-void SettingsWindow::LeaveFor(int screen)
+void SettingsWindow::LeaveFor(SettingsHost::Screen screen)
 {
     if (AskSaveChanges())
-        m_Window.ShowScreen(screen);
+        m_Host.ShowScreen(screen);
 }
 
 void SettingsWindow::on_pushButtonCalibration_clicked()
 {
-    CLogger::Info(m_Window.GetLogger(), "Запуск калибровки...\n");
-    LeaveFor(ConsoleScreens::Calibration);
+    CLogger::Info(m_Host.GetLogger(), "Запуск калибровки...\n");
+    LeaveFor(SettingsHost::Screen::Calibration);
 }
 
 void SettingsWindow::on_pushButtonImpedance_clicked()
 {
-    CLogger::Info(m_Window.GetLogger(), "Вызов окна с графиками...\n");
-    LeaveFor(ConsoleScreens::Graph);
+    CLogger::Info(m_Host.GetLogger(), "Вызов окна с графиками...\n");
+    LeaveFor(SettingsHost::Screen::Graph);
 }
 
 void SettingsWindow::on_pushButtonInfo_clicked()
 {
-    CLogger::Info(m_Window.GetLogger(), "Запуск окошка с информацией о ЭЭГ...\n");
-    LeaveFor(ConsoleScreens::Start);
+    CLogger::Info(m_Host.GetLogger(), "Запуск окошка с информацией о ЭЭГ...\n");
+    LeaveFor(SettingsHost::Screen::Start);
 }
 
 void SettingsWindow::on_pushButtonShowExample_clicked()
 {
-    CLogger::Info(m_Window.GetLogger(), "Вызов окна с примером калбировки...\n");
-    LeaveFor(ConsoleScreens::Preview);
+    CLogger::Info(m_Host.GetLogger(), "Вызов окна с примером калбировки...\n");
+    LeaveFor(SettingsHost::Screen::Preview);
 }
 
 void SettingsWindow::on_pushButtonChat_clicked()
 {
     if (AskSaveChanges())
-        m_Window.StartChat();
+        m_Host.StartChat();
 }
 
 void SettingsWindow::on_pushButtonExit_clicked()
 {
-    CLogger::Info(m_Window.GetLogger(), "Выход по нажатию на кнопку 'Выход' в окне админа...\n");
+    CLogger::Info(m_Host.GetLogger(), "Выход по нажатию на кнопку 'Выход' в окне админа...\n");
     if (AskSaveChanges())
-        m_Window.Quit();
+        m_Host.Quit();
 }
 
 void SettingsWindow::EmitUpdateColorScheme()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "admin/console/ConsoleScreen.h"
+#include "admin/screen/ConsoleScreenBase.h"
+#include "admin/settings/SettingsHost.h"
 #include "common/config/ProgramConfig.h"
 #include "common/services/ClassificatorListItem.h"
 
@@ -9,7 +10,6 @@
 #include <memory>
 
 class BaseTab;
-class MainWindow;
 class QPushButton;
 class SettingsDesignerPage;
 
@@ -20,18 +20,17 @@ class SettingsWindow;
 // Screen 2 of the console, the settings editor: a tab per settings group over a working copy of
 // the configuration, saved to config.cfg (and handed to the main window) only by its save. Built
 // by the main window with a copy of its configuration and deleted when another screen is shown.
-class SettingsWindow : public ConsoleScreen
+class SettingsWindow : public ConsoleScreenBase
 {
     Q_OBJECT
 
 public:
-    SettingsWindow(MainWindow& window, const ProgramConfig& config, QWidget* parent = nullptr);
+    SettingsWindow(SettingsHost& host, const ProgramConfig& config, QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
     // The configuration as last saved, and the one every edit changes.
     ProgramConfig& SavedConfig() { return m_SavedConfig; }
     ProgramConfig& WorkingConfig() { return m_WorkingConfig; }
-    MainWindow& Console() { return m_Window; }
 
     // Offers to save unsaved edits before the window is left; false when they could not be
     // saved, and the window is then not left.
@@ -45,7 +44,7 @@ public:
     void DisableEegActions();
     void RetranslateAll();
 
-    // ConsoleScreen: the main window retranslates the screen once it sits in the window.
+    // ConsoleScreenBase: the main window retranslates the screen once it sits in the window.
     void retranslate() override;
     void onShown() override;
 
@@ -169,14 +168,14 @@ private:
     void SetSchemeField(T WorkScheme::*field, T value, Notify notify);
     void SetColor(quint32 WorkScheme::*field);
     void SetLevelField(int (WorkScheme::*column)[WorkScheme::LevelCount], int index, int value, Notify notify);
-    void LeaveFor(int screen);
+    void LeaveFor(SettingsHost::Screen screen);
     // Hand-offs to the main and EEG tabs.
     void SetEegConnectEnabled(bool enabled);
     void ResetEegElectrodes();
     void ShowOpenVpnPath(const QString& path);
     void retranslateTexts();
 
-    MainWindow& m_Window;
+    SettingsHost& m_Host;
     std::unique_ptr<Ui::SettingsWindow> m_Ui;
     ProgramConfig m_SavedConfig;
     ProgramConfig m_WorkingConfig;

@@ -1,6 +1,6 @@
 #include "ConsoleTestKit.h"
 
-#include "admin/console/CContextMenuAction.h"
+#include "admin/settings/CContextMenuAction.h"
 #include "support/HttpClassifierPeer.h"
 #include "support/TempWorkDir.h"
 

@@ -1,6 +1,6 @@
 #include "admin/settings/designer/CustomScreenDesignerTab.h"
 
-#include "admin/console/ConsoleHost.h"
+#include "admin/settings/SettingsHost.h"
 #include "admin/settings/designer/CreateOrChangeCustomScreenDialog.h"
 #include "admin/settings/designer/DesignerPrompts.h"
 #include "admin/settings/designer/EditCustomButtonDialog.h"
@@ -139,7 +139,7 @@ void CustomScreenDesignerTab::retranslate()
 
 void CustomScreenDesignerTab::log(const QString& text, bool warning) const
 {
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     CLogger* logger = host ? host->GetLogger() : nullptr;
     if (!logger)
         return;
@@ -262,7 +262,7 @@ void CustomScreenDesignerTab::InitPreview()
 {
     log(QStringLiteral("Инициализация QML в дизайнере кастомных экранов\n"));
     QObject* root = qw_QML->rootObject();
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     if (!root || !host)
         return;
     connect(root, SIGNAL(buttonClicked(int)), this, SLOT(OnButtonClicked(int)), Qt::UniqueConnection);
@@ -312,7 +312,7 @@ void CustomScreenDesignerTab::UnflashAll()
 
 void CustomScreenDesignerTab::onMainTimer()
 {
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     const ProgramConfig* config = host ? host->GetConfig() : nullptr;
     if (!config || config->m_CurrentScheme < 0 || config->m_CurrentScheme >= config->m_Schemes.size())
         return;

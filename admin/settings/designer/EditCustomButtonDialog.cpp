@@ -1,6 +1,6 @@
 #include "admin/settings/designer/EditCustomButtonDialog.h"
 
-#include "admin/console/ConsoleHost.h"
+#include "admin/settings/SettingsHost.h"
 #include "admin/settings/designer/CustomScreenFiles.h"
 #include "admin/settings/designer/DesignerPrompts.h"
 #include "common/config/CustomScreenXml.h"
@@ -209,7 +209,7 @@ void EditCustomButtonDialog::RefreshContactCombo()
     }
     cb_SendToContact->clear();
     cb_SendToContact->addItem(QStringLiteral("none"), QVariant::fromValue(ContactInfo()));
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     if (const QList<ContactInfo>* contacts = host ? host->ContactInfoList() : nullptr) {
         for (const ContactInfo& contact : *contacts)
             cb_SendToContact->addItem(contactText(contact), QVariant::fromValue(contact));
@@ -261,7 +261,7 @@ void EditCustomButtonDialog::closeEvent(QCloseEvent* event)
 
 void EditCustomButtonDialog::onHideTimer()
 {
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     if (isVisible() && !(host && host->IsDesignerTabShown()))
         hide();
 }
@@ -312,7 +312,7 @@ QString EditCustomButtonDialog::ImportImage(const QString& source)
     QString failure;
     const QString name = ImportScreenPicture(imagesFolder(), source, &failure);
     if (name.isEmpty() && !failure.isEmpty()) {
-        ConsoleHost* host = ConsoleHost::instance();
+        SettingsHost* host = SettingsHost::instance();
         if (CLogger* log = host ? host->GetLogger() : nullptr)
             CLogger::Warning(log, "Не удалось скопировать картинку %s в %s: %s\n", source.toUtf8().constData(),
                              imagesFolder().toUtf8().constData(), failure.toUtf8().constData());
@@ -325,7 +325,7 @@ QString EditCustomButtonDialog::ImportImage(const QString& source)
 void EditCustomButtonDialog::on_tb_RefreshSendToContactList_clicked()
 {
     cb_SendToContact->clear();
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     QList<ContactInfo>* contacts = host ? host->ContactInfoList() : nullptr;
     if (!host || !contacts)
         return;

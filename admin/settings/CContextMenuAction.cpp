@@ -1,6 +1,6 @@
-#include "admin/console/CContextMenuAction.h"
+#include "admin/settings/CContextMenuAction.h"
 
-#include "admin/console/ConsoleHost.h"
+#include "admin/settings/SettingsHost.h"
 
 CContextMenuAction::CContextMenuAction(const QString& text, int type, const QVariant& data, QObject* parent)
     : QAction(text, parent)
@@ -12,7 +12,7 @@ CContextMenuAction::CContextMenuAction(const QString& text, int type, const QVar
 
 void CContextMenuAction::ClickedAction()
 {
-    ConsoleHost* host = ConsoleHost::instance();
+    SettingsHost* host = SettingsHost::instance();
     if (!host || m_Type != SelectClassifier || m_Data.userType() != QMetaType::Int)
         return;
     host->SelectClassificator(m_Data.toInt());
