@@ -1,9 +1,9 @@
 #include "client/MainWindow.h"
 
-#include "client/QtSpeechEngine.h"
 #include "client/SmileyPictures.h"
 #include "client/SpeechQueue.h"
 #include "client/states/ClientTimerStates.h"
+#include "client/ThreadedSpeechEngine.h"
 #include "client/Ui_MainWindow.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QQmlContext>
@@ -56,10 +57,11 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     , ui(new Ui_MainWindow)
     , m_ClassifierLink(nullptr)
     , m_WebService(QStringLiteral("chat"), &m_Logger)
-    , m_Tts(setup.speech ? setup.speech : new QtSpeechEngine)
+    , m_Tts(setup.speech ? setup.speech : makeSpeechEngine())
     , m_WlanReport(setup.wlan)
 {
-    m_Tts->setParent(this);
+    if (m_Tts)
+        m_Tts->setParent(this);
     if (!m_WlanReport) {
         auto* wlan = new LinuxWlanReport;
         wlan->setQuery(QStringLiteral("iw"), {QStringLiteral("dev")});
@@ -259,7 +261,8 @@ void MainWindow::loadTranslation()
         file = QStringLiteral("sennovara_en");
         CLogger::Info(&m_Logger, "Установка локали для TTS...en\n");
     }
-    m_Tts->setLocale(speechLocale);
+    if (m_Tts)
+        m_Tts->setLocale(speechLocale);
     CLogger::Info(&m_Logger, "Загрузка файла перевода:'%s'\n", utf8(file).constData());
     if (m_Translator.load(file, QDir::currentPath()))
         QCoreApplication::installTranslator(&m_Translator);
@@ -269,12 +272,30 @@ void MainWindow::loadTranslation()
 
 void MainWindow::setUpSpeech()
 {
+    if (!m_Tts) {
+        CLogger::Info(&m_Logger, "Движок TTS: нет\n");
+        return;
+    }
     m_Tts->setVolume(1.0);
-    if (!m_Tts->voices().isEmpty())
+    connect(m_Tts, &SpeechEngine::stateChanged, this, &MainWindow::OnTextToSpeechStateChanged);
+    // The speech service may take seconds to come up: the voice is chosen once it has listed them.
+    if (m_Tts->isStarted())
+        onSpeechStarted();
+    else
+        connect(m_Tts, &SpeechEngine::started, this, &MainWindow::onSpeechStarted);
+}
+
+void MainWindow::onSpeechStarted()
+{
+    const QStringList voices = m_Tts->voices();
+    CLogger::Info(&m_Logger, "Движок TTS '%s' готов, голосов для языка %s: %i\n", utf8(m_Tts->name()).constData(),
+                  utf8(m_Tts->locale().name()).constData(), int(voices.size()));
+    if (!voices.isEmpty())
         m_Tts->setVoice(0);
     else
         CLogger::Warning(&m_Logger, "Список голосов для TTS пуст!\n");
-    connect(m_Tts, &SpeechEngine::stateChanged, this, &MainWindow::OnTextToSpeechStateChanged);
+    if (m_Tts->state() == SpeechEngine::BackendError && m_Speech && m_Speech->pending() > 0)
+        CLogger::Warning(&m_Logger, "TTS недоступен, фразы не будут произнесены: %i\n", m_Speech->dropPending());
 }
 
 void MainWindow::registerImageProviders()
@@ -330,7 +351,7 @@ void MainWindow::onClassificatorError()
 
 void MainWindow::OnTextToSpeechStateChanged(SpeechEngine::State state)
 {
-    Q_UNUSED(state);
+    CLogger::Info(&m_Logger, "Состояние TTS: %s\n", QMetaEnum::fromType<SpeechEngine::State>().valueToKey(state));
 }
 
 // ---- QML of the current screen ----

@@ -62,7 +62,7 @@ struct MainWindowSetup
 {
     // The command line, the program path first.
     QStringList arguments;
-    // Text to speech; null makes Qt's engine. The window takes ownership.
+    // Text to speech; null makes the client's own (makeSpeechEngine). The window takes ownership.
     SpeechEngine* speech = nullptr;
     // The wireless report; null reads this machine's. The window takes ownership.
     WlanReport* wlan = nullptr;
@@ -291,6 +291,7 @@ private:
     void readCommandLine(const QStringList& arguments, bool* custom, bool* debug);
     void loadTranslation();
     void setUpSpeech();
+    void onSpeechStarted();
     void registerImageProviders();
     void fillEmulatedServerData();
     void registerWindowFactories();

@@ -1,8 +1,21 @@
 #include "client/QtSpeechEngine.h"
 
+namespace {
+
+QString chooseEngine()
+{
+    const QStringList engines = QTextToSpeech::availableEngines();
+    if (engines.contains(QLatin1String("speechd")))
+        return QStringLiteral("speechd");
+    return engines.value(0);
+}
+
+} // namespace
+
 QtSpeechEngine::QtSpeechEngine(QObject* parent)
     : SpeechEngine(parent)
-    , m_Tts(new QTextToSpeech(this))
+    , m_Name(chooseEngine())
+    , m_Tts(m_Name.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(m_Name, this))
 {
     connect(m_Tts, &QTextToSpeech::stateChanged, this,
             [this](QTextToSpeech::State state) { emit stateChanged(fromQt(state)); });

@@ -6,8 +6,9 @@
 #include <QVector>
 #include <QVoice>
 
-// Speech through Qt's text-to-speech with the platform's default engine (speech-dispatcher
-// on Linux). Created by the chat client's main window.
+// Speech through Qt's text-to-speech: speech-dispatcher's engine where it is installed, else the
+// first Qt offers. Making it waits for the speech service and its voice list, so the chat client
+// makes it on the speech thread of ThreadedSpeechEngine.
 class QtSpeechEngine : public SpeechEngine
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ class QtSpeechEngine : public SpeechEngine
 public:
     explicit QtSpeechEngine(QObject* parent = nullptr);
 
+    QString name() const override { return m_Name; }
     void setLocale(const QLocale& locale) override;
     QLocale locale() const override;
     void setVolume(double volume) override;
@@ -27,5 +29,7 @@ public:
 private:
     static State fromQt(QTextToSpeech::State state);
 
+    // Empty when Qt has no speech engine at all.
+    QString m_Name;
     QTextToSpeech* m_Tts = nullptr;
 };

@@ -19,6 +19,13 @@ void SpeechQueue::say(const SpeechData& item)
         speakOrWait();
 }
 
+int SpeechQueue::dropPending()
+{
+    const int dropped = m_Queue.size();
+    m_Queue.clear();
+    return dropped;
+}
+
 void SpeechQueue::onStateChanged(SpeechEngine::State state)
 {
     if (m_Engine && state == SpeechEngine::Ready && !m_Queue.isEmpty())

@@ -25,6 +25,8 @@ public:
 
     void say(const SpeechData& item);
     int pending() const { return m_Queue.size(); }
+    // Drops what waits, for an engine that failed to come up; returns how many were dropped.
+    int dropPending();
 
 public slots:
     void onStateChanged(SpeechEngine::State state);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/eegpath/ElectrodeReplaces.h"
+#include "common/eeg/ElectrodeReplaces.h"
 
 #include <QList>
 #include <QString>

@@ -73,6 +73,9 @@ private slots:
     void languageChoosesTranslationAndSpeech();
     void translationIsInstalled();
     void speechGetsFullVolumeAndFirstVoice();
+    void speechStartingLaterGetsItsVoiceAndSpeaksWhatWaited();
+    void speechThatNeverComesDropsWhatWaitedWithOneLine();
+    void noSpeechEngineWhenTheEnvironmentSaysNone();
     void epochLengthFollowsDeviceType_data();
     void epochLengthFollowsDeviceType();
     void emptySchemeListGetsOneDefault();
@@ -280,6 +283,90 @@ void TestMainWindow::speechGetsFullVolumeAndFirstVoice()
     QCOMPARE(w.speech->m_Volume, 1.0);
     QCOMPARE(w.speech->m_Voice, 0);
     QCOMPARE(w.window->speech(), w.speech);
+}
+
+void TestMainWindow::speechStartingLaterGetsItsVoiceAndSpeaksWhatWaited()
+{
+    TempWorkDir dir;
+    ProgramConfig config = baseConfig();
+    config.m_Language = 0;
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    LogTail log;
+    {
+        auto* speech = new RecordingSpeechEngine({"anna", "boris"});
+        speech->m_Started = false;
+        speech->m_State = SpeechEngine::Starting;
+        Window w = makeWindowWith(speech, {"-debugtab"});
+        // The first screen does not wait for the speech service.
+        QTRY_VERIFY(w.window->rootObject());
+        w.window->say(SpeechData(QStringLiteral("больно")));
+        w.window->say(SpeechData(QStringLiteral("пить")));
+        QVERIFY(speech->m_Said.isEmpty());
+        QCOMPARE(speech->m_Voice, -1);
+
+        speech->start();
+        QCOMPARE(speech->m_Voice, 0);
+        QTRY_COMPARE(speech->m_Said, QStringList{"больно"});
+        speech->finish();
+        QTRY_COMPARE(speech->m_Said, (QStringList{"больно", "пить"}));
+    }
+    const QString text = log.text();
+    // Logged once the engine was ready, after the first screen was asked for.
+    QVERIFY(text.indexOf(QStringLiteral("Движок TTS")) > text.indexOf(QStringLiteral("Отображение нового окна #")));
+    QVERIFY(text.contains(QStringLiteral("Движок TTS 'recording' готов, голосов для языка ru_RU: 2\n")));
+    QVERIFY(!text.contains(QStringLiteral("Список голосов для TTS пуст!")));
+    // Its state changes are in the log, which is how an operator sees that the client speaks.
+    QVERIFY(text.contains(QStringLiteral("Состояние TTS: Speaking\n")));
+    QVERIFY(text.contains(QStringLiteral("Состояние TTS: Ready\n")));
+}
+
+void TestMainWindow::speechThatNeverComesDropsWhatWaitedWithOneLine()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    LogTail log;
+    {
+        auto* speech = new RecordingSpeechEngine;
+        speech->m_Started = false;
+        speech->m_State = SpeechEngine::Starting;
+        Window w = makeWindowWith(speech);
+        w.window->say(SpeechData(QStringLiteral("больно")));
+        w.window->say(SpeechData(QStringLiteral("пить")));
+
+        speech->start(SpeechEngine::BackendError);
+        // Dropped, not kept for an engine that might yet recover.
+        speech->finish();
+        QTest::qWait(50);
+        QVERIFY(speech->m_Said.isEmpty());
+    }
+    const QString text = log.text();
+    QVERIFY(text.contains(QStringLiteral("Движок TTS 'recording' готов, голосов для языка en_US: 0\n")));
+    QVERIFY(text.contains(QStringLiteral("Список голосов для TTS пуст!")));
+    QCOMPARE(text.count(QStringLiteral("TTS недоступен, фразы не будут произнесены: 2\n")), 1);
+}
+
+void TestMainWindow::noSpeechEngineWhenTheEnvironmentSaysNone()
+{
+    TempWorkDir dir;
+    QVERIFY(writeConfig(baseConfig()));
+    const QByteArray before = qgetenv("SENNOVARA_SPEECH_ENGINE");
+    qputenv("SENNOVARA_SPEECH_ENGINE", "none");
+    LogTail log;
+    {
+        MainWindowSetup setup;
+        setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")};
+        setup.muteSounds = true;
+        MainWindow window(setup);
+        QVERIFY(!window.speech());
+        window.say(SpeechData(QStringLiteral("больно")));
+        QTRY_VERIFY(window.rootObject());
+    }
+    if (before.isNull())
+        qunsetenv("SENNOVARA_SPEECH_ENGINE");
+    else
+        qputenv("SENNOVARA_SPEECH_ENGINE", before);
+    QVERIFY(log.text().contains(QStringLiteral("Движок TTS: нет\n")));
 }
 
 void TestMainWindow::epochLengthFollowsDeviceType_data()

@@ -80,8 +80,14 @@ QString LogTail::text() const
 
 Window makeWindow(const QStringList& flags, const QStringList& voices, const QMap<int, MainWindowSetup::Screen>& screens)
 {
+    return makeWindowWith(new RecordingSpeechEngine(voices), flags, screens);
+}
+
+Window makeWindowWith(RecordingSpeechEngine* speech, const QStringList& flags,
+                      const QMap<int, MainWindowSetup::Screen>& screens)
+{
     Window w;
-    w.speech = new RecordingSpeechEngine(voices);
+    w.speech = speech;
     MainWindowSetup setup;
     setup.arguments = QStringList{QStringLiteral("/opt/sennovara/sennovara")} + flags;
     setup.speech = w.speech;

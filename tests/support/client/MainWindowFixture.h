@@ -69,5 +69,8 @@ struct Window
 
 Window makeWindow(const QStringList& flags = QStringList(), const QStringList& voices = QStringList(),
                   const QMap<int, MainWindowSetup::Screen>& screens = {});
+// The same with a speech engine of the test's (the window owns it).
+Window makeWindowWith(RecordingSpeechEngine* speech, const QStringList& flags = QStringList(),
+                      const QMap<int, MainWindowSetup::Screen>& screens = {});
 
 } // namespace MainWindowFixture

@@ -18,3 +18,11 @@ void RecordingSpeechEngine::finish()
     m_State = Ready;
     emit stateChanged(m_State);
 }
+
+void RecordingSpeechEngine::start(State state)
+{
+    m_Started = true;
+    m_State = state;
+    emit started();
+    emit stateChanged(m_State);
+}
