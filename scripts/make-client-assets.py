@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the chat client's four smileys and the notebook picture, and synthesises its two sounds.
 
-Run once from the repository root; the outputs are committed under resources/client.
+Run once from the repository root; the outputs are committed under resources/client (the error
+sound under resources/shared).
 Only the standard library is used, so the files are reproducible byte for byte.
 """
 import math
@@ -10,7 +11,8 @@ import struct
 import wave
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "client")
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+ROOT = os.path.join(RESOURCES, "client")
 
 SIZE = 64
 STROKE = 2.5  # half the stroke width, in pixels
@@ -158,6 +160,8 @@ def write_wav(path, samples):
 def main():
     pictures = os.path.join(ROOT, "PICTURES")
     sounds = os.path.join(ROOT, "SOUNDS")
+    # The error sound is shared: the console and the game play it too.
+    shared_sounds = os.path.join(RESOURCES, "shared", "SOUNDS")
     os.makedirs(pictures, exist_ok=True)
     os.makedirs(sounds, exist_ok=True)
     for number, shape in SMILEYS.items():
@@ -167,7 +171,7 @@ def main():
 
     # Electrodes detached: two low beeps, with a little third harmonic so small speakers carry them.
     beep = tone([(220, 0.8), (660, 0.2)], 0.13, 0.5, 0.01)
-    write_wav(os.path.join(sounds, "error.wav"), beep + silence(0.08) + beep)
+    write_wav(os.path.join(shared_sounds, "error.wav"), beep + silence(0.08) + beep)
 
     # New message: a soft rising chime, two bell-like notes that ring into each other.
     low = tone([(880, 0.85), (1760, 0.15)], 0.30, 0.35, 0.008, decay=8.0)

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the memory game's card pictures and its two backgrounds.
 
-Writes resources/client/PICTURES/memory/F_<i>_<v>.svg (34 fruit) and A_<i>_<v>.svg (22 animals)
+Writes resources/shared/PICTURES/memory/F_<i>_<v>.svg (34 fruit) and A_<i>_<v>.svg (22 animals)
 for the variants the board shows: 1 in colour, 3 in black and white. Every picture of a set
 differs from the others by its outline (shape and how many there are), not only by colour,
-so that the black-and-white cards stay apart. Also writes PICTURES/BG1.png and BG2.png.
+so that the black-and-white cards stay apart. Also writes resources/client/PICTURES/BG1.png
+and BG2.png.
 
 Run from anywhere; only the standard library is used, so the output is the same every time.
 """
@@ -14,8 +15,10 @@ import os
 import struct
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "client", "PICTURES")
-OUT = os.path.join(ROOT, "memory")
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+ROOT = os.path.join(RESOURCES, "client", "PICTURES")
+# The cards are shared: the console's picture calibration shows them too.
+OUT = os.path.join(RESOURCES, "shared", "PICTURES", "memory")
 
 INK = "#1A1A1A"
 

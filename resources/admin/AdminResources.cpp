@@ -1,5 +1,7 @@
 #include "AdminResources.h"
 
+#include "resources/shared/SharedResources.h"
+
 #include <QtGlobal>
 
 static void initAdminResources()
@@ -10,5 +12,6 @@ static void initAdminResources()
 
 void AdminResources::load()
 {
+    SharedResources::load();
     initAdminResources();
 }

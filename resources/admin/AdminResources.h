@@ -1,8 +1,8 @@
 #pragma once
 
 // Registers the console's QML (the head diagram and its electrode markers, the calibration's
-// screens) and the calibration's pictures with the running application; the main window calls
-// load() before it builds its first screen.
+// screens), the calibration's pictures and the shared resources with the running application;
+// the main window calls load() before it builds its first screen.
 class AdminResources
 {
 public:

@@ -1,6 +1,7 @@
 #include "ClientResources.h"
 
 #include "resources/fonts/ProgramFont.h"
+#include "resources/shared/SharedResources.h"
 
 static void initClientResources()
 {
@@ -9,6 +10,7 @@ static void initClientResources()
 
 bool ClientResources::load()
 {
+    SharedResources::load();
     initClientResources();
     return ProgramFont::load();
 }

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Registers the chat client's QML screens, pictures and font with the running application;
-// the program (or a test) calls load() once after creating its application object.
+// Registers the chat client's QML screens, pictures and font, and the shared resources, with the
+// running application; the program (or a test) calls load() once after creating its application
+// object.
 class ClientResources
 {
 public:

@@ -1,6 +1,7 @@
 #include "GameResources.h"
 
 #include "resources/fonts/ProgramFont.h"
+#include "resources/shared/SharedResources.h"
 
 static void initGameResources()
 {
@@ -9,6 +10,7 @@ static void initGameResources()
 
 bool GameResources::load()
 {
+    SharedResources::load();
     initGameResources();
     return ProgramFont::load();
 }

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Registers the game's QML screens, pictures, sound and font with the running application; the
-// program (or a test) calls load() once after creating its application object.
+// Registers the game's QML screens, pictures and font, and the shared resources, with the running
+// application; the program (or a test) calls load() once after creating its application object.
 class GameResources
 {
 public:

@@ -3,7 +3,8 @@ import QtQuick 2.15
 // The game's level screen: the stage's matrix of animals, letters or the chat keyboard, a
 // progress bar along the top, the dialog and the exit element. The main window builds it with
 // init(level, rows, columns), fills the cells with setButton and runs the level through the
-// flash, show and progress functions. In the first stage the lit target grows a little.
+// flash, show and progress functions. In the first stage the lit target grows a little. The
+// cells keep their captions' size (fitText off).
 Rectangle {
     id: root
     objectName: "gamewindow"
@@ -113,9 +114,10 @@ Rectangle {
                 var row = Math.floor(i / 9)
                 var col = i % 9
                 var props = col === 0
-                        ? { buttonId: i, designX: 85, designY: wideY[row], designWidth: 265, designHeight: 100 }
+                        ? { buttonId: i, designX: 85, designY: wideY[row], designWidth: 265, designHeight: 100,
+                            fitText: false }
                         : { buttonId: i, designX: 595 + 145 * (col - 1), designY: 290 + 145 * row,
-                            designWidth: 100, designHeight: 100 }
+                            designWidth: 100, designHeight: 100, fitText: false }
                 var b = createElement(buttonrc, props)
                 if (b) {
                     b.radius = 15
@@ -131,7 +133,7 @@ Rectangle {
                 var c = i % columnsCount
                 var cell = createElement(buttonrc, {
                     buttonId: i, designX: 200 + (110 + gapX) * c, designY: 200 + (110 + gapY) * r,
-                    designWidth: 110, designHeight: 110 })
+                    designWidth: 110, designHeight: 110, fitText: false })
                 if (cell) {
                     cell.radius = 15
                     cell.visible = false

@@ -2,7 +2,8 @@ import QtQuick 2.15
 
 // The game's start screen: the next stage's instruction in a text area above three large
 // buttons, CONTINUE (0), START OVER (1) and EXIT (2). Nothing flashes here; a button is chosen
-// by a click. Captions and states come from the main window each time the screen is shown.
+// by a click. Captions and states come from the main window each time the screen is shown; the
+// buttons keep their captions' size (fitText off).
 Rectangle {
     id: root
     objectName: "gamemainwindow"
@@ -46,7 +47,8 @@ Rectangle {
         var list = []
         for (var i = 0; i < xs.length; ++i) {
             var button = createElement(buttonrc, {
-                buttonId: i, designX: xs[i], designY: 800, designWidth: 380, designHeight: 160, radius: 15 })
+                buttonId: i, designX: xs[i], designY: 800, designWidth: 380, designHeight: 160, radius: 15,
+                fitText: false })
             if (button)
                 list.push(button)
         }

@@ -41,6 +41,8 @@ private slots:
     void dialogAndNoticeShowHideAndTakeTheDialogColour();
     void connectionIndicatorColours();
     void clickReachesTheControllerOnlyInNormalAndFlash();
+    void captionShrinksToTheCellOrKeepsItsSize_data();
+    void captionShrinksToTheCellOrKeepsItsSize();
     void screenshotShowsCellsInSchemeColours();
     void pauseScreenCaptionsAndInstruction();
     void bodySchemesPlaceTheirCells_data();
@@ -430,6 +432,31 @@ void TestScreenQml::clickReachesTheControllerOnlyInNormalAndFlash()
     QCOMPARE(clicks.size(), 2);
     QCOMPARE(clicks.at(0).at(0).toInt(), 4);
     QCOMPARE(clicks.at(1).at(0).toInt(), 5);
+}
+
+void TestScreenQml::captionShrinksToTheCellOrKeepsItsSize_data()
+{
+    QTest::addColumn<bool>("fitText");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("fitted, as in the client and the console") << true << true;
+    QTest::newRow("set size, as in the game") << false << false;
+}
+
+void TestScreenQml::captionShrinksToTheCellOrKeepsItsSize()
+{
+    QFETCH(bool, fitText);
+    QFETCH(bool, fits);
+    auto view = show(QStringLiteral("chatwindow.qml"));
+    QQuickItem* wide = cell(view->rootObject(), 36);
+    QVERIFY(wide);
+    wide->setProperty("fitText", fitText);
+    call(wide, "setTextSz", {40, 30, 30});
+    call(wide, "setText", {QStringLiteral("ПОСМОТРЕТЬ ВСЕ СООБЩЕНИЯ"), QString(), QString()});
+    auto* caption = wide->findChild<QQuickItem*>(QStringLiteral("caption"));
+    QVERIFY(caption);
+    const bool inside = caption->property("contentWidth").toReal() <= caption->width()
+                        && caption->property("contentHeight").toReal() <= caption->height();
+    QCOMPARE(inside, fits);
 }
 
 // The offscreen platform keeps no window image, so the scene is grabbed through the root

@@ -11,6 +11,8 @@ Rectangle {
     property int buttonState: 0
     property bool marked: false
     property bool forcedClickable: false
+    // Captions shrink to fit the cell; the game's cells keep their captions' size.
+    property bool fitText: true
 
     property real designX: 0
     property real designY: 0
@@ -137,6 +139,7 @@ Rectangle {
 
     Text {
         id: caption
+        objectName: "caption"
         anchors.fill: parent
         anchors.margins: 4
         visible: !cell.flashPictureShown && text !== ""
@@ -147,7 +150,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
-        fontSizeMode: Text.Fit
+        fontSizeMode: cell.fitText ? Text.Fit : Text.FixedSize
         minimumPointSize: 6
     }
     Text {
