@@ -130,6 +130,9 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
         else if (m_Targets->layout() == CalibrationTargets::Pictures)
             source = QStringLiteral("qrc:/QML/calibrationwindow.qml");
         m_QuickWidget->setSource(QUrl(source));
+        // The chat keyboards are shared with the client and shown here in the console's variant.
+        if (m_Targets->layout() != CalibrationTargets::Pictures && m_QuickWidget->rootObject())
+            m_QuickWidget->rootObject()->setProperty("inConsole", true);
         m_QmlView->setRoot(m_QuickWidget->rootObject());
         connectRoot();
     }

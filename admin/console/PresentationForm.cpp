@@ -55,6 +55,8 @@ PresentationForm::PresentationForm(ConsoleHost& host, QWidget* parent)
         MakeCheckerboardHalves(m_HalfA, m_HalfB, m_Rows, m_Cols);
     m_QuickWidget->setSource(QUrl(m_Sector ? QStringLiteral("qrc:/QML/chatpiewindow.qml")
                                            : QStringLiteral("qrc:/QML/chatwindow.qml")));
+    if (QQuickItem* chat = m_QuickWidget->rootObject())
+        chat->setProperty("inConsole", true);
 
     m_ShowTimer.setInterval(50);
     m_ShowTimer.setSingleShot(true);

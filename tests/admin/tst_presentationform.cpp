@@ -3,10 +3,14 @@
 #include "admin/console/PresentationForm.h"
 #include "engine/layouts/KeyboardLayouts.h"
 #include "engine/styling/ScreenStyling.h"
+#include "resources/admin/AdminResources.h"
 #include "support/TempWorkDir.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QStringListModel>
@@ -144,6 +148,10 @@ private slots:
     void checkerboardGroups_data();
     void checkerboardGroups();
     void keyPressesStopAtThePreviewAndCloseReturnsToSettings();
+    void everyPictureOfTheKeyboardIsThere_data();
+    void everyPictureOfTheKeyboardIsThere();
+    void chatScreensTakeTheConsolesVariant_data();
+    void chatScreensTakeTheConsolesVariant();
 };
 
 void TestPresentationForm::cleanup()
@@ -335,6 +343,89 @@ void TestPresentationForm::keyPressesStopAtThePreviewAndCloseReturnsToSettings()
 
     console.form->pushButtonExit()->click();
     QTRY_COMPARE(console.window->currentScreenId(), int(ConsoleScreens::Settings));
+}
+
+void TestPresentationForm::everyPictureOfTheKeyboardIsThere_data()
+{
+    QTest::addColumn<int>("keyboardType");
+    QTest::addColumn<QByteArray>("pictureProperty");
+    QTest::newRow("matrix") << 0 << QByteArray("pictureNormal");
+    QTest::newRow("sector, type 4") << 4 << QByteArray("picture");
+}
+
+// The keys with pictures (space, erase, enter, next page) show them as in the client.
+void TestPresentationForm::everyPictureOfTheKeyboardIsThere()
+{
+    QFETCH(int, keyboardType);
+    QFETCH(QByteArray, pictureProperty);
+    Console console;
+    QVERIFY(console.start([&](WorkScheme& scheme) { scheme.m_KeyboardType = keyboardType; }));
+    QObject* root = console.form->quickWidget()->rootObject();
+    QVERIFY(root);
+    // The input's text is the last thing the set-up gives the screen.
+    QObject* input = root->findChild<QObject*>(QStringLiteral("inputField"));
+    QVERIFY(input);
+    QTRY_COMPARE(input->property("length").toInt(), 4);
+    int pictures = 0;
+    for (const QVariant& cell : root->property("cells").toList()) {
+        const QString picture = cell.value<QObject*>()->property(pictureProperty.constData()).toString();
+        if (picture.isEmpty())
+            continue;
+        ++pictures;
+        QVERIFY2(picture.startsWith(QLatin1String("qrc:")) && QFile::exists(picture.mid(3)), qPrintable(picture));
+    }
+    QVERIFY(pictures >= 2);
+}
+
+void TestPresentationForm::chatScreensTakeTheConsolesVariant_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("inConsole");
+    QTest::addColumn<QRectF>("input");
+    QTest::addColumn<QRectF>("history");
+    // The y of the first letter row, or -1 for the sectors, which stay where they are.
+    QTest::addColumn<qreal>("lettersY");
+
+    QTest::newRow("chat keyboard, client") << "chatwindow" << false << QRectF(30, 30, 850, 230)
+                                           << QRectF(910, 30, 985, 230) << qreal(330);
+    QTest::newRow("chat keyboard, console") << "chatwindow" << true << QRectF(55, 40, 985, 170)
+                                            << QRectF(1085, 40, 770, 170) << qreal(290);
+    QTest::newRow("sector keyboard, client") << "chatpiewindow" << false << QRectF(30, 30, 850, 230)
+                                             << QRectF(910, 30, 985, 230) << qreal(-1);
+    QTest::newRow("sector keyboard, console") << "chatpiewindow" << true << QRectF(55, 40, 985, 170)
+                                              << QRectF(1085, 40, 770, 170) << qreal(-1);
+}
+
+// The chat keyboards are the client's; in the console they sit in its window, carry the
+// calibration's progress bar and result panel, and go without the client's exit mark.
+void TestPresentationForm::chatScreensTakeTheConsolesVariant()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, inConsole);
+    QFETCH(QRectF, input);
+    QFETCH(QRectF, history);
+    QFETCH(qreal, lettersY);
+    AdminResources::load();
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1920, 1080);
+    view.setSource(QUrl(QStringLiteral("qrc:/QML/") + screen + QStringLiteral(".qml")));
+    QQuickItem* root = view.rootObject();
+    QVERIFY(root);
+    root->setProperty("inConsole", inConsole);
+    QMetaObject::invokeMethod(root, "init");
+
+    const auto frameOf = [root](const char* name) {
+        const QQuickItem* frame = root->findChild<QQuickItem*>(QLatin1String(name))->parentItem();
+        return QRectF(frame->x(), frame->y(), frame->width(), frame->height());
+    };
+    QCOMPARE(frameOf("inputField"), input);
+    QCOMPARE(frameOf("historyList"), history);
+    if (lettersY >= 0)
+        QCOMPARE(root->property("cells").toList().value(1).value<QQuickItem*>()->y(), lettersY);
+    QCOMPARE(root->findChild<QQuickItem*>(QStringLiteral("progressBar"))->isVisible(), inConsole);
+    QCOMPARE(root->property("dialogWithButtons").value<QObject*>() != nullptr, inConsole);
+    QCOMPARE(root->findChild<QQuickItem*>(QStringLiteral("exitbutton")) != nullptr, !inConsole);
 }
 
 QTEST_MAIN(TestPresentationForm)

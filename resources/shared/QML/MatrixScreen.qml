@@ -24,6 +24,8 @@ Rectangle {
     property var unreadNotice: null
     property var connectionIndicator: null
     property int connectionState: -1
+    // The exit mark of addCommonElements(); the console's screens go without it.
+    property bool exitMark: true
 
     // Latest styling values, kept so that cells created after the styling get them too.
     property var styleBackground: null
@@ -70,7 +72,8 @@ Rectangle {
         connectionIndicator = createElement("qrc:/QML/connectionbutton.qml", {})
         if (connectionIndicator)
             connectionIndicator.setState(connectionState)
-        createElement("qrc:/QML/exitbutton.qml", {})
+        if (exitMark)
+            createElement("qrc:/QML/exitbutton.qml", {})
     }
 
     function applyStyle(cell) {
