@@ -5,15 +5,12 @@
 #include "client/states/ClientTimerStates.h"
 #include "client/ThreadedSpeechEngine.h"
 #include "client/Ui_MainWindow.h"
-#include "common/platform/LinuxWlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/ServerRetry.h"
 #include "engine/eegwatch/WlanInfoSender.h"
-#include "engine/frame/OpenGLVsyncWidget.h"
 #include "engine/styling/ContactsImageProvider.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QColor>
 #include <QDebug>
 #include <QDir>
@@ -21,7 +18,6 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -38,48 +34,27 @@ QString g_NotCalibratedText;
 QString g_StartupCustomScreen = QStringLiteral("CustomScreen.xml");
 QString g_CurrentCustomScreen = QStringLiteral("CustomScreen.xml");
 
-namespace {
-
-QByteArray utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
-} // namespace
-
 MainWindow::MainWindow(QWidget* parent)
     : MainWindow(MainWindowSetup{QCoreApplication::arguments(), nullptr}, parent)
 {
 }
 
 MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
-    : QMainWindow(parent)
+    : QmlScreenWindow(parent)
     , ui(new Ui_MainWindow)
     , m_ClassifierLink(nullptr)
     , m_WebService(QStringLiteral("chat"), &m_Logger)
     , m_Tts(setup.speech ? setup.speech : makeSpeechEngine())
-    , m_WlanReport(setup.wlan)
 {
     if (m_Tts)
         m_Tts->setParent(this);
-    if (!m_WlanReport) {
-        auto* wlan = new LinuxWlanReport;
-        wlan->setQuery(QStringLiteral("iw"), {QStringLiteral("dev")});
-        m_WlanReport.reset(wlan);
-    }
-    m_Sounds = new ClientSounds(this);
-    m_Sounds->setMuted(setup.muteSounds);
-    m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
-    m_ShowWindowTimer.setSingleShot(true);
-    m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
-    m_MainTimer.setObjectName(QStringLiteral("mainTick"));
-    m_SteadyClock.start();
+    setUpSoundsAndWlan(setup.muteSounds, setup.wlan);
+    addRootSignal(SIGNAL(newsListScrolled(int)), SLOT(onNewsListScrolled(int)));
 
     ui->setupUi(this);
-    m_TickClock.start();
+    setScreenWidgets(ui->quickWidget, ui->openGLWidgetVsync);
 
-    m_Logger.OpenDaily(QCoreApplication::applicationDirPath() + QStringLiteral("/logs"), 15);
-    CLogger::Info(&m_Logger, "Инициализация приложения (чат)...\n");
+    openLog("Инициализация приложения (чат)...\n");
     m_StimulusLog.setLogger(&m_Logger);
 
     if (!m_Config.Load(QStringLiteral("config.cfg"))) {
@@ -101,12 +76,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     readCommandLine(setup.arguments, &custom, &debug);
     m_CustomStartup = custom;
     CLogger::Info(&m_Logger, "Использование режима отладки: %s\n", debug ? "да" : "нет");
-    if (!debug) {
-        m_Config.m_EegEmulator = 0;
-        m_Config.m_WebEmulator = 0;
-        m_Config.m_ClassificationEmulator = 0;
-        m_Config.m_IgnoreElectrodeLoss = 0;
-    }
+    if (!debug)
+        clearDebugFlags();
     CLogger::Info(&m_Logger, "Номер устройства: %i\n", m_Config.m_EegDeviceType);
     CLogger::Info(&m_Logger,
                   "Эмуляции:\n\tЭЭГ: %i\n\tВеб-сервис: %i\n\tКлассификатор: %i, использование HTTP: %i\n"
@@ -124,13 +95,9 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ClassifierLink = new DataNetworkWorker(this);
     m_ClassifierLink->SetLogger(&m_Logger);
 
-    connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onTimerShowNewWindow);
-    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, &MainWindow::onTimerMain);
     connect(&m_ServerCheckTimer, &QTimer::timeout, this, &MainWindow::onTimerCheckServeirConnections);
     m_ServerCheckTimer.setSingleShot(false);
     m_ServerCheckTimer.start(ServerCheckMs);
-
-    qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
 
     m_ServerRetry = new ServerRetry(m_WebService, &m_Logger, this);
     connect(m_ServerRetry, &ServerRetry::serverOnline, this, &MainWindow::onServerOnline);
@@ -195,12 +162,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    m_ShowWindowTimer.stop();
-    m_MainTimer.stop();
     m_ServerCheckTimer.stop();
-    qDeleteAll(m_Screens);
-    m_Screens.clear();
-    m_CurrentScreen = nullptr;
+    deleteScreens();
     // The EEG watch holds references to the device, the log and the clock, members that go
     // before the Qt children would.
     delete m_EegMonitor;
@@ -227,7 +190,7 @@ void MainWindow::readCommandLine(const QStringList& arguments, bool* custom, boo
     CLogger::Info(&m_Logger, "KEYS:\n");
     for (const QString& raw : arguments) {
         const QString arg = raw.trimmed().toLower();
-        CLogger::Info(&m_Logger, "%s\n", utf8(arg).constData());
+        CLogger::Info(&m_Logger, "%s\n", qUtf8Printable(arg));
         if (arg == QLatin1String("-maximized")) {
             CLogger::Info(&m_Logger, "Версия с флагом -maximized\n");
         } else if (arg == QLatin1String("-custom")) {
@@ -245,29 +208,19 @@ void MainWindow::readCommandLine(const QStringList& arguments, bool* custom, boo
 
 void MainWindow::loadTranslation()
 {
-    QString file;
+    const QString file = translationFile(QStringLiteral("sennovara"), m_Config.m_Language);
     QLocale speechLocale(QLocale::English, QLocale::UnitedStates);
     if (m_Config.m_Language == 0) {
-        CLogger::Info(&m_Logger, "Обновление перевода...ru\n");
-        file = QStringLiteral("sennovara_ru");
         speechLocale = QLocale(QLocale::Russian, QLocale::Russia);
         CLogger::Info(&m_Logger, "Установка локали для TTS...ru\n");
     } else if (m_Config.m_Language == 4) {
-        CLogger::Info(&m_Logger, "Обновление перевода...de\n");
-        file = QStringLiteral("sennovara_de");
         CLogger::Info(&m_Logger, "Установка локали для TTS...de (en)\n");
     } else {
-        CLogger::Info(&m_Logger, "Обновление перевода...en\n");
-        file = QStringLiteral("sennovara_en");
         CLogger::Info(&m_Logger, "Установка локали для TTS...en\n");
     }
     if (m_Tts)
         m_Tts->setLocale(speechLocale);
-    CLogger::Info(&m_Logger, "Загрузка файла перевода:'%s'\n", utf8(file).constData());
-    if (m_Translator.load(file, QDir::currentPath()))
-        QCoreApplication::installTranslator(&m_Translator);
-    else
-        CLogger::Warning(&m_Logger, "Ошибка загрузки файла перевода\n");
+    installTranslation(file);
 }
 
 void MainWindow::setUpSpeech()
@@ -319,15 +272,6 @@ void MainWindow::registerImageProviders()
 
 // ---- Timers ----
 
-void MainWindow::onTimerMain()
-{
-    m_TickDueMs = m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
-    m_TickMs = m_TickClock.tick();
-    QMutexLocker lock(&m_WindowMutex);
-    if (m_CurrentScreen)
-        m_CurrentScreen->tick();
-}
-
 void MainWindow::onTimerCheckServeirConnections()
 {
     if (!m_Config.m_WebEmulator)
@@ -337,12 +281,6 @@ void MainWindow::onTimerCheckServeirConnections()
 void MainWindow::onTimerEeg()
 {
     m_EegMonitor->onTimerEeg();
-}
-
-void MainWindow::onNewClassificationData(QMap<int, int> mapdata)
-{
-    if (m_CurrentScreen)
-        m_CurrentScreen->onClassification(mapdata);
 }
 
 void MainWindow::onClassificatorError()
@@ -356,55 +294,6 @@ void MainWindow::OnTextToSpeechStateChanged(SpeechEngine::State state)
 
 // ---- QML of the current screen ----
 
-QVariant MainWindow::callQml(const char* function, const QVariant& a, const QVariant& b, const QVariant& c,
-                             const QVariant& d, const QVariant& e, const QVariant& f, bool* called)
-{
-    QVariant result;
-    QObject* root = rootObject();
-    if (called)
-        *called = false;
-    if (!root)
-        return result;
-    const QVariant* all[] = {&a, &b, &c, &d, &e, &f};
-    int count = 0;
-    while (count < 6 && all[count]->isValid())
-        ++count;
-    QGenericArgument args[6];
-    for (int i = 0; i < count; ++i)
-        args[i] = Q_ARG(QVariant, *all[i]);
-    const bool ok = QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), args[0], args[1],
-                                              args[2], args[3], args[4], args[5]);
-    if (called)
-        *called = ok;
-    return result;
-}
-
-QObject* MainWindow::rootObject()
-{
-    return ui && ui->quickWidget ? ui->quickWidget->rootObject() : nullptr;
-}
-
-void MainWindow::flashBtn(const QList<int>& ids)
-{
-    for (int id : ids)
-        callQml("flashBtn", id);
-}
-
-void MainWindow::unFlashAllBtns()
-{
-    callQml("unFlashAllBtns");
-}
-
-void MainWindow::showBtn(int id)
-{
-    callQml("showBtn", id);
-}
-
-void MainWindow::unMarkAllBtns()
-{
-    callQml("unMarkAllBtns");
-}
-
 void MainWindow::showDialog(const QString& text)
 {
     if (!rootObject())
@@ -412,9 +301,9 @@ void MainWindow::showDialog(const QString& text)
     if (m_DialogHidden || text != m_LastDialogText) {
         m_DialogHidden = false;
         m_LastDialogText = text;
-        CLogger::Info(&m_Logger, "Отображение диалога с текстом: '%s'\n", utf8(text).constData());
+        CLogger::Info(&m_Logger, "Отображение диалога с текстом: '%s'\n", qUtf8Printable(text));
     }
-    callQml("showDialog", text);
+    QmlScreenWindow::showDialog(text);
 }
 
 void MainWindow::hideDialog()
@@ -424,23 +313,7 @@ void MainWindow::hideDialog()
     m_DialogHidden = true;
     m_LastDialogText.clear();
     CLogger::Info(&m_Logger, "Скрытие диалога\n");
-    callQml("hideDialog");
-}
-
-bool MainWindow::dialogIsDisplayed()
-{
-    bool called = false;
-    const QVariant result = callQml("dialogIsDisplayed", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                    QVariant(), &called);
-    return called ? result.toBool() : false;
-}
-
-bool MainWindow::buttonIsEnabled(int id)
-{
-    bool called = false;
-    const QVariant result = callQml("buttonIsEnabled", id, QVariant(), QVariant(), QVariant(), QVariant(),
-                                    QVariant(), &called);
-    return called ? result.toBool() : true;
+    QmlScreenWindow::hideDialog();
 }
 
 MainTimerStateBase* MainWindow::createProgramState(MainWindowProceedAbstract* screen, int state)
@@ -450,7 +323,7 @@ MainTimerStateBase* MainWindow::createProgramState(MainWindowProceedAbstract* sc
 
 void MainWindow::setButtonVisible(int id, bool visible)
 {
-    callQml("setButtonVisible", id, visible);
+    callQml("setButtonVisible", {id, visible});
 }
 
 void MainWindow::setWriteButtonEnabled(bool on)
@@ -460,22 +333,22 @@ void MainWindow::setWriteButtonEnabled(bool on)
 
 void MainWindow::scrollingList(bool up)
 {
-    callQml("scrollingList", up);
+    callQml("scrollingList", {up});
 }
 
 void MainWindow::scrollingListByItem(bool up)
 {
-    callQml("scrollingListByItem", up);
+    callQml("scrollingListByItem", {up});
 }
 
 void MainWindow::scrollingListToItem(int index, int callEvent)
 {
-    callQml("scrollingListToItem", index, callEvent);
+    callQml("scrollingListToItem", {index, callEvent});
 }
 
 void MainWindow::showUnreadnotification(const QString& text)
 {
-    callQml("showUnreadnotification", text);
+    callQml("showUnreadnotification", {text});
 }
 
 void MainWindow::hideUnreadnotification()
@@ -491,7 +364,7 @@ void MainWindow::onConnectionStateChanged(int state)
         state = 1;
     }
     m_ConnectionState = state;
-    callQml("changeConnectionState", state);
+    callQml("changeConnectionState", {state});
 }
 
 void MainWindow::setHistoryModel(QStringListModel* model, bool scrollUp)
@@ -499,7 +372,7 @@ void MainWindow::setHistoryModel(QStringListModel* model, bool scrollUp)
     if (!model)
         return;
     ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("messagesHist"), model);
-    callQml("scrollList", scrollUp);
+    callQml("scrollList", {scrollUp});
 }
 
 void MainWindow::setMessagesModel(QStringListModel* model)
@@ -527,8 +400,8 @@ void MainWindow::setMemoryResultTables(QObject* attemptsModel, QObject* timesMod
         ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("attemps"), attemptsModel);
     if (timesModel)
         ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("times"), timesModel);
-    callQml("setResultText", resultText);
-    callQml("setTableNames", tr("РЕКОРДЫ ПО ХОДАМ"), tr("РЕКОРДЫ ПО ВРЕМЕНИ"));
+    callQml("setResultText", {resultText});
+    callQml("setTableNames", {tr("РЕКОРДЫ ПО ХОДАМ"), tr("РЕКОРДЫ ПО ВРЕМЕНИ")});
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -543,10 +416,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::onButtonClicked(int id)
 {
-    if (!m_CurrentScreen)
-        return;
-    CLogger::Info(&m_Logger, "Ручное нажатие кнопки #%i в окне #%i\n", id, m_CurrentScreen->windowId);
-    if (m_CurrentScreen->acceptPrediction(id))
+    if (clickCell(id))
         hideDialog();
 }
 
@@ -562,35 +432,13 @@ void MainWindow::onKeyClicked(int id)
     }
 }
 
-void MainWindow::onKeyReleased(int id)
-{
-    Q_UNUSED(id);
-    if (!m_CurrentScreen)
-        return;
-    CLogger::Info(&m_Logger, "Ручной ввод в окне #%i\n", m_CurrentScreen->windowId);
-    m_CurrentScreen->onManualInput();
-}
-
 void MainWindow::onNewsListScrolled(int index)
 {
-    if (m_CurrentScreen)
-        m_CurrentScreen->onListScrolled(index);
-}
-
-void MainWindow::exitApplication()
-{
-    if (!m_CurrentScreen)
-        return;
-    CLogger::Info(&m_Logger, "Выход из приложения с окна #%i\n", m_CurrentScreen->windowId);
-    QApplication::closeAllWindows();
+    if (ClientScreenProceed* screen = currentScreen())
+        screen->onListScrolled(index);
 }
 
 // ---- Accessors ----
-
-WorkScheme MainWindow::currentScheme()
-{
-    return m_Config.CurrentScheme();
-}
 
 QString MainWindow::chatInputText(int chatId)
 {
@@ -664,11 +512,6 @@ bool MainWindow::connectEegDevice()
     return m_EegMonitor->connectEegDevice();
 }
 
-void MainWindow::swapVsync()
-{
-    ui->openGLWidgetVsync->swapVsync();
-}
-
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
 {
     // With the server emulated there is no event log to write to.
@@ -705,20 +548,12 @@ void MainWindow::requestQuickAction(int action)
 
 // ---- Closing ----
 
-void MainWindow::closeEvent(QCloseEvent* event)
+void MainWindow::closeProgram()
 {
-    // A signal may close the window after its exit button did: the closing runs once.
-    if (m_Closed) {
-        event->accept();
-        return;
-    }
-    m_Closed = true;
     CLogger::Info(&m_Logger, "Закрытие формы чата\n");
     CLogger::Info(&m_Logger, "Сохранение заметок...\n");
     m_Notes.save();
     m_EegMonitor->closing();
-    event->accept();
-    qDebug() << "close";
 }
 
 // ---- Speech, sounds, smileys, the wireless report ----

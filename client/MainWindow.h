@@ -1,40 +1,29 @@
 #pragma once
 
 #include "client/screens/BrowserProceed.h"
+#include "client/screens/ClientScreenProceed.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
 #include "client/ServerDataHost.h"
 #include "client/SpeechData.h"
 #include "client/SpeechEngine.h"
-#include "common/config/ProgramConfig.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/platform/WlanReport.h"
-#include "common/services/CLogger.h"
 #include "common/services/ContactInfo.h"
 #include "common/services/ContactMessage.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/NewsMessage.h"
 #include "common/services/WebService.h"
 #include "engine/eegwatch/EegMonitor.h"
-#include "engine/eegwatch/EegMonitorHost.h"
 #include "engine/frame/ClientSounds.h"
-#include "engine/screen/MainWindowProceedAbstract.h"
-#include "engine/screen/ScreenHost.h"
+#include "engine/frame/QmlScreenWindow.h"
 #include "engine/stimulus/StimulusLog.h"
 #include "engine/timing/EegClock.h"
-#include "engine/timing/PreciseTickTimer.h"
-#include "engine/timing/TickMeter.h"
 
-#include <QElapsedTimer>
-#include <QMainWindow>
 #include <QMap>
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QTranslator>
-#include <QUrl>
-#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -73,7 +62,7 @@ struct MainWindowSetup
     struct Screen
     {
         QString qml;
-        std::function<MainWindowProceedAbstract*(MainWindow*)> create;
+        std::function<ClientScreenProceed*(MainWindow*)> create;
     };
     QMap<int, Screen> screens;
 };
@@ -81,41 +70,32 @@ struct MainWindowSetup
 // The chat client's one window: owns the settings, log, server client, classifier link, EEG
 // facade and speech for the life of the process, hosts one QML screen at a time and drives it
 // with its timers. Created by main().
-class MainWindow : public QMainWindow,
-                   public ScreenHost,
-                   public ClientScreenServices,
-                   public EegMonitorHost,
-                   public ServerDataHost
+class MainWindow : public QmlScreenWindow, public ClientScreenServices, public ServerDataHost
 {
     Q_OBJECT
 
 public:
-    static constexpr int ShowWindowDelayMs = 200;
-    static constexpr int MainTickMs = 10;
     static constexpr int ServerCheckMs = 15000;
 
     explicit MainWindow(QWidget* parent = nullptr);
     MainWindow(const MainWindowSetup& setup, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Screen changes.
+    // Screen changes; each request is also an event for the server.
     void showWindow(int id) override;
     // The server was away at the log-in and is being asked again.
     bool waitsForServer() const;
     ServerRetry* serverRetry() const { return m_ServerRetry; }
-    MainWindowProceedAbstract* findWindow(int id) const;
-    MainWindowProceedAbstract* loadQml(const QUrl& url, int id);
-    MainWindowProceedAbstract* currentScreen() const override { return m_CurrentScreen; }
+    // Every screen of the client is a ClientScreenProceed: its factories make no other.
+    ClientScreenProceed* findWindow(int id) const
+    {
+        return static_cast<ClientScreenProceed*>(QmlScreenWindow::findWindow(id));
+    }
+    ClientScreenProceed* currentScreen() const override { return static_cast<ClientScreenProceed*>(m_CurrentScreen); }
 
-    // The current screen's QML functions.
-    void flashBtn(const QList<int>& ids) override;
-    void unFlashAllBtns() override;
-    void showBtn(int id) override;
-    void unMarkAllBtns() override;
+    // The current screen's QML functions beyond the shared ones; the dialog's are logged.
     void showDialog(const QString& text) override;
     void hideDialog() override;
-    bool dialogIsDisplayed() override;
-    bool buttonIsEnabled(int id) override;
     MainTimerStateBase* createProgramState(MainWindowProceedAbstract* screen, int state) override;
     void setButtonVisible(int id, bool visible);
     void setWriteButtonEnabled(bool on) override;
@@ -129,13 +109,11 @@ public:
     void setMemoryResultTables(QObject* attemptsModel, QObject* timesModel, const QString& resultText) override;
 
     // Accessors and the per-chat stores of the chat screens.
-    ProgramConfig& GetConfig() override { return m_Config; }
-    WorkScheme currentScheme() override;
     QString chatInputText(int chatId) override;
     void setChatInputText(int chatId, const QString& text) override;
     QString editedNote(int chatId) override;
     void setEditedNote(int chatId, const QString& text) override;
-    QObject* rootObject() override;
+    QObject* rootObject() override { return QmlScreenWindow::rootObject(); }
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
     WebService& webService() { return m_WebService; }
     bool hasMemoryShortImage() const override;
@@ -148,10 +126,6 @@ public:
 
     // What the screens and their timer states need of their host.
     qint64 currentEegTime() override { return m_EegClock.now(); }
-    qint64 steadyMs() override { return m_SteadyClock.elapsed(); }
-    int tickMs() override { return m_TickMs; }
-    qint64 tickDueMs() override { return m_TickDueMs; }
-    CLogger* logger() override { return &m_Logger; }
     bool memoryMode() override { return m_MemoryMode; }
     void sendEegBlock(StimulusEpoch* epoch) override;
     void sendResetPacket() override;
@@ -159,7 +133,6 @@ public:
     int epochLength() override { return m_EpochLength; }
     bool checkReadyToFlash() override;
     bool connectEegDevice() override;
-    void swapVsync() override;
     void updateUnreadNotification() override;
 
     // What the client's own screens need besides.
@@ -206,7 +179,6 @@ public:
     int lastMemoryMoves() override { return m_LastMemoryMoves; }
 
     // The EEG watch's needs.
-    void playErrorSound() override { m_Sounds->playErrorSound(); }
     void sendWlanInfo() override;
     QString respondentName() override { return m_WebService.respondentName(); }
     EegMonitor& eegMonitor() { return *m_EegMonitor; }
@@ -215,7 +187,6 @@ public:
     void say(const SpeechData& item) override;
     void playNewMessageSound() { m_Sounds->playNewMessageSound(); }
     void prepareSmilePictures();
-    ClientSounds& sounds() { return *m_Sounds; }
 
     // The respondent's notes, saved when the window closes.
     NotesStorage& notes() override { return m_Notes; }
@@ -240,27 +211,21 @@ public:
     int m_LastMemoryMoves = 0;
     bool m_Online = false;
     bool m_EegCreated = false;
-    int m_TickMs = 0;
     bool m_MemoryMode = false;
     int m_EpochLength = 2000;
     int m_ConnectionState = 0;
-    int m_RequestedWindow = -1;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+protected slots:
+    void onButtonClicked(int id) override;
+    void onKeyClicked(int id) override;
+
 private slots:
-    void onButtonClicked(int id);
-    void onKeyClicked(int id);
-    void onKeyReleased(int id);
     void onNewsListScrolled(int index);
-    void exitApplication();
-    void onTimerShowNewWindow();
-    void onTimerMain();
     void onTimerCheckServeirConnections();
     void onTimerEeg();
-    void onNewClassificationData(QMap<int, int> mapdata);
     void onClassificatorError();
     void onConnectionStateChanged(int state);
     void OnTextToSpeechStateChanged(SpeechEngine::State state);
@@ -282,8 +247,8 @@ private:
     {
         QString qml;
         int lookupId = -1;
-        std::function<MainWindowProceedAbstract*()> create;
-        std::function<void(MainWindowProceedAbstract*, int)> beforeInit;
+        std::function<ClientScreenProceed*()> create;
+        std::function<void(ClientScreenProceed*, int)> beforeInit;
         int state = STATE_WAIT_DIALOG;
         bool startScreen = false;
     };
@@ -303,27 +268,16 @@ private:
     void logIn(MainWindowProceedAbstract* screen);
     void waitForServer(MainWindowProceedAbstract* screen);
     void onServerOnline();
-    void checkNewScreen(int shownId);
-    QVariant callQml(const char* function, const QVariant& a = QVariant(), const QVariant& b = QVariant(),
-                     const QVariant& c = QVariant(), const QVariant& d = QVariant(), const QVariant& e = QVariant(),
-                     const QVariant& f = QVariant(), bool* called = nullptr);
-    void connectRoot(QObject* root);
+    bool switchScreen(int id) override;
+    void closeProgram() override;
+    void checkNewScreen(int shownId) override;
     void connectServerData();
-    void disconnectRoot(QObject* root);
 
-    // Declared first so that it is destroyed last: everything below may log through it.
-    CLogger m_Logger;
     Ui_MainWindow* ui = nullptr;
-    ProgramConfig m_Config;
-    QVector<MainWindowProceedAbstract*> m_Screens;
-    MainWindowProceedAbstract* m_CurrentScreen = nullptr;
     QMap<int, WindowFactory> m_Factories;
-    QTimer m_ShowWindowTimer;
     ContactsImageProvider* m_ContactsImageProvider = nullptr;
     ContactsImageProvider* m_NewsFeedImageProvider = nullptr;
     ContactsImageProvider* m_MemoryShortImageProvider = nullptr;
-    PreciseTickTimer m_MainTimer{MainTickMs};
-    QMutex m_WindowMutex;
     QTimer m_ServerCheckTimer;
     DataNetworkWorker* m_ClassifierLink = nullptr;
     VexoEegDevice m_Eeg;
@@ -337,18 +291,11 @@ private:
     QPointer<QStringListModel> m_HistoryModel;
     // The chat history's model now shown; released when a newer one replaces it.
     QStringListModel* m_MessagesModel = nullptr;
-    QTranslator m_Translator;
     QString m_BrowserUrl = BrowserProceed::defaultHomePage();
     int m_BrowserShowTime = 10;
     SpeechEngine* m_Tts = nullptr;
     SpeechQueue* m_Speech = nullptr;
-    ClientSounds* m_Sounds = nullptr;
-    std::unique_ptr<WlanReport> m_WlanReport;
     EegMonitor* m_EegMonitor = nullptr;
-    TickMeter m_TickClock;
-    // The due time of the main tick now running, on m_SteadyClock.
-    qint64 m_TickDueMs = 0;
-    QElapsedTimer m_SteadyClock;
     QString m_LastDialogText;
     bool m_DialogHidden = true;
     bool m_CustomStartup = false;
@@ -357,6 +304,4 @@ private:
     bool m_LoggedIn = false;
     // Asks the server again while it was away at the log-in.
     ServerRetry* m_ServerRetry = nullptr;
-    // The closing has run; a later close event only hides the window.
-    bool m_Closed = false;
 };

@@ -17,7 +17,7 @@ void MainWindow::registerListScreenFactories()
     WindowFactory contacts;
     contacts.qml = QStringLiteral("contactswindow");
     contacts.lookupId = WINDOW_CONTACTS;
-    contacts.create = [this]() -> MainWindowProceedAbstract* {
+    contacts.create = [this]() -> ClientScreenProceed* {
         return new ContactsWindowProceed(this, this, &m_Contacts);
     };
     m_Factories.insert(WINDOW_CONTACTS, contacts);
@@ -25,23 +25,23 @@ void MainWindow::registerListScreenFactories()
     WindowFactory history;
     history.qml = QStringLiteral("viewmessageswindow");
     history.lookupId = WINDOW_VIEW_MESSAGES;
-    history.create = [this]() -> MainWindowProceedAbstract* { return new ViewMessagesWindowProceed(this, this); };
-    history.beforeInit = [this](MainWindowProceedAbstract*, int) {
-        callQml("setTextBtnText", tr("Написать"), tr("Окно\nконтактов"), tr("Главный\nэкран"));
+    history.create = [this]() -> ClientScreenProceed* { return new ViewMessagesWindowProceed(this, this); };
+    history.beforeInit = [this](ClientScreenProceed*, int) {
+        callQml("setTextBtnText", {tr("Написать"), tr("Окно\nконтактов"), tr("Главный\nэкран")});
     };
     m_Factories.insert(WINDOW_VIEW_MESSAGES, history);
 
     WindowFactory notes;
     notes.qml = QStringLiteral("noteswindow");
     notes.lookupId = WINDOW_NOTES;
-    notes.create = [this]() -> MainWindowProceedAbstract* {
+    notes.create = [this]() -> ClientScreenProceed* {
         CLogger::Info(&m_Logger, "Загрузка заметок...\n");
         m_Notes.load(m_WebService.userId());
         return new NotesWindowProceed(this, this);
     };
-    notes.beforeInit = [this](MainWindowProceedAbstract*, int) {
-        callQml("setTextBtnText", tr("На\nглавный\nэкран"), tr("К списку\nчатов"), tr("Выбрать\nзаметку"),
-                tr("Сохранить\nзаметку"), tr("Сохранить\nвсе\nзаметки"), tr("Новая\nзаметка"));
+    notes.beforeInit = [this](ClientScreenProceed*, int) {
+        callQml("setTextBtnText", {tr("На\nглавный\nэкран"), tr("К списку\nчатов"), tr("Выбрать\nзаметку"),
+                                   tr("Сохранить\nзаметку"), tr("Сохранить\nвсе\nзаметки"), tr("Новая\nзаметка")});
     };
     m_Factories.insert(WINDOW_NOTES, notes);
 }

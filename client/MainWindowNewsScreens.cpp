@@ -12,17 +12,17 @@ void MainWindow::registerNewsScreenFactories()
     WindowFactory feeds;
     feeds.qml = QStringLiteral("contactswindow");
     feeds.lookupId = WINDOW_NEWS;
-    feeds.create = [this]() -> MainWindowProceedAbstract* { return new NewsWindowProceed(this, this, &m_NewsFeeds); };
+    feeds.create = [this]() -> ClientScreenProceed* { return new NewsWindowProceed(this, this, &m_NewsFeeds); };
     m_Factories.insert(WINDOW_NEWS, feeds);
 
     // Thirty seconds of reading before the feed flashes (the state's length for window 11).
     WindowFactory feed;
     feed.qml = QStringLiteral("viewmessageswindow");
     feed.lookupId = WINDOW_NEWS_FEED;
-    feed.create = [this]() -> MainWindowProceedAbstract* { return new NewsFeedWindowProceed(this, this); };
-    feed.beforeInit = [this](MainWindowProceedAbstract*, int) {
-        callQml("setTextBtnText", QString(), tr("Новостные\nленты"), tr("Главный\nэкран"));
-        callQml("setPictureForWriteBtn", QStringLiteral("qrc:/PICTURES/news.svg"));
+    feed.create = [this]() -> ClientScreenProceed* { return new NewsFeedWindowProceed(this, this); };
+    feed.beforeInit = [this](ClientScreenProceed*, int) {
+        callQml("setTextBtnText", {QString(), tr("Новостные\nленты"), tr("Главный\nэкран")});
+        callQml("setPictureForWriteBtn", {QStringLiteral("qrc:/PICTURES/news.svg")});
     };
     feed.state = STATE_BEFORE_BLINK;
     m_Factories.insert(WINDOW_NEWS_FEED, feed);
@@ -31,8 +31,8 @@ void MainWindow::registerNewsScreenFactories()
     WindowFactory browser;
     browser.qml = QStringLiteral("browserwindow");
     browser.lookupId = WINDOW_BROWSER;
-    browser.create = [this]() -> MainWindowProceedAbstract* { return new BrowserProceed(this, this); };
-    browser.beforeInit = [this](MainWindowProceedAbstract* screen, int) {
+    browser.create = [this]() -> ClientScreenProceed* { return new BrowserProceed(this, this); };
+    browser.beforeInit = [this](ClientScreenProceed* screen, int) {
         static_cast<BrowserProceed*>(screen)->setUrl(m_BrowserUrl, m_BrowserShowTime);
     };
     browser.state = STATE_BLINK;

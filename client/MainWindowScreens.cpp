@@ -14,28 +14,14 @@
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
-#include "client/Ui_MainWindow.h"
-#include "common/services/ServerRetry.h"
-#include "engine/eegwatch/ElectrodeWatch.h"
-
 #include "common/config/UsedClassifier.h"
+#include "common/services/ServerRetry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QQmlError>
-#include <QQuickWidget>
 
 namespace {
-
-const char* const QmlSignals[] = {
-    SIGNAL(buttonClicked(int)),      SIGNAL(keyClicked(int)),    SIGNAL(keyReleaseClicked(int)),
-    SIGNAL(newsListScrolled(int)),   SIGNAL(exitApplication()),
-};
-const char* const WindowSlots[] = {
-    SLOT(onButtonClicked(int)),      SLOT(onKeyClicked(int)),    SLOT(onKeyReleased(int)),
-    SLOT(onNewsListScrolled(int)),   SLOT(exitApplication()),
-};
 
 QUrl qmlUrl(const QString& name)
 {
@@ -50,15 +36,15 @@ void MainWindow::registerWindowFactories()
     WindowFactory start;
     start.qml = QStringLiteral("startwindow");
     start.lookupId = WINDOW_START;
-    start.create = [this]() -> MainWindowProceedAbstract* { return new StartWindowProceed(this, this); };
+    start.create = [this]() -> ClientScreenProceed* { return new StartWindowProceed(this, this); };
     start.startScreen = true;
     m_Factories.insert(WINDOW_START, start);
 
     WindowFactory menu;
     menu.qml = QStringLiteral("mainwindow");
     menu.lookupId = WINDOW_MAIN;
-    menu.create = [this]() -> MainWindowProceedAbstract* { return new MainWindowProceed(this, this); };
-    menu.beforeInit = [this](MainWindowProceedAbstract* screen, int) {
+    menu.create = [this]() -> ClientScreenProceed* { return new MainWindowProceed(this, this); };
+    menu.beforeInit = [this](ClientScreenProceed* screen, int) {
         g_CurrentCustomScreen = g_StartupCustomScreen;
         const QString path = QDir::currentPath() + QDir::separator() + QStringLiteral("CustomScreens")
                              + QDir::separator() + g_CurrentCustomScreen;
@@ -71,8 +57,8 @@ void MainWindow::registerWindowFactories()
     WindowFactory pause;
     pause.qml = QStringLiteral("blockedwindow");
     pause.lookupId = WINDOW_BLOCKED;
-    pause.create = [this]() -> MainWindowProceedAbstract* { return new BlockedWindowProceed(this, this); };
-    pause.beforeInit = [](MainWindowProceedAbstract* screen, int previous) {
+    pause.create = [this]() -> ClientScreenProceed* { return new BlockedWindowProceed(this, this); };
+    pause.beforeInit = [](ClientScreenProceed* screen, int previous) {
         // The browser's page is gone after a pause, so the patient comes back to its feed.
         // A pause shown again over itself keeps where it came from.
         if (previous != WINDOW_BLOCKED)
@@ -84,31 +70,31 @@ void MainWindow::registerWindowFactories()
     WindowFactory body;
     body.qml = QStringLiteral("bodyschemewindow");
     body.lookupId = WINDOW_BODY_SCHEME;
-    body.create = [this]() -> MainWindowProceedAbstract* { return new BodySchemeProceed(this, this); };
+    body.create = [this]() -> ClientScreenProceed* { return new BodySchemeProceed(this, this); };
     m_Factories.insert(WINDOW_BODY_SCHEME, body);
 
     WindowFactory parted;
     parted.qml = QStringLiteral("bodyschemepartedwindow");
     parted.lookupId = WINDOW_BODY_SCHEME_PARTED;
-    parted.create = [this]() -> MainWindowProceedAbstract* { return new BodySchemePartedProceed(this, this); };
+    parted.create = [this]() -> ClientScreenProceed* { return new BodySchemePartedProceed(this, this); };
     m_Factories.insert(WINDOW_BODY_SCHEME_PARTED, parted);
 
     WindowFactory chat;
     chat.qml = QStringLiteral("chatwindow");
     chat.lookupId = WINDOW_CHAT;
-    chat.create = [this]() -> MainWindowProceedAbstract* { return new ChatWindowProceed(this, this); };
+    chat.create = [this]() -> ClientScreenProceed* { return new ChatWindowProceed(this, this); };
     m_Factories.insert(WINDOW_CHAT, chat);
 
     WindowFactory chatNotes;
     chatNotes.qml = QStringLiteral("chatwindow");
     chatNotes.lookupId = WINDOW_CHAT_NOTES;
-    chatNotes.create = [this]() -> MainWindowProceedAbstract* { return new ChatNotesWindowProceed(this, this); };
+    chatNotes.create = [this]() -> ClientScreenProceed* { return new ChatNotesWindowProceed(this, this); };
     m_Factories.insert(WINDOW_CHAT_NOTES, chatNotes);
 
     WindowFactory threeKeyboards;
     threeKeyboards.qml = QStringLiteral("threekeybchatwindow");
     threeKeyboards.lookupId = WINDOW_THREE_KEYBOARD_CHAT;
-    threeKeyboards.create = [this]() -> MainWindowProceedAbstract* {
+    threeKeyboards.create = [this]() -> ClientScreenProceed* {
         return new ThreeKeyboardChatWindowProceed(this, this);
     };
     m_Factories.insert(WINDOW_THREE_KEYBOARD_CHAT, threeKeyboards);
@@ -118,33 +104,33 @@ void MainWindow::registerWindowFactories()
     WindowFactory pieShow;
     pieShow.qml = QStringLiteral("chatpiewindow");
     pieShow.lookupId = WINDOW_CHAT_PIE;
-    pieShow.create = [this]() -> MainWindowProceedAbstract* { return new ChatPieWindowProceed(this, this); };
+    pieShow.create = [this]() -> ClientScreenProceed* { return new ChatPieWindowProceed(this, this); };
     m_Factories.insert(WINDOW_CHAT_PIE_SHOW, pieShow);
 
     WindowFactory custom;
     custom.qml = QStringLiteral("customscreendesigner");
     custom.lookupId = WINDOW_CUSTOM;
-    custom.create = [this]() -> MainWindowProceedAbstract* { return new CustomWindowProceed(this, this); };
+    custom.create = [this]() -> ClientScreenProceed* { return new CustomWindowProceed(this, this); };
     custom.startScreen = true;
     m_Factories.insert(WINDOW_CUSTOM, custom);
 
     WindowFactory memoryStart;
     memoryStart.qml = QStringLiteral("memorygamestartwindow");
     memoryStart.lookupId = WINDOW_MEMORY_GAME_START;
-    memoryStart.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameStartWindowProceed(this, this); };
+    memoryStart.create = [this]() -> ClientScreenProceed* { return new MemoryGameStartWindowProceed(this, this); };
     memoryStart.startScreen = true;
     m_Factories.insert(WINDOW_MEMORY_GAME_START, memoryStart);
 
     WindowFactory memoryBoard;
     memoryBoard.qml = QStringLiteral("memorygamewindow");
     memoryBoard.lookupId = WINDOW_MEMORY_GAME;
-    memoryBoard.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameWindowProceed(this, this); };
+    memoryBoard.create = [this]() -> ClientScreenProceed* { return new MemoryGameWindowProceed(this, this); };
     m_Factories.insert(WINDOW_MEMORY_GAME, memoryBoard);
 
     WindowFactory memoryRecords;
     memoryRecords.qml = QStringLiteral("memoryresultwindow");
     memoryRecords.lookupId = WINDOW_MEMORY_GAME_RESULT;
-    memoryRecords.create = [this]() -> MainWindowProceedAbstract* { return new MemoryGameResultWindowProceed(this, this); };
+    memoryRecords.create = [this]() -> ClientScreenProceed* { return new MemoryGameResultWindowProceed(this, this); };
     m_Factories.insert(WINDOW_MEMORY_GAME_RESULT, memoryRecords);
     registerListScreenFactories();
     registerNewsScreenFactories();
@@ -159,56 +145,11 @@ void MainWindow::showWindow(int id)
         params.append({QStringLiteral("to_window"), id});
         sendEvent(3002, params);
     }
-    m_RequestedWindow = id;
-    m_ShowWindowTimer.start();
+    QmlScreenWindow::showWindow(id);
 }
 
-MainWindowProceedAbstract* MainWindow::findWindow(int id) const
+bool MainWindow::switchScreen(int shownId)
 {
-    for (int i = m_Screens.size() - 1; i >= 0; --i) {
-        if (m_Screens.at(i)->windowId == id)
-            return m_Screens.at(i);
-    }
-    return nullptr;
-}
-
-void MainWindow::connectRoot(QObject* root)
-{
-    for (int i = 0; i < 5; ++i)
-        connect(root, QmlSignals[i], this, WindowSlots[i]);
-}
-
-void MainWindow::disconnectRoot(QObject* root)
-{
-    for (int i = 0; i < 5; ++i)
-        disconnect(root, QmlSignals[i], this, WindowSlots[i]);
-}
-
-MainWindowProceedAbstract* MainWindow::loadQml(const QUrl& url, int id)
-{
-    if (QObject* old = rootObject()) {
-        disconnectRoot(old);
-        callQml("destroyDialog");
-        callQml("destroyUnreadnotification");
-    }
-    ui->quickWidget->setSource(url);
-    if (QObject* root = rootObject()) {
-        connectRoot(root);
-        callQml("init");
-    } else {
-        const QList<QQmlError> errors = ui->quickWidget->errors();
-        for (const QQmlError& error : errors)
-            CLogger::Error(&m_Logger, "%s\n", error.toString().toUtf8().constData());
-    }
-    return findWindow(id);
-}
-
-void MainWindow::onTimerShowNewWindow()
-{
-    m_MainTimer.stop();
-    m_WindowMutex.lock();
-    const int shownId = m_RequestedWindow;
-    CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
     const int previousWindow = m_CurrentScreen ? m_CurrentScreen->windowId : -1;
 
     if (shownId == WINDOW_CHAT_PIE) {
@@ -217,13 +158,10 @@ void MainWindow::onTimerShowNewWindow()
         m_CurrentScreen = loadQml(qmlUrl(QStringLiteral("chatpiewindow")), WINDOW_CHAT_PIE);
         if (!m_CurrentScreen) {
             m_CurrentScreen = new ChatPieWindowProceed(this, this);
-            m_Screens.append(m_CurrentScreen);
+            keepScreen(m_CurrentScreen);
         }
         m_RequestedWindow = WINDOW_CHAT_PIE_SHOW;
-        m_WindowMutex.unlock();
-        m_MainTimer.start();
-        m_ShowWindowTimer.start();
-        return;
+        return false;
     }
 
     const auto factory = m_Factories.constFind(shownId);
@@ -234,10 +172,7 @@ void MainWindow::onTimerShowNewWindow()
     } else {
         runFactory(*factory, previousWindow);
     }
-    m_RequestedWindow = -1;
-    m_WindowMutex.unlock();
-    m_MainTimer.start();
-    checkNewScreen(shownId);
+    return true;
 }
 
 void MainWindow::runFactory(const WindowFactory& factory, int previousWindow)
@@ -245,11 +180,11 @@ void MainWindow::runFactory(const WindowFactory& factory, int previousWindow)
     m_CurrentScreen = loadQml(qmlUrl(factory.qml), factory.lookupId);
     if (!m_CurrentScreen) {
         m_CurrentScreen = factory.create();
-        m_Screens.append(m_CurrentScreen);
+        keepScreen(m_CurrentScreen);
         onConnectionStateChanged(m_ConnectionState);
     }
     if (factory.beforeInit)
-        factory.beforeInit(m_CurrentScreen, previousWindow);
+        factory.beforeInit(currentScreen(), previousWindow);
     m_CurrentScreen->init();
     m_CurrentScreen->requestedState = factory.state;
 }
@@ -260,7 +195,7 @@ void MainWindow::runStartScreen(int id, const WindowFactory& factory)
     if (cached) {
         m_CurrentScreen = cached;
         if (id != WINDOW_CUSTOM)
-            callQml("setStartButtonText", tr("СТАРТ"));
+            callQml("setStartButtonText", {tr("СТАРТ")});
         onConnectionStateChanged(2);
         m_CurrentScreen->init();
         m_CurrentScreen->requestedState = STATE_WAIT_DIALOG;
@@ -268,7 +203,7 @@ void MainWindow::runStartScreen(int id, const WindowFactory& factory)
     }
     m_CurrentScreen = factory.create();
     if (id == WINDOW_CUSTOM) {
-        m_Screens.append(m_CurrentScreen);
+        keepScreen(m_CurrentScreen);
         if (m_CustomStartup) {
             m_CustomStartup = false;
             m_CurrentScreen->init();
@@ -280,8 +215,8 @@ void MainWindow::runStartScreen(int id, const WindowFactory& factory)
         return;
     }
     m_CurrentScreen->init();
-    m_Screens.append(m_CurrentScreen);
-    callQml("setStartButtonText", tr("СТАРТ"));
+    keepScreen(m_CurrentScreen);
+    callQml("setStartButtonText", {tr("СТАРТ")});
     runLogin(m_CurrentScreen);
 }
 
@@ -379,22 +314,9 @@ void MainWindow::checkNewScreen(int shownId)
 {
     if (!m_CurrentScreen)
         return;
-    if (!m_EegCreated) {
-        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал гарнитуры!\n", shownId);
-        m_CurrentScreen->setErrorText(g_EegUnavailableText);
-        showDialog(g_EegUnavailableText);
-        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
+    if (!showNewScreenTrouble(shownId, m_EegCreated, g_EegUnavailableText, m_EegMonitor->detachedElectrodes())
+             .isEmpty())
         return;
-    }
-    const QList<int>& detached = m_EegMonitor->detachedElectrodes();
-    if (!detached.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
-        const QString text = ElectrodeWatch::offListText(tr("Следующие контакты отошли: "), detached);
-        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал электродов:\n%s", shownId,
-                         text.toUtf8().constData());
-        m_CurrentScreen->setErrorText(text);
-        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
-        return;
-    }
     updateUnreadNotification();
     onConnectionStateChanged(m_ConnectionState);
 }

@@ -91,7 +91,7 @@ void MainWindow::onLongPollingNewMessage(qlonglong userid)
     if (auto* contacts = dynamic_cast<ContactsWindowProceed*>(findWindow(WINDOW_CONTACTS)))
         contacts->onNewMessage(userid);
     if (route.reloadChatHistory || route.reloadMessageHistory) {
-        m_CurrentScreen->requestHistory();
+        currentScreen()->requestHistory();
         return;
     }
     m_WebService.RequestUnreadMessages(userid);
@@ -113,7 +113,7 @@ void MainWindow::onMessageSent()
     if (!m_Config.m_WebEmulator)
         sendEvent(3004, {});
     if (m_CurrentScreen)
-        m_CurrentScreen->refreshView();
+        currentScreen()->refreshView();
 }
 
 void MainWindow::onMessageSentToChat(qlonglong chatId)
@@ -139,14 +139,14 @@ void MainWindow::onMessageSentToChat(qlonglong chatId)
 void MainWindow::onNewMessages(QList<ContactMessage> messages)
 {
     if (m_CurrentScreen)
-        m_CurrentScreen->onMessages(messages);
+        currentScreen()->onMessages(messages);
 }
 
 void MainWindow::onNewsFeedMessages(QList<NewsMessage> messages)
 {
     if (!m_CurrentScreen)
         return;
-    m_CurrentScreen->onNewsMessages(messages);
+    currentScreen()->onNewsMessages(messages);
     if (m_CurrentScreen->windowId != WINDOW_NEWS_FEED)
         return;
     for (NewsFeedInfo& feed : m_NewsFeeds) {
@@ -158,7 +158,7 @@ void MainWindow::onNewsFeedMessages(QList<NewsMessage> messages)
 void MainWindow::onPredictsReceived(QStringList predicts, bool endOfWord, QString lastWord)
 {
     if (m_CurrentScreen)
-        m_CurrentScreen->onPredictions(predicts, endOfWord, lastWord);
+        currentScreen()->onPredictions(predicts, endOfWord, lastWord);
 }
 
 void MainWindow::onUnreadMessages(QMap<quint64, qint64> unread)

@@ -1,6 +1,7 @@
 #include "client/Ui_MainWindow.h"
 
 #include "engine/frame/OpenGLVsyncWidget.h"
+#include "engine/frame/QmlScreenWindow.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -22,18 +23,11 @@ void Ui_MainWindow::setupUi(QMainWindow* mainWindow)
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    quickWidget = new QQuickWidget(centralWidget);
-    quickWidget->setObjectName(QStringLiteral("quickWidget"));
-    quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    quickWidget = QmlScreenWindow::createScreenView(centralWidget);
     quickWidget->setSource(QUrl());
     verticalLayout->addWidget(quickWidget);
 
-    openGLWidgetVsync = new OpenGLVsyncWidget(centralWidget);
-    openGLWidgetVsync->setObjectName(QStringLiteral("openGLWidgetVsync"));
-    // One pixel rather than none: an OpenGL widget of no size gets no framebuffer, and the
-    // window that composes it then shows black instead of the screen.
-    openGLWidgetVsync->setMinimumSize(1, 1);
-    openGLWidgetVsync->setMaximumSize(1, 1);
+    openGLWidgetVsync = QmlScreenWindow::createVsyncSurface(centralWidget);
     verticalLayout->addWidget(openGLWidgetVsync);
 
     mainWindow->setCentralWidget(centralWidget);

@@ -1,10 +1,9 @@
 #include "game/MainWindow.h"
 
 #include "common/config/UsedClassifier.h"
-#include "common/platform/LinuxWlanReport.h"
+#include "common/platform/WlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "engine/eegwatch/EegMonitor.h"
-#include "engine/eegwatch/ElectrodeWatch.h"
 #include "engine/frame/ClientSounds.h"
 #include "engine/frame/OpenGLVsyncWidget.h"
 #include "engine/states/MainTimerStateShowInfoMessage.h"
@@ -14,41 +13,20 @@
 #include "game/screens/GameLevelWindowProceed.h"
 #include "game/screens/GameMainWindowProceed.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGridLayout>
-#include <QMetaObject>
+#include <QKeyEvent>
 #include <QMutexLocker>
-#include <QQmlError>
-#include <QQuickItem>
 #include <QQuickWidget>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
 const char* const StartScreenQml = "qrc:/QML/gamemainwindow.qml";
 const char* const LevelScreenQml = "qrc:/QML/gamelevelwindow.qml";
-
-const char* const QmlSignals[] = {
-    SIGNAL(buttonClicked(int)),
-    SIGNAL(keyClicked(int)),
-    SIGNAL(keyReleaseClicked(int)),
-    SIGNAL(exitApplication()),
-};
-const char* const WindowSlots[] = {
-    SLOT(onButtonClicked(int)),
-    SLOT(onKeyClicked(int)),
-    SLOT(onKeyReleased(int)),
-    SLOT(exitApplication()),
-};
-
-QByteArray utf8(const QString& text)
-{
-    return text.toUtf8();
-}
 
 } // namespace
 
@@ -58,27 +36,16 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
-    : QMainWindow(parent)
+    : QmlScreenWindow(parent)
     , m_WebService(QStringLiteral("game"), &m_Logger)
-    , m_WlanReport(setup.wlan)
-    , m_ClockSource(setup.steadyClock)
-    , m_ManualTicks(setup.manualTicks)
 {
-    if (!m_WlanReport) {
-        auto* wlan = new LinuxWlanReport;
-        wlan->setQuery(QStringLiteral("iw"), {QStringLiteral("dev")});
-        m_WlanReport.reset(wlan);
-    }
-    m_Sounds = new ClientSounds(this);
-    m_Sounds->setMuted(setup.muteSounds);
-    m_SteadyClock.start();
-    qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
+    setSteadyClock(setup.steadyClock);
+    setManualTicks(setup.manualTicks);
+    setUpSoundsAndWlan(setup.muteSounds, setup.wlan);
 
     setUpForm();
-    m_TickClock.start();
 
-    m_Logger.OpenDaily(QCoreApplication::applicationDirPath() + QStringLiteral("/logs"), 15);
-    CLogger::Info(&m_Logger, "Инициализация приложения (обучающая программа)...\n");
+    openLog("Инициализация приложения (обучающая программа)...\n");
     m_StimulusLog.setLogger(&m_Logger);
 
     if (!m_Config.Load(QStringLiteral("config.cfg")))
@@ -109,13 +76,6 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
     m_ClassifierLink = new DataNetworkWorker(this);
     m_ClassifierLink->SetLogger(&m_Logger);
 
-    m_ShowWindowTimer.setTimerType(Qt::CoarseTimer);
-    m_ShowWindowTimer.setSingleShot(true);
-    m_ShowWindowTimer.setInterval(ShowWindowDelayMs);
-    connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onTimerShowNewWindow);
-    m_MainTimer.setObjectName(QStringLiteral("mainTick"));
-    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, &MainWindow::onTimerMain);
-
     if (m_Config.m_Schemes.isEmpty())
         m_Config.m_Schemes.append(WorkScheme());
 
@@ -142,11 +102,7 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    m_ShowWindowTimer.stop();
-    m_MainTimer.stop();
-    qDeleteAll(m_Screens);
-    m_Screens.clear();
-    m_CurrentScreen = nullptr;
+    deleteScreens();
     // The EEG watch holds references to the device, the log and the clock, members that go
     // before the Qt children would.
     delete m_EegMonitor;
@@ -170,19 +126,13 @@ void MainWindow::setUpForm()
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_View = new QQuickWidget(central);
-    m_View->setObjectName(QStringLiteral("quickWidget"));
-    m_View->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    grid->addWidget(m_View, 0, 0, 3, 1);
+    QQuickWidget* view = createScreenView(central);
+    grid->addWidget(view, 0, 0, 3, 1);
     // Space shortens a level's rest.
-    m_View->installEventFilter(this);
-    m_Vsync = new OpenGLVsyncWidget(central);
-    m_Vsync->setObjectName(QStringLiteral("openGLWidgetVsync"));
-    // One pixel rather than none: an OpenGL widget of no size gets no framebuffer, and the
-    // window that composes it then shows black instead of the screen.
-    m_Vsync->setMinimumSize(1, 1);
-    m_Vsync->setMaximumSize(1, 1);
-    grid->addWidget(m_Vsync, 0, 1);
+    view->installEventFilter(this);
+    OpenGLVsyncWidget* vsync = createVsyncSurface(central);
+    grid->addWidget(vsync, 0, 1);
+    setScreenWidgets(view, vsync);
     setCentralWidget(central);
     setWindowTitle(tr("Игра Сенновара"));
 }
@@ -194,34 +144,14 @@ void MainWindow::readCommandLine(const QStringList& arguments)
         if (raw.trimmed().toLower() == QLatin1String("-debugtab"))
             m_Debug = true;
     }
-    // The emulations and the ignored detachment are for the developers' desk only; without the
-    // flag (and with no argument at all) a patient's session always runs on the real devices.
-    if (!m_Debug) {
-        m_Config.m_EegEmulator = 0;
-        m_Config.m_WebEmulator = 0;
-        m_Config.m_ClassificationEmulator = 0;
-        m_Config.m_IgnoreElectrodeLoss = 0;
-    }
+    // Also with no argument at all.
+    if (!m_Debug)
+        clearDebugFlags();
 }
 
 void MainWindow::loadTranslation()
 {
-    QString file;
-    if (m_Config.m_Language == 0) {
-        CLogger::Info(&m_Logger, "Обновление перевода...ru\n");
-        file = QStringLiteral("sennovaragame_ru");
-    } else if (m_Config.m_Language == 4) {
-        CLogger::Info(&m_Logger, "Обновление перевода...de\n");
-        file = QStringLiteral("sennovaragame_de");
-    } else {
-        CLogger::Info(&m_Logger, "Обновление перевода...en\n");
-        file = QStringLiteral("sennovaragame_en");
-    }
-    CLogger::Info(&m_Logger, "Загрузка файла перевода:'%s'\n", utf8(file).constData());
-    if (m_Translator.load(file, QDir::currentPath()))
-        QCoreApplication::installTranslator(&m_Translator);
-    else
-        CLogger::Warning(&m_Logger, "Ошибка загрузки файла перевода\n");
+    installTranslation(translationFile(QStringLiteral("sennovaragame"), m_Config.m_Language));
 }
 
 void MainWindow::createEegDevice()
@@ -250,72 +180,17 @@ void MainWindow::createEegDevice()
 
 void MainWindow::showWindow(int id)
 {
-    m_RequestedWindow = id;
     m_LastRequestedWindow = id;
-    m_ShowWindowTimer.start();
+    QmlScreenWindow::showWindow(id);
 }
 
-MainWindowProceedAbstract* MainWindow::findWindow(int id) const
+bool MainWindow::switchScreen(int id)
 {
-    for (MainWindowProceedAbstract* screen : m_Screens) {
-        if (screen->windowId == id)
-            return screen;
-    }
-    return nullptr;
-}
-
-void MainWindow::connectRoot(QObject* root)
-{
-    for (int i = 0; i < 4; ++i)
-        connect(root, QmlSignals[i], this, WindowSlots[i]);
-}
-
-void MainWindow::disconnectRoot(QObject* root)
-{
-    for (int i = 0; i < 4; ++i)
-        disconnect(root, QmlSignals[i], this, WindowSlots[i]);
-}
-
-MainWindowProceedAbstract* MainWindow::loadQml(const QUrl& url, int windowId)
-{
-    if (QObject* old = rootObject()) {
-        disconnectRoot(old);
-        callQml("destroyDialog");
-        callQml("destroyUnreadnotification");
-    }
-    m_View->setSource(url);
-    if (QObject* root = rootObject()) {
-        connectRoot(root);
-        if (windowId == WINDOW_GAME_LEVEL) {
-            const GameLevelRecord level = currentLevelRecord();
-            callQml("init", m_LevelIndex, level.rows, level.cols);
-        } else {
-            callQml("init");
-        }
-    } else {
-        const QList<QQmlError> errors = m_View->errors();
-        for (const QQmlError& error : errors)
-            CLogger::Error(&m_Logger, "%s\n", utf8(error.toString()).constData());
-    }
-    return findWindow(windowId);
-}
-
-void MainWindow::onTimerShowNewWindow()
-{
-    m_MainTimer.stop();
-    const int shownId = m_RequestedWindow;
-    {
-        QMutexLocker lock(&m_WindowMutex);
-        CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
-        if (shownId == WINDOW_GAME_MAIN)
-            showStartWindow();
-        else if (shownId == WINDOW_GAME_LEVEL)
-            showLevelWindow();
-        m_RequestedWindow = -1;
-    }
-    if (!m_ManualTicks)
-        m_MainTimer.start();
-    checkNewScreen(shownId);
+    if (id == WINDOW_GAME_MAIN)
+        showStartWindow();
+    else if (id == WINDOW_GAME_LEVEL)
+        showLevelWindow();
+    return true;
 }
 
 void MainWindow::showStartWindow()
@@ -324,17 +199,17 @@ void MainWindow::showStartWindow()
     const bool firstShow = !screen;
     if (!screen) {
         screen = new GameMainWindowProceed(this, this);
-        m_Screens.append(screen);
+        keepScreen(screen);
     }
     m_CurrentScreen = screen;
 
     if (rootObject()) {
-        callQml("setButtonTextAndState", int(GameMainWindowProceed::Continue),
-                m_LevelIndex == 0 ? tr("НАЧАТЬ") : tr("ПРОДОЛЖИТЬ"),
-                m_LevelIndex < GameLevelTable::FinalIndex ? 0 : 2);
-        callQml("setButtonTextAndState", int(GameMainWindowProceed::StartOver), tr("НАЧАТЬ\nСНАЧАЛА"),
-                m_LevelIndex == 0 ? 2 : 0);
-        callQml("setButtonTextAndState", int(GameMainWindowProceed::Exit), tr("ВЫХОД"), 0);
+        callQml("setButtonTextAndState", {int(GameMainWindowProceed::Continue),
+                                          m_LevelIndex == 0 ? tr("НАЧАТЬ") : tr("ПРОДОЛЖИТЬ"),
+                                          m_LevelIndex < GameLevelTable::FinalIndex ? 0 : 2});
+        callQml("setButtonTextAndState",
+                {int(GameMainWindowProceed::StartOver), tr("НАЧАТЬ\nСНАЧАЛА"), m_LevelIndex == 0 ? 2 : 0});
+        callQml("setButtonTextAndState", {int(GameMainWindowProceed::Exit), tr("ВЫХОД"), 0});
     }
     screen->init();
 
@@ -367,9 +242,9 @@ void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
             screen->requestedState = STATE_SHOW_ERROR;
             // The login tried is named; the password, even a mistyped one, never reaches the
             // server's event log.
-            m_WebService.SendEvent(
-                10001, {WebServiceEventParam(QStringLiteral("login"), QString::fromLatin1(utf8(m_Config.m_Login).toBase64())),
-                        WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
+            const QString login = QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64());
+            m_WebService.SendEvent(10001, {WebServiceEventParam(QStringLiteral("login"), login),
+                                           WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
             return;
         }
         m_LoggedIn = true;
@@ -389,11 +264,13 @@ void MainWindow::showLevelWindow()
         CLogger::Warning(&m_Logger, "Уровень #%i не запускается\n", m_LevelIndex + 1);
         return;
     }
-    loadQml(QUrl(QString::fromLatin1(LevelScreenQml)), WINDOW_GAME_LEVEL);
-    MainWindowProceedAbstract* screen = findWindow(WINDOW_GAME_LEVEL);
+    // The QML numbers the stages from 0.
+    const GameLevelRecord level = currentLevelRecord();
+    MainWindowProceedAbstract* screen =
+        loadQml(QUrl(QString::fromLatin1(LevelScreenQml)), WINDOW_GAME_LEVEL, {m_LevelIndex, level.rows, level.cols});
     if (!screen) {
         screen = new GameLevelWindowProceed(this, this);
-        m_Screens.append(screen);
+        keepScreen(screen);
     }
     m_CurrentScreen = screen;
     m_ErrorLimitReported = false;
@@ -440,23 +317,10 @@ void MainWindow::checkNewScreen(int shownId)
 {
     if (!m_CurrentScreen)
         return;
-    if (!m_EegConnected) {
-        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал гарнитуры!\n", shownId);
-        m_CurrentScreen->setErrorText(m_EegUnavailableText);
-        showDialog(m_EegUnavailableText);
-        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
-        setLevelMessage(m_EegUnavailableText);
-        return;
-    }
-    const QList<int>& detached = m_EegMonitor->detachedElectrodes();
-    if (!detached.isEmpty() && !m_Config.m_IgnoreElectrodeLoss) {
-        const QString text = ElectrodeWatch::offListText(tr("Следующие контакты отошли: "), detached);
-        CLogger::Warning(&m_Logger, "При отображении нового окна #%i замечен отвал электродов:\n%s", shownId,
-                         utf8(text).constData());
-        m_CurrentScreen->setErrorText(text);
-        m_CurrentScreen->requestedState = STATE_SHOW_ERROR;
-        setLevelMessage(text);
-    }
+    const QString trouble =
+        showNewScreenTrouble(shownId, m_EegConnected, m_EegUnavailableText, m_EegMonitor->detachedElectrodes());
+    if (!trouble.isEmpty())
+        setLevelMessage(trouble);
 }
 
 GameLevelRecord MainWindow::currentLevelRecord() const
@@ -472,26 +336,12 @@ void MainWindow::saveProgress()
 
 // ---- Timers and QML signals ----
 
-void MainWindow::onTimerMain()
+void MainWindow::tickScreen(MainWindowProceedAbstract* screen)
 {
-    m_TickDueMs = m_ManualTicks ? steadyMs() : m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
-    m_TickMs = m_TickClock.tick();
-    QMutexLocker lock(&m_WindowMutex);
-    // The level screen runs the level's own states, never the screen's.
-    if (!m_CurrentScreen)
-        return;
-    if (m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
+    if (screen->windowId == WINDOW_GAME_LEVEL)
         m_LevelRun.tick();
     else
-        m_CurrentScreen->tick();
-}
-
-void MainWindow::onButtonClicked(int id)
-{
-    if (!m_CurrentScreen)
-        return;
-    CLogger::Info(&m_Logger, "Ручное нажатие кнопки #%i в окне #%i\n", id, m_CurrentScreen->windowId);
-    m_CurrentScreen->acceptPrediction(id);
+        screen->tick();
 }
 
 void MainWindow::onKeyClicked(int id)
@@ -502,100 +352,11 @@ void MainWindow::onKeyClicked(int id)
     m_CurrentScreen->onManualInput();
 }
 
-void MainWindow::onKeyReleased(int id)
-{
-    Q_UNUSED(id);
-    if (!m_CurrentScreen)
-        return;
-    CLogger::Info(&m_Logger, "Ручной ввод в окне #%i\n", m_CurrentScreen->windowId);
-    m_CurrentScreen->onManualInput();
-}
-
-void MainWindow::onNewClassificationData(QMap<int, int> mapdata)
-{
-    if (m_CurrentScreen)
-        m_CurrentScreen->onClassification(mapdata);
-}
-
-void MainWindow::exitApplication()
-{
-    if (!m_CurrentScreen)
-        return;
-    CLogger::Info(&m_Logger, "Выход из приложения с окна #%i\n", m_CurrentScreen->windowId);
-    QApplication::closeAllWindows();
-}
-
 // ---- QML of the current screen ----
-
-QVariant MainWindow::callQml(const char* function, const QVariant& a, const QVariant& b, const QVariant& c,
-                             bool* called)
-{
-    QVariant result;
-    if (called)
-        *called = false;
-    QObject* root = rootObject();
-    if (!root)
-        return result;
-    const QVariant* all[] = {&a, &b, &c};
-    int count = 0;
-    while (count < 3 && all[count]->isValid())
-        ++count;
-    QGenericArgument args[3];
-    for (int i = 0; i < count; ++i)
-        args[i] = Q_ARG(QVariant, *all[i]);
-    const bool ok =
-        QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), args[0], args[1], args[2]);
-    if (called)
-        *called = ok;
-    return result;
-}
-
-QObject* MainWindow::rootObject()
-{
-    return m_View ? m_View->rootObject() : nullptr;
-}
-
-void MainWindow::flashBtn(const QList<int>& ids)
-{
-    for (int id : ids)
-        callQml("flashBtn", id);
-}
-
-void MainWindow::unFlashAllBtns()
-{
-    callQml("unFlashAllBtns");
-}
-
-void MainWindow::showBtn(int id)
-{
-    callQml("showBtn", id);
-}
-
-void MainWindow::unMarkAllBtns()
-{
-    callQml("unMarkAllBtns");
-}
-
-void MainWindow::showDialog(const QString& text)
-{
-    callQml("showDialog", text);
-}
-
-void MainWindow::hideDialog()
-{
-    callQml("hideDialog");
-}
-
-bool MainWindow::buttonIsEnabled(int id)
-{
-    bool called = false;
-    const QVariant result = callQml("buttonIsEnabled", id, QVariant(), QVariant(), &called);
-    return called ? result.toBool() : true;
-}
 
 void MainWindow::showTextData(const QString& text)
 {
-    callQml("showTextData", text);
+    callQml("showTextData", {text});
 }
 
 // ---- EEG, classifier and server ----
@@ -609,11 +370,6 @@ bool MainWindow::connectEegDevice()
 {
     m_EegConnected = m_EegMonitor->connectEegDevice();
     return m_EegConnected;
-}
-
-void MainWindow::swapVsync()
-{
-    m_Vsync->swapVsync();
 }
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)
@@ -635,11 +391,6 @@ void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& para
             event.append(WebServiceEventParam(param.first, param.second.toString()));
     }
     m_WebService.SendEvent(code, event);
-}
-
-void MainWindow::playErrorSound()
-{
-    m_Sounds->playErrorSound();
 }
 
 void MainWindow::onEegLost(const QString& text)
@@ -680,7 +431,7 @@ void MainWindow::pauseLevel()
 
 void MainWindow::setProgress(int percents)
 {
-    callQml("setProgress", percents);
+    callQml("setProgress", {percents});
 }
 
 void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
@@ -736,7 +487,7 @@ LevelRunHost::Link MainWindow::link()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_View && event->type() == QEvent::KeyPress
+    if (watched == view() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_CurrentScreen
         && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL) {
         QMutexLocker lock(&m_WindowMutex);
@@ -839,16 +590,8 @@ void MainWindow::logWlanInfo()
 
 // ---- Closing ----
 
-void MainWindow::closeEvent(QCloseEvent* event)
+void MainWindow::closeProgram()
 {
-    // A signal may close the window after its exit button did: the closing runs once.
-    if (m_Closed) {
-        event->accept();
-        return;
-    }
-    m_Closed = true;
     CLogger::Info(&m_Logger, "Закрытие формы обучающей программы\n");
     m_EegMonitor->closing();
-    event->accept();
-    qDebug() << "close";
 }

@@ -2,13 +2,13 @@
 
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
-#include "client/screens/QmlCall.h"
 #include "client/SpeechData.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactMessage.h"
 #include "engine/layouts/KeyboardLayouts.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -61,8 +61,7 @@ QString smileyToken(int n)
 } // namespace
 
 BaseChatWindowProceed::BaseChatWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     if (host) {
         const WorkScheme scheme = host->currentScheme();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 #include <QList>
 #include <QPair>
@@ -33,7 +33,7 @@ struct TypedPart
 // text as parts, its display, the word suggestions on cells 0, 9 and 18, the two pages of the
 // 5 x 9 keyboard, the chat's history list and the restoring of a chat's unsent text. Its
 // history helpers are static so that the other chat screens use them without deriving.
-class BaseChatWindowProceed : public MainWindowProceedAbstract
+class BaseChatWindowProceed : public ClientScreenProceed
 {
 public:
     BaseChatWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -123,6 +123,4 @@ protected:
     QObject* root() const;
     int language() const;
     bool webEmulated() const;
-
-    ClientScreenServices* m_Services = nullptr;
 };

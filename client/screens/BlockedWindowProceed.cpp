@@ -1,16 +1,15 @@
 #include "client/screens/BlockedWindowProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 
 BlockedWindowProceed::BlockedWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_BLOCKED;
     // Two cells in a 3 x 3 matrix, as on the start screen: most flashes light nothing.

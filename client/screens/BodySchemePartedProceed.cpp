@@ -2,16 +2,15 @@
 
 #include "client/screens/BodySchemeProceed.h"
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "engine/layouts/KeyboardLayouts.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 BodySchemePartedProceed::BodySchemePartedProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_BODY_SCHEME_PARTED;
     rows = 2;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 class ClientScreenServices;
 
 // Controller of the body scheme pieced from sixteen pictures (window 17): as window 16, with
 // hands and feet of their own. Created by the main window on the first showing and kept.
-class BodySchemePartedProceed : public MainWindowProceedAbstract
+class BodySchemePartedProceed : public ClientScreenProceed
 {
 public:
     static constexpr int ExitCell = 16;
@@ -17,7 +17,4 @@ public:
     bool acceptPrediction(int id) override { return standardAcceptPrediction(id); }
     void onSelected(int id) override;
     void init() override;
-
-private:
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "client/screens/BodySchemeProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "engine/layouts/KeyboardLayouts.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -37,8 +37,7 @@ constexpr int CaptionParts[BodySchemeProceed::ExitCell] = {0, 1, 2, 3, 4, 5, 7, 
 } // namespace
 
 BodySchemeProceed::BodySchemeProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_BODY_SCHEME;
     rows = 2;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@ class ClientScreenServices;
 // Controller of the body scheme with captions over one figure (window 16): the patient
 // chooses where it hurts and the phrase is shown and spoken; the last cell leaves to the
 // start screen. Created by the main window on the first showing and kept for the run.
-class BodySchemeProceed : public MainWindowProceedAbstract
+class BodySchemeProceed : public ClientScreenProceed
 {
 public:
     static constexpr int ExitCell = 12;
@@ -26,7 +26,4 @@ public:
     static QString partPhrase(int part);
     // Shows and speaks the phrase; the info-message state puts it up in the dialog.
     static void complain(MainWindowProceedAbstract& screen, ClientScreenServices* services, const QString& phrase);
-
-private:
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -1,12 +1,11 @@
 #include "client/screens/BrowserProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/services/CLogger.h"
+#include "engine/screen/QmlCall.h"
 
 BrowserProceed::BrowserProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_BROWSER;
     rows = 0;

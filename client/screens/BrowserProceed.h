@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@ class ClientScreenServices;
 // Controller of the browser (window 15): one page full screen, no cells, until its show time
 // has run out after loading or loading failed; the QML then reports cell 999 and the news
 // feed comes back. Created by the main window on the first showing and kept for the run.
-class BrowserProceed : public MainWindowProceedAbstract
+class BrowserProceed : public ClientScreenProceed
 {
 public:
     // The QML's report that the page is done with.
@@ -28,7 +28,4 @@ public:
 
     QString url = defaultHomePage();
     int showSeconds = 10;
-
-private:
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "client/screens/ChatPieWindowProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "engine/layouts/KeyboardLayouts.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 // Formats stay literals at each line, and a screen without a log writes nothing.

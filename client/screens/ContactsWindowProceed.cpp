@@ -3,10 +3,10 @@
 #include "client/ContactList.h"
 #include "client/screens/ClientScreenServices.h"
 #include "client/screens/NotesStorage.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -37,8 +37,7 @@ QString label(const ContactInfo& contact)
 
 ContactsWindowProceed::ContactsWindowProceed(ScreenHost* host, ClientScreenServices* services,
                                              const QList<ContactInfo>* contacts)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
     , m_Contacts(contacts)
 {
     windowId = WINDOW_CONTACTS;

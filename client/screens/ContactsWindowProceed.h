@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client/screens/ClientScreenProceed.h"
 #include "common/services/ContactInfo.h"
-#include "engine/screen/MainWindowProceedAbstract.h"
 
 #include <QList>
 #include <QMap>
@@ -12,7 +12,7 @@ class ClientScreenServices;
 // picture cells with their unread counters. Choosing one makes it the current chat and opens
 // the keyboard of the work scheme; the notebook entry opens the notes. Created by the main
 // window on the first showing, over its contact list, and kept for the run.
-class ContactsWindowProceed : public MainWindowProceedAbstract
+class ContactsWindowProceed : public ClientScreenProceed
 {
 public:
     enum CellType { CellContact = 0, CellScrollUp = 1, CellScrollDown = 2, CellExit = 3, CellEmpty = 4 };
@@ -54,6 +54,5 @@ private:
     // The QML root while this screen is the one shown, else null.
     QObject* shownRoot();
 
-    ClientScreenServices* m_Services = nullptr;
     const QList<ContactInfo>* m_Contacts = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "client/screens/CustomWindowProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QDir>
@@ -14,8 +14,7 @@
 #include <QUrl>
 
 CustomWindowProceed::CustomWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_CUSTOM;
     rows = m_Screen.rows;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client/screens/ClientScreenProceed.h"
 #include "client/screens/CustomScreenFile.h"
-#include "engine/screen/MainWindowProceedAbstract.h"
 
 #include <QUdpSocket>
 
@@ -11,7 +11,7 @@ class ClientScreenServices;
 // reports the chosen cell to the server and as a datagram to an outside listener, then goes
 // to the main menu, another custom screen, or shows the cell's message and sends it to the
 // named contact. Created by the main window on the first request and kept for the run.
-class CustomWindowProceed : public MainWindowProceedAbstract
+class CustomWindowProceed : public ClientScreenProceed
 {
 public:
     CustomWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -37,5 +37,4 @@ private:
 
     QUdpSocket m_Socket;
     CustomScreenFile m_Screen;
-    ClientScreenServices* m_Services = nullptr;
 };

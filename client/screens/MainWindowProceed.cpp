@@ -11,8 +11,7 @@
 #include <QFileInfo>
 
 MainWindowProceed::MainWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_MAIN;
     rows = 3;

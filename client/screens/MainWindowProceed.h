@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 class ClientScreenServices;
 
 // Controller of the main menu (window 2): chats, the three needs and tiredness reported to
 // the carers, news feeds, memory game and the custom screen. Created by the main window on
 // the first showing and kept for the run.
-class MainWindowProceed : public MainWindowProceedAbstract
+class MainWindowProceed : public ClientScreenProceed
 {
 public:
     MainWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -21,6 +21,4 @@ private:
     // Puts the text up in the dialog for the info-message time, then flashing goes on.
     void showInfo(const QString& text);
     void openCustomScreen();
-
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -28,7 +28,6 @@ int placeOf(const QMultiMap<int, QString>& records, int score)
 
 MemoryGameResultWindowProceed::MemoryGameResultWindowProceed(ScreenHost* host, ClientScreenServices* services)
     : BaseChatWindowProceed(host, services)
-    , m_Services(services)
 {
     windowId = WINDOW_MEMORY_GAME_RESULT;
     rows = 3;

@@ -49,6 +49,4 @@ public:
 private:
     bool webEmulated();
     void raiseAlarm();
-
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -8,7 +8,6 @@
 
 MemoryGameStartWindowProceed::MemoryGameStartWindowProceed(ScreenHost* host, ClientScreenServices* services)
     : StartWindowProceed(host, services)
-    , m_Services(services)
 {
     windowId = WINDOW_MEMORY_GAME_START;
 }

@@ -13,7 +13,4 @@ public:
 
     void onSelected(int id) override;
     void init() override;
-
-private:
-    ClientScreenServices* m_Services = nullptr;
 };

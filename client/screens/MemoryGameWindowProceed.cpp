@@ -1,8 +1,8 @@
 #include "client/screens/MemoryGameWindowProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/WorkScheme.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QRandomGenerator64>
@@ -39,7 +39,6 @@ void swapShuffle(QVector<T>& items)
 
 MemoryGameWindowProceed::MemoryGameWindowProceed(ScreenHost* host, ClientScreenServices* services)
     : BaseChatWindowProceed(host, services)
-    , m_Services(services)
 {
     windowId = WINDOW_MEMORY_GAME;
     singleCell = false;

@@ -60,6 +60,4 @@ public:
 private:
     void takeBoardSize();
     void style();
-
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -13,8 +13,7 @@
 #include <QUrl>
 
 NewsFeedWindowProceed::NewsFeedWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_NEWS_FEED;
     rows = 3;

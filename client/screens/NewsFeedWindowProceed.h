@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client/screens/ClientScreenProceed.h"
 #include "common/services/NewsMessage.h"
-#include "engine/screen/MainWindowProceedAbstract.h"
 
 #include <QList>
 
@@ -11,7 +11,7 @@ class ClientScreenServices;
 // item, scrolled item by item beside the message history's six cells; cell 1 opens the top
 // item's link in the browser for the item's show time. Created by the main window on the
 // first showing and kept for the run.
-class NewsFeedWindowProceed : public MainWindowProceedAbstract
+class NewsFeedWindowProceed : public ClientScreenProceed
 {
 public:
     NewsFeedWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -35,7 +35,4 @@ public:
     QList<NewsMessage> news;
     int shownItem = -1;
     bool returningFromBrowser = false;
-
-private:
-    ClientScreenServices* m_Services = nullptr;
 };

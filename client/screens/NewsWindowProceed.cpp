@@ -1,18 +1,17 @@
 #include "client/screens/NewsWindowProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
 
 NewsWindowProceed::NewsWindowProceed(ScreenHost* host, ClientScreenServices* services,
                                      const QList<NewsFeedInfo>* feeds)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
     , m_Feeds(feeds)
 {
     windowId = WINDOW_NEWS;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client/screens/ClientScreenProceed.h"
 #include "common/services/NewsFeedInfo.h"
-#include "engine/screen/MainWindowProceedAbstract.h"
 
 #include <QList>
 
@@ -11,7 +11,7 @@ class ClientScreenServices;
 // cells with their unread counters, over the contact list's page screen. Choosing a feed that
 // has news opens it in the news-feed screen. Created by the main window on the first showing,
 // over its feed list, and kept for the run.
-class NewsWindowProceed : public MainWindowProceedAbstract
+class NewsWindowProceed : public ClientScreenProceed
 {
 public:
     enum CellType { CellFeed = 0, CellScrollUp = 1, CellScrollDown = 2, CellExit = 3, CellEmpty = 4 };
@@ -51,6 +51,5 @@ private:
     // The QML root while this screen is the one shown, else null.
     QObject* shownRoot();
 
-    ClientScreenServices* m_Services = nullptr;
     const QList<NewsFeedInfo>* m_Feeds = nullptr;
 };

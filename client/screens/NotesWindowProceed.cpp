@@ -26,8 +26,7 @@ QString noteText(const char* source)
 } // namespace
 
 NotesWindowProceed::NotesWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_NOTES;
     rows = 3;

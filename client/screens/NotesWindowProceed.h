@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ class ClientScreenServices;
 // bold; it saves one or all of them to text files under "SavedNotes", forwards the selected
 // one through the contact list, starts a new note and raises the alarm. Created by the main
 // window on the first showing and kept for the run.
-class NotesWindowProceed : public MainWindowProceedAbstract
+class NotesWindowProceed : public ClientScreenProceed
 {
 public:
     NotesWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -32,6 +32,4 @@ private:
     // directory, or empty when the folder or the file could not be written.
     static QString saveToFile(const QString& prefix, const QString& text);
     void showInfo(const QString& text);
-
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -9,8 +9,7 @@
 #include <QCoreApplication>
 
 StartWindowProceed::StartWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_START;
     // The two cells sit in a 3 x 3 matrix so that most flashes light nothing and the

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 class ClientScreenServices;
 
 // Controller of the start screen (window 1): the start cell leads to the main menu, the
 // alarm cell alerts the carers. Accepts a choice only once the client is ready. Created by
 // the main window on the first showing and kept for the run.
-class StartWindowProceed : public MainWindowProceedAbstract
+class StartWindowProceed : public ClientScreenProceed
 {
 public:
     StartWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -23,6 +23,4 @@ private:
     // Server data loaded, EEG present and the classifier's authorisation, or their emulation.
     bool clientReady();
     bool webEmulated();
-
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
 
 #include "client/screens/ClientScreenServices.h"
-#include "client/screens/QmlCall.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "engine/layouts/KeyboardLayouts.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QMetaObject>
@@ -35,8 +35,7 @@ const char* const ThreeKeyboardChatWindowProceed::Smile1Picture = "qrc:/PICTURES
 const char* const ThreeKeyboardChatWindowProceed::Smile2Picture = "qrc:/PICTURES/smile_2_black.png";
 
 ThreeKeyboardChatWindowProceed::ThreeKeyboardChatWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_THREE_KEYBOARD_CHAT;
     rows = BlockRows;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/screens/BaseChatWindowProceed.h"
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +13,7 @@ class QObject;
 // by side, one active and flashing by rows and columns, the others shown greyed; switch keys
 // on each activate another. Plainer than the chat keyboards: no events of its own, no
 // suggestions, no speech. Smileys are typed as pictures and go out as "{smile}".
-class ThreeKeyboardChatWindowProceed : public MainWindowProceedAbstract
+class ThreeKeyboardChatWindowProceed : public ClientScreenProceed
 {
 public:
     ThreeKeyboardChatWindowProceed(ScreenHost* host, ClientScreenServices* services);
@@ -53,6 +53,4 @@ private:
     void keepText();
     QObject* root() const;
     bool webEmulated() const;
-
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -12,8 +12,7 @@
 #include <QStringListModel>
 
 ViewMessagesWindowProceed::ViewMessagesWindowProceed(ScreenHost* host, ClientScreenServices* services)
-    : MainWindowProceedAbstract(host)
-    , m_Services(services)
+    : ClientScreenProceed(host, services)
 {
     windowId = WINDOW_VIEW_MESSAGES;
     rows = 3;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/screen/MainWindowProceedAbstract.h"
+#include "client/screens/ClientScreenProceed.h"
 
 class ClientScreenServices;
 
 // Controller of the message history (window 4): the whole history of the current chat
 // beside six cells (scroll up, write, scroll down, contact list, main menu, alarm). Created
 // by the main window on the first showing and kept for the run.
-class ViewMessagesWindowProceed : public MainWindowProceedAbstract
+class ViewMessagesWindowProceed : public ClientScreenProceed
 {
 public:
     // The server's "recent" for the whole history.
@@ -22,7 +22,4 @@ public:
     void onMessages(const QList<ContactMessage>& messages) override;
     void refreshView() override { requestHistory(); }
     void requestHistory() override;
-
-private:
-    ClientScreenServices* m_Services = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 void showFullScreenCovering(QWidget& window)
@@ -12,4 +13,19 @@ void showFullScreenCovering(QWidget& window)
     if (screen)
         window.setGeometry(screen->geometry());
     window.showFullScreen();
+}
+
+void showMainWindow(QWidget& window, const QStringList& arguments, bool framedWhenMaximized)
+{
+    bool maximized = false;
+    if (arguments.size() >= 2) {
+        for (const QString& arg : arguments)
+            maximized = maximized || arg.trimmed().toLower() == QLatin1String("-maximized");
+    }
+    if (!maximized || !framedWhenMaximized)
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (maximized)
+        window.showMaximized();
+    else
+        showFullScreenCovering(window);
 }

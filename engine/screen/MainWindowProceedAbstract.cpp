@@ -13,7 +13,6 @@
 #include "engine/states/MainTimerStateWaitDialog.h"
 #include "engine/stimulus/StimulusLog.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 
 #include <cmath>
@@ -22,23 +21,12 @@
 MainWindowProceedAbstract::MainWindowProceedAbstract(ScreenHost* owner)
     : owner(owner)
 {
-    actionTime.start();
-    resetQuickPhrases();
 }
 
 MainWindowProceedAbstract::~MainWindowProceedAbstract()
 {
     deletePendingEpochs();
     delete timerState;
-}
-
-void MainWindowProceedAbstract::resetQuickPhrases()
-{
-    quickPhrases = QStringList{QCoreApplication::translate("MainWindowProceedAbstract", "ПРИВЕТ!"),
-                               QCoreApplication::translate("MainWindowProceedAbstract", "КАК ДЕЛА?"),
-                               QCoreApplication::translate("MainWindowProceedAbstract", "ОТЛИЧНО"),
-                               QCoreApplication::translate("MainWindowProceedAbstract", "ПОКА")};
-    lastWord.clear();
 }
 
 MainTimerStateBase* MainWindowProceedAbstract::createState(int state)
@@ -96,12 +84,6 @@ void MainWindowProceedAbstract::tick()
     }
     if (timerState)
         timerState->tick();
-}
-
-bool MainWindowProceedAbstract::isChatWindow() const
-{
-    return windowId == WINDOW_CHAT || windowId == WINDOW_THREE_KEYBOARD_CHAT || windowId == WINDOW_CHAT_PIE
-        || windowId == WINDOW_CHAT_PIE_SHOW;
 }
 
 bool MainWindowProceedAbstract::isSelectable(int id)

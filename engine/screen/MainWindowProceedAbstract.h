@@ -2,15 +2,11 @@
 
 #include "engine/screen/ScreenHost.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QStringList>
 
 class MainTimerStateBase;
-class ContactMessage;
-class NewsMessage;
 
 // The screens of the chat client and of the game.
 enum WindowId {
@@ -74,17 +70,9 @@ public:
     virtual void init() {}
     virtual void onFlashingStarted() {}
     virtual void tick();
-    virtual void onMessages(const QList<ContactMessage>&) {}
-    virtual void onNewsMessages(const QList<NewsMessage>&) {}
-    virtual void refreshView() {}
-    // Reloads the shown chat's history; the chat and message screens supply it.
-    virtual void requestHistory() {}
-    virtual void onPredictions(QStringList, bool, QString) {}
     virtual void onClassification(QMap<int, int> result);
     virtual void resume();
     virtual void onManualInput() {}
-    virtual void onListScrolled(int) {}
-    virtual void requestPredictions() {}
     virtual void predictFinished(int id);
 
     bool isSelectable(int id);
@@ -92,9 +80,6 @@ public:
     void collectEpochs(const QList<SampleRow>& newRows);
     void restartFlashing();
     void setErrorText(const QString& text) { errorText = text; }
-    bool isChatWindow() const;
-    // The quick phrases and the last word of the chat screens, back to their start.
-    void resetQuickPhrases();
 
     MainTimerStateBase* state() const { return timerState; }
 
@@ -113,10 +98,6 @@ public:
     int selectedId = -1;
     QString infoText;
     int buttonCount = 0;
-    QStringList quickPhrases;
-    bool endOfWord = false;
-    QString lastWord;
-    QElapsedTimer actionTime;
     bool groupFlash = false;
     // Cells lit per flash in group mode (cellsPerFlash() is the virtual that reads it).
     int cellsPerFlashCount = 0;

@@ -15,7 +15,7 @@ class WorkScheme;
 
 // What a screen controller and its timer states need of the window that hosts them: the
 // clocks, the settings, the classifier link, the stimulus log and the screen's QML. The
-// chat client's main window implements it; tests drive the screens through a fake.
+// programs' main windows implement it on QmlScreenWindow; tests drive the screens through a fake.
 class ScreenHost
 {
 public:

@@ -2,14 +2,12 @@
 
 #include "common/config/WorkScheme.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
+#include "engine/screen/QmlCall.h"
 #include "engine/styling/ColorHelpers.h"
 
 #include <QColor>
-#include <QMetaObject>
 #include <QObject>
 #include <QVariant>
-
-#include <initializer_list>
 
 namespace {
 
@@ -28,63 +26,50 @@ QVariant hex(quint32 argb)
     return ColorToHexString(QColor::fromRgb(argb));
 }
 
-// Runs a QML function of the root at once; a function the screen lacks, or offers with
-// another number of parameters, is skipped (Qt prints a warning) and the styling goes on.
-void invoke(QObject* root, const char* name, std::initializer_list<QVariant> args)
-{
-    QGenericArgument a[10];
-    int i = 0;
-    for (const QVariant& arg : args)
-        a[i++] = Q_ARG(QVariant, arg);
-    QVariant result;
-    QMetaObject::invokeMethod(root, name, Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2],
-                              a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
-}
-
 void styleCommon(const WorkScheme& s, QObject* root, const Layout& layout)
 {
     if (layout.fullWindowParams)
-        invoke(root, "setWindowParams",
-               {hex(s.m_BackgroundColorMainWindow), hex(s.m_BackgroundColorChatWindow),
-                hex(s.m_TextColorInChatWindow)});
+        callQmlFunction(root, "setWindowParams",
+                        {hex(s.m_BackgroundColorMainWindow), hex(s.m_BackgroundColorChatWindow),
+                         hex(s.m_TextColorInChatWindow)});
     else
-        invoke(root, "setWindowParams", {hex(s.m_BackgroundColorMainWindow)});
+        callQmlFunction(root, "setWindowParams", {hex(s.m_BackgroundColorMainWindow)});
 
     if (layout.fullBackground)
-        invoke(root, "setButtonBackground",
-               {hex(s.m_CellColorAtNormal), hex(s.m_CellColorAtFlash),
-                hex(s.m_CellColorAtDisable), hex(s.m_ColorChatWindowBorder)});
+        callQmlFunction(root, "setButtonBackground",
+                        {hex(s.m_CellColorAtNormal), hex(s.m_CellColorAtFlash),
+                         hex(s.m_CellColorAtDisable), hex(s.m_ColorChatWindowBorder)});
     else
-        invoke(root, "setButtonBackground",
-               {hex(s.m_CellColorAtNormal), hex(s.m_CellColorAtFlash),
-                hex(s.m_CellColorAtDisable)});
+        callQmlFunction(root, "setButtonBackground",
+                        {hex(s.m_CellColorAtNormal), hex(s.m_CellColorAtFlash),
+                         hex(s.m_CellColorAtDisable)});
 
-    invoke(root, "setButtonTextColors",
-           {hex(s.m_SignColorAtNormal), hex(s.m_SignColorAtFlash), hex(s.m_SignColorAtDisable)});
+    callQmlFunction(root, "setButtonTextColors",
+                    {hex(s.m_SignColorAtNormal), hex(s.m_SignColorAtFlash), hex(s.m_SignColorAtDisable)});
 
     if (layout.transparentImages) {
         const QVariant transparent = QStringLiteral("transparent");
-        invoke(root, "setButtonImageColors", {transparent, transparent, transparent});
+        callQmlFunction(root, "setButtonImageColors", {transparent, transparent, transparent});
     } else {
-        invoke(root, "setButtonImageColors",
-               {hex(s.m_SignColorAtNormal), hex(s.m_SignColorAtFlash),
-                hex(s.m_SignColorAtDisable)});
+        callQmlFunction(root, "setButtonImageColors",
+                        {hex(s.m_SignColorAtNormal), hex(s.m_SignColorAtFlash),
+                         hex(s.m_SignColorAtDisable)});
     }
 
     switch (layout.border) {
     case Layout::Short:
-        invoke(root, "setButtonBorder",
-               {hex(s.m_CellBorderColor), hex(s.m_CellBorderColorFlash),
-                hex(s.m_CellBorderColorDisable), s.m_CellBorderWidth});
+        callQmlFunction(root, "setButtonBorder",
+                        {hex(s.m_CellBorderColor), hex(s.m_CellBorderColorFlash),
+                         hex(s.m_CellBorderColorDisable), s.m_CellBorderWidth});
         break;
     case Layout::ShowIsFlash:
     case Layout::ShowIsDemo: {
         const quint32 show = layout.border == Layout::ShowIsFlash ? s.m_CellBorderColorFlash
                                                                   : s.m_CellShowBorderColor;
-        invoke(root, "setButtonBorder",
-               {hex(s.m_CellBorderColor), hex(s.m_CellBorderColorFlash),
-                hex(s.m_CellBorderColorDisable), hex(show), s.m_CellBorderWidth,
-                s.m_CellShowBorderWidth});
+        callQmlFunction(root, "setButtonBorder",
+                        {hex(s.m_CellBorderColor), hex(s.m_CellBorderColorFlash),
+                         hex(s.m_CellBorderColorDisable), hex(show), s.m_CellBorderWidth,
+                         s.m_CellShowBorderWidth});
         break;
     }
     }
@@ -92,11 +77,11 @@ void styleCommon(const WorkScheme& s, QObject* root, const Layout& layout)
     if (layout.firstSize != Layout::NoTextSizes) {
         const int first = layout.firstSize == Layout::CellSize ? s.m_TextSzInCell
                                                                : s.m_TextSzInCellFast;
-        invoke(root, "setButtonTextSz", {first, s.m_Text2SzInCell, s.m_Text3SzInCell});
+        callQmlFunction(root, "setButtonTextSz", {first, s.m_Text2SzInCell, s.m_Text3SzInCell});
     }
 
-    invoke(root, "setDialogTextColor", {hex(s.m_TextColorInDialog)});
-    invoke(root, "setUnreadnotificationTextColor", {hex(s.m_TextColorInDialog)});
+    callQmlFunction(root, "setDialogTextColor", {hex(s.m_TextColorInDialog)});
+    callQmlFunction(root, "setUnreadnotificationTextColor", {hex(s.m_TextColorInDialog)});
 
     // With the picture in use and no file of its own, cells flash the default contact picture.
     const bool use = s.m_UseFlashPicture != 0;
@@ -104,14 +89,14 @@ void styleCommon(const WorkScheme& s, QObject* root, const Layout& layout)
                                ? QStringLiteral("image://contactsimageprovider/0")
                                : QStringLiteral("file:") + s.m_StimulPicture;
     const double opacity = double(float(s.m_FlashPictureOverlayOpacity)) / 100.0;
-    invoke(root, "setFlashImageForButtons",
-           {use ? 1 : 0, source, hex(s.m_ColorOverlayFlashPicture), opacity,
-            s.m_FlashPictureMargins});
+    callQmlFunction(root, "setFlashImageForButtons",
+                    {use ? 1 : 0, source, hex(s.m_ColorOverlayFlashPicture), opacity,
+                     s.m_FlashPictureMargins});
 }
 
 void specialSize(const WorkScheme& s, QObject* root, int id, int size)
 {
-    invoke(root, "setButtonSpecialTextSz", {id, size, s.m_Text2SzInCell, s.m_Text3SzInCell});
+    callQmlFunction(root, "setButtonSpecialTextSz", {id, size, s.m_Text2SzInCell, s.m_Text3SzInCell});
 }
 
 // The letters page: the first column (quick phrases and commands) and the bottom row's

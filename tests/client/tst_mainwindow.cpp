@@ -8,8 +8,8 @@
 #include "resources/client/ClientResources.h"
 #include "support/ClassifierPeer.h"
 #include "support/client/MainWindowFixture.h"
+#include "support/client/RecordingClientScreen.h"
 #include "support/client/RecordingSpeechEngine.h"
-#include "support/engine/RecordingScreen.h"
 #include "support/HttpPeer.h"
 #include "support/IndependentEdfReader.h"
 #include "support/TarnHeadsetPeer.h"
@@ -1052,14 +1052,14 @@ void TestMainWindow::newMessageForTheOpenChatReloadsItsHistory()
     config.m_EegEmulator = 1;
     QVERIFY(writeConfig(config));
     // Stand-ins for the chat keyboard (0) and the message history (4).
-    RecordingScreen* chatScreen = nullptr;
-    RecordingScreen* historyScreen = nullptr;
+    RecordingClientScreen* chatScreen = nullptr;
+    RecordingClientScreen* historyScreen = nullptr;
     QMap<int, MainWindowSetup::Screen> screens;
     screens.insert(0, {QStringLiteral("mainwindow"), [&chatScreen](MainWindow* window) {
-                           return chatScreen = new RecordingScreen(window, 0, 5, 9);
+                           return chatScreen = new RecordingClientScreen(window, 0, 5, 9);
                        }});
     screens.insert(4, {QStringLiteral("mainwindow"), [&historyScreen](MainWindow* window) {
-                           return historyScreen = new RecordingScreen(window, 4, 2, 4);
+                           return historyScreen = new RecordingClientScreen(window, 4, 2, 4);
                        }});
     Window w = makeWindow({"-debugtab"}, {}, screens);
     ContactInfo open;

@@ -2,8 +2,8 @@
 #include "resources/client/ClientResources.h"
 #include "support/HttpPeer.h"
 #include "support/client/MainWindowFixture.h"
+#include "support/client/RecordingClientScreen.h"
 #include "support/client/RecordingSpeechEngine.h"
-#include "support/engine/RecordingScreen.h"
 #include "support/TempWorkDir.h"
 
 #include <QDate>
@@ -158,7 +158,7 @@ void TestMainWindowScreens::pauseOverTheBrowserReturnsToTheNewsFeed()
     QMap<int, MainWindowSetup::Screen> screens;
     for (int id : {int(WINDOW_NEWS_FEED), int(WINDOW_BROWSER)})
         screens.insert(id, {QStringLiteral("mainwindow"),
-                            [id](MainWindow* window) { return new RecordingScreen(window, id, 3, 3, 8); }});
+                            [id](MainWindow* window) { return new RecordingClientScreen(window, id, 3, 3, 8); }});
     Window w = makeWindow({"-debugtab"}, {}, screens);
     MainWindow& window = *w.window;
     QTRY_VERIFY(window.currentScreen());

@@ -97,12 +97,6 @@ void tst_MainWindowProceedAbstract::constructionSetsTheBase()
     QCOMPARE(screen.selectedId, -1);
     QCOMPARE(screen.currentState, int(STATE_FREEZE));
     QVERIFY(!screen.state());
-    QCOMPARE(screen.quickPhrases,
-             (QStringList{QStringLiteral("ПРИВЕТ!"), QStringLiteral("КАК ДЕЛА?"), QStringLiteral("ОТЛИЧНО"),
-                          QStringLiteral("ПОКА")}));
-    QVERIFY(screen.isChatWindow());
-    RecordingScreen contacts(&host, WINDOW_CONTACTS, 2, 2);
-    QVERIFY(!contacts.isChatWindow());
 }
 
 void tst_MainWindowProceedAbstract::stateChangesAtTheNextTick()

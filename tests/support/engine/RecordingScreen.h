@@ -5,19 +5,32 @@
 #include <QList>
 
 // A screen for tests: the standard answer handling, and an action that records the chosen
-// cells and then requests the state it is told to.
-class RecordingScreen : public MainWindowProceedAbstract
+// cells and then requests the state it is told to. Screen is the screen base it stands on
+// (a program's own base takes the host as its first argument and has defaults for the rest).
+template <class Screen>
+class RecordingScreenOf : public Screen
 {
 public:
-    RecordingScreen(ScreenHost* host, int windowId, int rows, int cols, int buttons = -1);
+    RecordingScreenOf(ScreenHost* host, int windowId, int rows, int cols, int buttons = -1)
+        : Screen(host)
+    {
+        this->windowId = windowId;
+        this->rows = rows;
+        this->cols = cols;
+        this->buttonCount = buttons < 0 ? rows * cols : buttons;
+    }
 
-    bool acceptPrediction(int id) override { return standardAcceptPrediction(id); }
-    void onSelected(int id) override;
+    bool acceptPrediction(int id) override { return this->standardAcceptPrediction(id); }
+    void onSelected(int id) override
+    {
+        m_Selected.append(id);
+        this->requestedState = m_NextState;
+    }
     void onFlashingStarted() override { ++m_FlashingStarts; }
-    void requestHistory() override { ++m_HistoryRequests; }
 
     QList<int> m_Selected;
     int m_NextState = STATE_WAIT_DIALOG;
     int m_FlashingStarts = 0;
-    int m_HistoryRequests = 0;
 };
+
+using RecordingScreen = RecordingScreenOf<MainWindowProceedAbstract>;
