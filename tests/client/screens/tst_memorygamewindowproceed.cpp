@@ -1,5 +1,6 @@
 #include "client/screens/FakeClientScreenServices.h"
 #include "client/screens/MemoryGameWindowProceed.h"
+#include "client/states/ClientTimerStates.h"
 #include "engine/states/MainTimerStateBase.h"
 #include "support/engine/FakeScreenHost.h"
 
@@ -68,12 +69,17 @@ public:
     bool enabled(int id) const { return cards.contains(id) && cards[id].visible && cards[id].state != 2; }
 };
 
-// The host asks the board's QML whether a card can be chosen, as the main window does.
+// The host asks the board's QML whether a card can be chosen and makes the client's own states
+// (a wrong pair turning back), as the main window does.
 class BoardHost : public FakeScreenHost
 {
 public:
     BoardRoot* root = nullptr;
     bool buttonIsEnabled(int id) override { return root && root->enabled(id); }
+    MainTimerStateBase* createProgramState(MainWindowProceedAbstract* screen, int state) override
+    {
+        return CreateClientTimerState(screen, state);
+    }
 };
 
 class TestMemoryGameWindowProceed : public QObject
