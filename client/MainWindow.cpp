@@ -241,8 +241,8 @@ void MainWindow::setUpSpeech()
 void MainWindow::onSpeechStarted()
 {
     const QStringList voices = m_Tts->voices();
-    CLogger::Info(&m_Logger, "Движок TTS '%s' готов, голосов для языка %s: %i\n", utf8(m_Tts->name()).constData(),
-                  utf8(m_Tts->locale().name()).constData(), int(voices.size()));
+    CLogger::Info(&m_Logger, "Движок TTS '%s' готов, голосов для языка %s: %i\n", m_Tts->name().toUtf8().constData(),
+                  m_Tts->locale().name().toUtf8().constData(), int(voices.size()));
     if (!voices.isEmpty())
         m_Tts->setVoice(0);
     else

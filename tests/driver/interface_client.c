@@ -553,7 +553,13 @@ int main(int argc, char** argv)
         fprintf(stderr, "dlclose: %s\n", dlerror());
         return 1;
     }
-    EXPECT(ThreadCount() == threadsBefore);
+    {
+        /* A joined thread leaves /proc a moment after the join returns: the kernel reaps it. */
+        double started = Seconds();
+        while (ThreadCount() != threadsBefore && Seconds() - started < 2.0)
+            SleepMs(5);
+        EXPECT(ThreadCount() == threadsBefore);
+    }
     if (failures == 0)
         printf("PASS: %s\n", argv[2]);
     return failures == 0 ? 0 : 1;
