@@ -25,7 +25,6 @@
 #include <QShowEvent>
 #include <QStringListModel>
 #include <QTextStream>
-#include <QThread>
 
 QString g_EegUnavailableText;
 QString g_NoWebServiceText;
@@ -124,12 +123,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
         m_EegMonitor->start();
     } else {
         CLogger::Info(&m_Logger, "Создание ЭЭГ...\n");
-        const int type = m_Config.m_EegDeviceType;
-        if (type == 2 || type == 3 || type == 4) {
-            m_EegCreated = m_Eeg.CreateDevice(type);
-            if (type == 3)
-                QThread::msleep(200);
-        }
+        m_EegCreated = CreateProgramEegDevice(m_Eeg, m_Config.m_EegDeviceType);
         if (!m_EegCreated) {
             CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
             qDebug() << "Не могу создать ЭЭГ устройство!";

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QMutexLocker>
 #include <QQuickWidget>
-#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -162,14 +161,7 @@ void MainWindow::createEegDevice()
         m_EegMonitor->start();
         return;
     }
-    const int type = m_Config.m_EegDeviceType;
-    bool created = false;
-    if (type == 2 || type == 3 || type == 4) {
-        created = m_Eeg.CreateDevice(type);
-        if (type == 3)
-            QThread::msleep(200);
-    }
-    if (!created) {
+    if (!CreateProgramEegDevice(m_Eeg, m_Config.m_EegDeviceType)) {
         qDebug() << "Не могу создать ЭЭГ устройство!";
         m_EegConnected = false;
         CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");

@@ -24,14 +24,9 @@ const char* const GameProgram = "SennovaraGame";
 bool MainWindow::ConnectEeg()
 {
     const int type = m_Config.m_EegDeviceType;
-    bool created = false;
-    if (type == 2 || type == 3 || type == 4) {
-        created = m_EegDevice.CreateDevice(type);
-        if (type == 3)
-            QThread::msleep(200);
-    } else {
+    const bool created = CreateProgramEegDevice(m_EegDevice, type);
+    if (!IsProgramEegType(type))
         CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
-    }
     if (m_Config.m_EegEmulator != 0) {
         CLogger::Warning(&m_Logger, "Подключение ЭЭГ прервано по причине использования эмуляции\n");
         SettingsEegActions(true);

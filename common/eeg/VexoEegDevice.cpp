@@ -4,6 +4,7 @@
 #include "common/eeg/EegDeviceFactory.h"
 
 #include <QDebug>
+#include <QThread>
 
 VexoEegDevice::VexoEegDevice()
     : QObject(nullptr)
@@ -26,6 +27,21 @@ bool VexoEegDevice::CreateDevice(const int& type)
         return false;
     m_DeviceType = type;
     return true;
+}
+
+bool IsProgramEegType(int type)
+{
+    return type == EegDeviceType::Kovrelina || type == EegDeviceType::QZD52 || type == EegDeviceType::Tarn;
+}
+
+bool CreateProgramEegDevice(VexoEegDevice& eeg, int type)
+{
+    if (!IsProgramEegType(type))
+        return false;
+    const bool created = eeg.CreateDevice(type);
+    if (type == EegDeviceType::QZD52)
+        QThread::msleep(200);
+    return created;
 }
 
 bool VexoEegDevice::Start(const QString& address)

@@ -51,3 +51,9 @@ private:
     BaseEegDevice* m_Device = nullptr;
     VEXO_EEG_DEVICES m_DeviceType = EegDeviceType::None;
 };
+
+// The programs offer only the Kovrelina headset, the QZD52 amplifier and the Tarn headset.
+bool IsProgramEegType(int type);
+// Creates the device a program's settings name (nothing for a type the programs do not offer).
+// The amplifier's driver is given 200 ms after its creation before the device is started.
+bool CreateProgramEegDevice(VexoEegDevice& eeg, int type);
