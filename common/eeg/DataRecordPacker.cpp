@@ -1,5 +1,7 @@
 #include "common/eeg/DataRecordPacker.h"
 
+#include "common/eeg/EdfChannelInfo.h"
+
 #include <cmath>
 
 qint32 DataRecordPacker::ToDigital(double value, Format format)
@@ -32,4 +34,26 @@ void DataRecordPacker::AppendValue(QByteArray& out, double value, Format format)
     char bytes[3];
     PutValue(bytes, value, format);
     out.append(bytes, BytesPerSample(format));
+}
+
+DataRecordPacker::Scaling DataRecordPacker::Scaling::Of(const EdfChannelInfo& row)
+{
+    const double physicalMinimum = row.physicalMinimum.toDouble();
+    const double digitalMinimum = row.digitalMinimum.toDouble();
+    const double step = (row.physicalMaximum.toDouble() - physicalMinimum)
+                        / (row.digitalMaximum.toDouble() - digitalMinimum);
+    // Equal limits would give an infinite or undefined step, which the packers divide by.
+    if (step == 0.0 || !std::isfinite(step))
+        return {};
+    return {step, physicalMinimum - digitalMinimum * step};
+}
+
+double DataRecordPacker::Scaling::Digital(double physical) const
+{
+    return std::round((physical - offset) / step);
+}
+
+void DataRecordPacker::PutPhysical(char* out, double physical, const Scaling& scaling, Format format)
+{
+    PutValue(out, scaling.Digital(physical), format);
 }
