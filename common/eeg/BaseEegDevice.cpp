@@ -117,7 +117,7 @@ void BaseEegDevice::SetDefaultEdfData()
         return;
     }
 
-    m_Scale = DataRecordPacker::Scaling::Of(channels[0]).step;
+    m_Scale = DataRecordPacker::Step(channels[0]);
 
     const QString rate = QString::number(GetSampleRate());
     DataRecordWriter& writer = RecordWriter();

@@ -36,24 +36,17 @@ void DataRecordPacker::AppendValue(QByteArray& out, double value, Format format)
     out.append(bytes, BytesPerSample(format));
 }
 
-DataRecordPacker::Scaling DataRecordPacker::Scaling::Of(const EdfChannelInfo& row)
+double DataRecordPacker::Step(const EdfChannelInfo& row)
 {
-    const double physicalMinimum = row.physicalMinimum.toDouble();
-    const double digitalMinimum = row.digitalMinimum.toDouble();
-    const double step = (row.physicalMaximum.toDouble() - physicalMinimum)
-                        / (row.digitalMaximum.toDouble() - digitalMinimum);
+    const double step = (row.physicalMaximum.toDouble() - row.physicalMinimum.toDouble())
+                        / (row.digitalMaximum.toDouble() - row.digitalMinimum.toDouble());
     // Equal limits would give an infinite or undefined step, which the packers divide by.
     if (step == 0.0 || !std::isfinite(step))
-        return {};
-    return {step, physicalMinimum - digitalMinimum * step};
+        return 1.0;
+    return step;
 }
 
-double DataRecordPacker::Scaling::Digital(double physical) const
+void DataRecordPacker::PutPhysical(char* out, double physical, double step, Format format)
 {
-    return std::round((physical - offset) / step);
-}
-
-void DataRecordPacker::PutPhysical(char* out, double physical, const Scaling& scaling, Format format)
-{
-    PutValue(out, scaling.Digital(physical), format);
+    PutValue(out, std::round(physical / step), format);
 }

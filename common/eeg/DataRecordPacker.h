@@ -27,18 +27,11 @@ public:
     static void PutValue(char* out, double value, Format format);
     static void AppendValue(QByteArray& out, double value, Format format);
 
-    // The linear map of one signal's header limits, as every reader applies it:
-    // physical = offset + digital * step.
-    struct Scaling
-    {
-        double step = 1.0;
-        double offset = 0.0;
-
-        // From a channel table row; limits that give no finite, non-zero step give step 1.
-        static Scaling Of(const EdfChannelInfo& row);
-        // The nearest digital value of a physical one: a reader gets it back within half a step.
-        double Digital(double physical) const;
-    };
-    // Writes a physical value as the nearest sample that `scaling` maps back to it.
-    static void PutPhysical(char* out, double physical, const Scaling& scaling, Format format);
+    // The physical units of one digital step of a channel table row, as a reader scales its
+    // samples; limits that give no finite, non-zero step give 1.
+    static double Step(const EdfChannelInfo& row);
+    // Writes a physical value as the nearest whole number of steps. The half-step offset of a
+    // range symmetric about zero over the asymmetric digital range stays out, so that zero
+    // stays 0 and a reader still gets the value back within one step.
+    static void PutPhysical(char* out, double physical, double step, Format format);
 };

@@ -399,17 +399,17 @@ bool QZDDevice::WriteRecords(const QZDFrameKind& kind, const std::vector<Sample>
         return false;
     int rows = 0;
     const EdfChannelInfo* table = GetChannelsInfo(&rows);
-    QVector<DataRecordPacker::Scaling> scalings;
+    QVector<double> steps;
     for (int j = 0; j < Sample::ValueCount && j < rows; ++j)
-        scalings.append(DataRecordPacker::Scaling::Of(table[j]));
+        steps.append(DataRecordPacker::Step(table[j]));
     m_RecordBytes.assign(size_t(RecordBytes<Sample>(rate)) * size_t(records), 0);
-    PackRecords(kind, buffer.data(), records, rate, scalings, m_RecordBytes.data());
+    PackRecords(kind, buffer.data(), records, rate, steps, m_RecordBytes.data());
     return m_BdfWriter.WriteData(m_RecordBytes.data(), int(m_RecordBytes.size()), records);
 }
 
 template <typename Sample>
 void QZDDevice::PackRecords(const QZDFrameKind& kind, const Sample* samples, int records, int rate,
-                            const QVector<DataRecordPacker::Scaling>& scalings, char* out)
+                            const QVector<double>& steps, char* out)
 {
     constexpr int valueCount = Sample::ValueCount;
     const int signalBytes = 3 * rate;
@@ -418,9 +418,9 @@ void QZDDevice::PackRecords(const QZDFrameKind& kind, const Sample* samples, int
         char* record = out + size_t(r) * size_t(recordSize);
         for (int s = 0; s < rate; ++s) {
             const Sample& sample = samples[size_t(r) * size_t(rate) + size_t(s)];
-            for (int j = 0; j < valueCount && j < scalings.size(); ++j) {
+            for (int j = 0; j < valueCount && j < steps.size(); ++j) {
                 const double stored = double(float(sample.value[j])) * StoredUnitsPerVolt;
-                DataRecordPacker::PutPhysical(record + j * signalBytes + 3 * s, stored, scalings[j], Bdf);
+                DataRecordPacker::PutPhysical(record + j * signalBytes + 3 * s, stored, steps[j], Bdf);
             }
             // Status and counter words go in as integers: a float would drop their low bits
             // past 2^24.
@@ -454,11 +454,11 @@ template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZD52Sampl
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZD24Sample>&);
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZDFastSample>&);
 template void QZDDevice::PackRecords(const QZDFrameKind&, const QZD52Sample*, int, int,
-                                     const QVector<DataRecordPacker::Scaling>&, char*);
+                                     const QVector<double>&, char*);
 template void QZDDevice::PackRecords(const QZDFrameKind&, const QZD24Sample*, int, int,
-                                     const QVector<DataRecordPacker::Scaling>&, char*);
+                                     const QVector<double>&, char*);
 template void QZDDevice::PackRecords(const QZDFrameKind&, const QZDFastSample*, int, int,
-                                     const QVector<DataRecordPacker::Scaling>&, char*);
+                                     const QVector<double>&, char*);
 
 void QZDDevice::LogMissingSamples()
 {

@@ -86,10 +86,10 @@ public:
         return (Sample::ValueCount + 2) * 3 * rate + 24;
     }
     // Packs `records` records of `rate` samples each into `out` (RecordBytes each, zeroed by
-    // the caller); value j is stored by scalings[j], the scaling of its table row.
+    // the caller); value j is stored in steps[j], the step of its table row.
     template <typename Sample>
     static void PackRecords(const QZDFrameKind& kind, const Sample* samples, int records, int rate,
-                            const QVector<DataRecordPacker::Scaling>& scalings, char* out);
+                            const QVector<double>& steps, char* out);
 
 public slots:
     void slot_OnImpedanceTimer();

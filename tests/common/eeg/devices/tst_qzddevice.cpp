@@ -184,9 +184,9 @@ private slots:
         int rows = 0;
         const EdfChannelInfo* table = h.device->GetChannelsInfo(&rows);
         QCOMPARE(rows, 55);
-        QVector<DataRecordPacker::Scaling> scalings;
+        QVector<double> steps;
         for (int j = 0; j < 52; ++j)
-            scalings.append(DataRecordPacker::Scaling::Of(table[j]));
+            steps.append(DataRecordPacker::Step(table[j]));
 
         constexpr int rate = 1000;
         constexpr double amplitude = 5e-6;
@@ -203,14 +203,16 @@ private slots:
             sample.counter = firstCounter + quint32(s);
         }
         std::vector<char> bytes(size_t(QZDDevice::RecordBytes<QZD52Sample>(rate)), 0);
-        QZDDevice::PackRecords(QZD52Device::Kind, samples.data(), 1, rate, scalings, bytes.data());
+        QZDDevice::PackRecords(QZD52Device::Kind, samples.data(), 1, rate, steps, bytes.data());
 
         auto digital = [&](int signal, int s) {
             const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 3 * (signal * rate + s);
             return qint32(quint32(p[0]) << 8 | quint32(p[1]) << 16 | quint32(p[2]) << 24) >> 8;
         };
         auto physical = [&](int signal, int s) {
-            return scalings[signal].offset + scalings[signal].step * digital(signal, s);
+            // As a reader scales it, from the header's limits.
+            const EdfChannelInfo& row = table[signal];
+            return row.physicalMinimum.toDouble() + (digital(signal, s) - row.digitalMinimum.toDouble()) * steps[signal];
         };
         double peak = 0;
         for (int s = 0; s < rate; ++s) {
