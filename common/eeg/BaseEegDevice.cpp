@@ -1,5 +1,6 @@
 #include "common/eeg/BaseEegDevice.h"
 
+#include "common/eeg/DataRecordPacker.h"
 #include "common/eeg/VexoEegDevice.h"
 
 #include <QDateTime>
@@ -116,14 +117,7 @@ void BaseEegDevice::SetDefaultEdfData()
         return;
     }
 
-    const EdfChannelInfo& first = channels[0];
-    const double physicalSpan = first.physicalMaximum.toDouble() - first.physicalMinimum.toDouble();
-    const double digitalSpan = first.digitalMaximum.toDouble() - first.digitalMinimum.toDouble();
-    m_Scale = physicalSpan / digitalSpan;
-    // Equal digital limits would give an infinite or undefined scale, which the record
-    // packers divide by.
-    if (m_Scale == 0.0 || !std::isfinite(m_Scale))
-        m_Scale = 1.0;
+    m_Scale = DataRecordPacker::Step(channels[0]);
 
     const QString rate = QString::number(GetSampleRate());
     DataRecordWriter& writer = RecordWriter();

@@ -1,5 +1,7 @@
 #include "common/eeg/DataRecordPacker.h"
 
+#include "common/eeg/EdfChannelInfo.h"
+
 #include <cmath>
 
 qint32 DataRecordPacker::ToDigital(double value, Format format)
@@ -32,4 +34,19 @@ void DataRecordPacker::AppendValue(QByteArray& out, double value, Format format)
     char bytes[3];
     PutValue(bytes, value, format);
     out.append(bytes, BytesPerSample(format));
+}
+
+double DataRecordPacker::Step(const EdfChannelInfo& row)
+{
+    const double step = (row.physicalMaximum.toDouble() - row.physicalMinimum.toDouble())
+                        / (row.digitalMaximum.toDouble() - row.digitalMinimum.toDouble());
+    // Equal limits would give an infinite or undefined step, which the packers divide by.
+    if (step == 0.0 || !std::isfinite(step))
+        return 1.0;
+    return step;
+}
+
+void DataRecordPacker::PutPhysical(char* out, double physical, double step, Format format)
+{
+    PutValue(out, std::round(physical / step), format);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+struct EdfChannelInfo;
+
 // Turns sample values into the little-endian two's complement samples of a data record:
 // 2 bytes in EDF, 3 in BDF. The devices' record packers use it.
 class DataRecordPacker
@@ -24,4 +26,12 @@ public:
     // Writes a value as ToDigital converts it.
     static void PutValue(char* out, double value, Format format);
     static void AppendValue(QByteArray& out, double value, Format format);
+
+    // The physical units of one digital step of a channel table row, as a reader scales its
+    // samples; limits that give no finite, non-zero step give 1.
+    static double Step(const EdfChannelInfo& row);
+    // Writes a physical value as the nearest whole number of steps. The half-step offset of a
+    // range symmetric about zero over the asymmetric digital range stays out, so that zero
+    // stays 0 and a reader still gets the value back within one step.
+    static void PutPhysical(char* out, double physical, double step, Format format);
 };

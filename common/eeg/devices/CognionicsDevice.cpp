@@ -167,9 +167,11 @@ const EdfChannelInfo* CognionicsDevice::GetChannelsInfo(int* count)
         const QString min = QStringLiteral("-8388608");
         const QString max = QStringLiteral("8388607");
         std::vector<EdfChannelInfo> channels;
+        // One headset count is 1024 * 1.6666667 V / 2^32 = 0.397 uV; the channels' limits give
+        // the 24-bit range exactly that step.
         for (const char* label : labels)
-            channels.push_back({rate, QStringLiteral("EEG electrode"), QLatin1String(label), min, max, min, max,
-                                QStringLiteral("uV"), QStringLiteral("No filtering")});
+            channels.push_back({rate, QStringLiteral("EEG electrode"), QLatin1String(label), QStringLiteral("-3333333"),
+                                QStringLiteral("3333333"), min, max, QStringLiteral("uV"), QStringLiteral("No filtering")});
         channels.push_back({rate, QStringLiteral("Counter"), QStringLiteral("Counter"), min, max, min, max, QString(), QString()});
         channels.push_back({rate, QStringLiteral("Battery"), QStringLiteral("Battery"), min, max, min, max, QStringLiteral("V"), QString()});
         channels.push_back({rate, QStringLiteral("Trigger"), QStringLiteral("Trigger"), min, max, min, max, QString(), QString()});
@@ -313,11 +315,12 @@ bool CognionicsDevice::WriteRecords(const std::vector<CognionicsRow>& rows, int 
         for (int j = 0; j < n; ++j) {
             const CognionicsRow& row = rows[size_t(k * n + j)];
             for (int c = 0; c < ChannelCount; ++c)
-                Packer::PutValue(record + 3 * (c * n + j),
-                                 static_cast<float>(static_cast<float>(row.channels[c]) / m_Scale * 1000000.0), Bdf);
-            Packer::PutValue(record + 3 * (35 * n + j), row.counter / m_Scale, Bdf);
-            Packer::PutValue(record + 3 * (36 * n + j), static_cast<float>(row.battery) / m_Scale, Bdf);
-            Packer::PutValue(record + 3 * (37 * n + j), row.trigger / m_Scale, Bdf);
+                Packer::PutPhysical(record + 3 * (c * n + j), double(static_cast<float>(row.channels[c])) * 1000000.0,
+                                    m_Scale, Bdf);
+            // Counter and trigger go in as integers; the battery row's step is one volt.
+            Packer::PutWord(record + 3 * (35 * n + j), quint32(row.counter), Bdf);
+            Packer::PutValue(record + 3 * (36 * n + j), static_cast<float>(row.battery), Bdf);
+            Packer::PutWord(record + 3 * (37 * n + j), quint32(row.trigger), Bdf);
         }
     }
     return m_BdfWriter.WriteData(bytes.constData(), bytes.size(), records);

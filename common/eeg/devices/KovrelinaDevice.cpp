@@ -333,9 +333,13 @@ const EdfChannelInfo* KovrelinaDevice::GetChannelsInfo(int* count)
         const QString max = QStringLiteral("187500");
         const QString dmin = QStringLiteral("-32768");
         const QString dmax = QStringLiteral("32767");
+        // The channels use the whole 24-bit range over the headset's own span of +-187.5 mV: one
+        // step is one headset count (22.4 nV), and zero is zero (a lower limit of -187400 would
+        // move every value a reader gets by 50 uV).
         for (int i = 1; i <= 8; ++i)
-            channels.push_back({QString(), QStringLiteral("EEG electrode"), QStringLiteral("C%1").arg(i), min, max, dmin,
-                                dmax, QStringLiteral("uV"), QStringLiteral("HP:1.0Hz  LP:40.0HZ NF:Off")});
+            channels.push_back({QString(), QStringLiteral("EEG electrode"), QStringLiteral("C%1").arg(i),
+                                QStringLiteral("-187500"), max, QStringLiteral("-8388608"), QStringLiteral("8388607"),
+                                QStringLiteral("uV"), QStringLiteral("HP:1.0Hz  LP:40.0HZ NF:Off")});
         for (const char* name : {"Status", "Counter", "SystemTimestamp"})
             channels.push_back({QString(), QLatin1String(name), QLatin1String(name), min, max, dmin, dmax, QString(), QString()});
         channels.push_back({QStringLiteral("8"), QStringLiteral("BDF Annotations"), QStringLiteral("BDF Annotations"),
@@ -372,6 +376,11 @@ bool KovrelinaDevice::WriteRecords(const std::vector<KovrelinaSample>& samples, 
     using Packer = DataRecordPacker;
     constexpr auto Bdf = Packer::Format::Bdf;
     const int recordBytes = RecordBytes(rate);
+    // Each value goes where the header's linear map has a reader find it.
+    const EdfChannelInfo* table = GetChannelsInfo(nullptr);
+    double steps[8];
+    for (int ch = 0; ch < 8; ++ch)
+        steps[ch] = Packer::Step(table[ch]);
     QByteArray bytes(recordBytes * recordCount, '\0');
     for (int j = 0; j < recordCount * rate; ++j) {
         const KovrelinaSample& sample = samples[size_t(j)];
@@ -379,12 +388,12 @@ bool KovrelinaDevice::WriteRecords(const std::vector<KovrelinaSample>& samples, 
         const int position = j % rate;
         auto at = [&](int signal) { return record + 3 * (signal * rate + position); };
         for (int ch = 0; ch < 8; ++ch)
-            Packer::PutValue(at(ch), static_cast<float>(sample.channels[ch] / m_Scale * 1000000.0), Bdf);
+            Packer::PutPhysical(at(ch), double(sample.channels[ch]) * 1000000.0, steps[ch], Bdf);
         Packer::PutWord(at(8), sample.status, Bdf);
         Packer::PutWord(at(9), sample.counter, Bdf);
         // The timestamp keeps its low 24 bits like the status word, so that it still steps
-        // where it passes the digital range.
-        Packer::PutWord(at(10), quint32(qint64(static_cast<float>(sample.time) / 10.0f)), Bdf);
+        // where it passes the digital range; integer division keeps every bit of it.
+        Packer::PutWord(at(10), sample.time / 10, Bdf);
     }
     return m_BdfWriter.WriteData(bytes.constData(), bytes.size(), recordCount);
 }

@@ -7,10 +7,12 @@
 
 namespace {
 
+// The service gives microvolts as decimal numbers; a step of 0.1 uV over +-839 mV keeps the
+// fractions of a microvolt that whole-microvolt steps would drop.
 EdfChannelInfo electrode(const char* label)
 {
     return {QStringLiteral("125"), QStringLiteral("EEG electrode"), QString::fromLatin1(label),
-            QStringLiteral("-8388608"), QStringLiteral("8388607"), QStringLiteral("-8388608"),
+            QStringLiteral("-838861"), QStringLiteral("838861"), QStringLiteral("-8388608"),
             QStringLiteral("8388607"), QStringLiteral("uV"), QStringLiteral("No filtering")};
 }
 
@@ -44,7 +46,7 @@ bool NeuroPlayRecord::WriteRecords(DataRecordWriter& writer, const std::vector<N
         for (int j = 0; j < n; ++j) {
             const NeuroPlayRow& row = rows[size_t(r) * n + size_t(j)];
             for (int c = 0; c < ChannelCount; ++c)
-                DataRecordPacker::PutValue(record + 3 * (c * n + j), row.channels[size_t(c)] / scale, format);
+                DataRecordPacker::PutPhysical(record + 3 * (c * n + j), row.channels[size_t(c)], scale, format);
             DataRecordPacker::PutWord(record + 3 * (ChannelCount * n + j), quint32(row.time & 0xFFFFFFu), format);
         }
     }

@@ -21,7 +21,7 @@ const EdfChannelInfo* QZD52Device::GetChannelsInfo(int* count)
         for (const char* label : labels)
             rows.append(EegRow(QString::fromLatin1(label)));
         for (int i = 1; i <= 4; ++i)
-            rows.append(EegRow(QStringLiteral("Aux%1").arg(i)));
+            rows.append(AuxRow(QStringLiteral("Aux%1").arg(i)));
         rows.append(WordRow(QStringLiteral("Status")));
         rows.append(WordRow(QStringLiteral("Counter")));
         rows.append(AnnotationRow(QStringLiteral("-2")));

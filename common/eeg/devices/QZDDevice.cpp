@@ -36,18 +36,8 @@ const RateSetting RateTable[] = {
     {2000, 2, 0, 200},   {5000, 1, 0, 500},     {10000, 0, 0, 1000}, {50000, 0xFFFF, 1, 5000},
 };
 
-// A recorded value: the sample in units of 10^-5 of the physical unit, truncated; the packer
-// clamps what lies outside the 24-bit range instead of letting it wrap.
-void putValue(char* out, double value, double scale)
-{
-    const double widened = double(float(value));
-    DataRecordPacker::PutValue(out, double(float(widened / scale * 100000.0)), Bdf);
-}
-
-void putWord(char* out, quint32 word)
-{
-    DataRecordPacker::PutWord(out, quint32(qint64(float(word))), Bdf);
-}
+// The recorded values are in units of 10^-5 V, the unit of the rows' physical limits.
+constexpr double StoredUnitsPerVolt = 100000.0;
 
 } // namespace
 
@@ -216,16 +206,28 @@ void QZDDevice::SetDefaultEdfData()
     BaseEegDevice::SetDefaultEdfData();
 }
 
+// The amplifier's inputs span 0.8192 V (EEG) and 5 V (auxiliary) in 24 bits; the rows give that
+// span in units of 10^-5 V to the whole 24-bit range, so one stored step is one count.
 EdfChannelInfo QZDDevice::EegRow(const QString& label)
+{
+    return ValueRow(label, QStringLiteral("40960"));
+}
+
+EdfChannelInfo QZDDevice::AuxRow(const QString& label)
+{
+    return ValueRow(label, QStringLiteral("250000"));
+}
+
+EdfChannelInfo QZDDevice::ValueRow(const QString& label, const QString& physicalMaximum)
 {
     EdfChannelInfo row;
     row.transducer = QStringLiteral("EEG electrode");
     row.label = label;
-    row.physicalMinimum = QStringLiteral("-8388608");
-    row.physicalMaximum = QStringLiteral("8388607");
+    row.physicalMinimum = QLatin1Char('-') + physicalMaximum;
+    row.physicalMaximum = physicalMaximum;
     row.digitalMinimum = QStringLiteral("-8388608");
     row.digitalMaximum = QStringLiteral("8388607");
-    row.physicalDimension = QStringLiteral("10^-5 nV");
+    row.physicalDimension = QStringLiteral("10^-5 V");
     row.prefiltering = QStringLiteral("HP:1.0Hz  LP:40.0HZ NF:Off");
     return row;
 }
@@ -321,16 +323,23 @@ void QZDDevice::Poll(const QZDFrameKind& kind, std::vector<Sample>& recordBuffer
     VEXO_EEG_DATA_LIST averaged;
     {
         QMutexLocker lock(&m_RecordMutex);
-        const float factor = m_Properties[2];
         for (int f = 0; f < frames; ++f) {
             const char* frame = m_ReadBuffer.data() + size_t(f) * size_t(kind.frameSize);
             Sample sample;
             quint64 mask = 0;
             for (int k = 0; k < valueCount; ++k) {
                 const quint32 word = wordAt(frame, k);
+                // A missing sample is 0 everywhere it goes; only its mask bit tells it apart.
+                if (word == MissingValue) {
+                    sample.value[k] = 0.0;
+                    if (m_IsRecording)
+                        ++m_MissingSamples;
+                    continue;
+                }
+                // The auxiliary inputs have a factor of their own.
+                const float factor = k < kind.eegCount ? m_Properties[2] : m_Properties[3];
                 sample.value[k] = double(float(qint32(word)) * factor);
-                if (word != MissingValue)
-                    mask |= quint64(1) << k;
+                mask |= quint64(1) << k;
             }
             sample.status = wordAt(frame, kind.statusWord);
             sample.counter = wordAt(frame, kind.statusWord + 1);
@@ -385,28 +394,44 @@ void QZDDevice::Poll(const QZDFrameKind& kind, std::vector<Sample>& recordBuffer
 template <typename Sample>
 bool QZDDevice::WriteRecords(const QZDFrameKind& kind, const std::vector<Sample>& buffer, int records)
 {
-    constexpr int valueCount = Sample::ValueCount;
     const int rate = int(m_Properties[0]);
     if (rate <= 0 || records <= 0 || buffer.size() < size_t(records) * size_t(rate))
         return false;
+    int rows = 0;
+    const EdfChannelInfo* table = GetChannelsInfo(&rows);
+    QVector<double> steps;
+    for (int j = 0; j < Sample::ValueCount && j < rows; ++j)
+        steps.append(DataRecordPacker::Step(table[j]));
+    m_RecordBytes.assign(size_t(RecordBytes<Sample>(rate)) * size_t(records), 0);
+    PackRecords(kind, buffer.data(), records, rate, steps, m_RecordBytes.data());
+    return m_BdfWriter.WriteData(m_RecordBytes.data(), int(m_RecordBytes.size()), records);
+}
+
+template <typename Sample>
+void QZDDevice::PackRecords(const QZDFrameKind& kind, const Sample* samples, int records, int rate,
+                            const QVector<double>& steps, char* out)
+{
+    constexpr int valueCount = Sample::ValueCount;
     const int signalBytes = 3 * rate;
-    const int recordSize = (valueCount + 2) * signalBytes + 24;
-    m_RecordBytes.assign(size_t(recordSize) * size_t(records), 0);
+    const int recordSize = RecordBytes<Sample>(rate);
     for (int r = 0; r < records; ++r) {
-        char* record = m_RecordBytes.data() + size_t(r) * size_t(recordSize);
+        char* record = out + size_t(r) * size_t(recordSize);
         for (int s = 0; s < rate; ++s) {
-            const Sample& sample = buffer[size_t(r) * size_t(rate) + size_t(s)];
-            for (int j = 0; j < valueCount; ++j)
-                putValue(record + j * signalBytes + 3 * s, sample.value[j], m_Scale);
+            const Sample& sample = samples[size_t(r) * size_t(rate) + size_t(s)];
+            for (int j = 0; j < valueCount && j < steps.size(); ++j) {
+                const double stored = double(float(sample.value[j])) * StoredUnitsPerVolt;
+                DataRecordPacker::PutPhysical(record + j * signalBytes + 3 * s, stored, steps[j], Bdf);
+            }
+            // Status and counter words go in as integers: a float would drop their low bits
+            // past 2^24.
             char* tail = record + valueCount * signalBytes + 3 * s;
             if (kind.photosensor)
                 DataRecordPacker::PutWord(tail, (sample.status & 0x100) ? 0u : 1u, Bdf);
             else
-                putWord(tail, sample.status);
-            putWord(tail + signalBytes, sample.counter);
+                DataRecordPacker::PutWord(tail, sample.status, Bdf);
+            DataRecordPacker::PutWord(tail + signalBytes, sample.counter, Bdf);
         }
     }
-    return m_BdfWriter.WriteData(m_RecordBytes.data(), int(m_RecordBytes.size()), records);
 }
 
 template <typename Sample>
@@ -428,17 +453,31 @@ template void QZDDevice::Poll(const QZDFrameKind&, std::vector<QZD24Sample>&, st
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZD52Sample>&);
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZD24Sample>&);
 template void QZDDevice::FlushBuffer(const QZDFrameKind&, std::vector<QZDFastSample>&);
+template void QZDDevice::PackRecords(const QZDFrameKind&, const QZD52Sample*, int, int,
+                                     const QVector<double>&, char*);
+template void QZDDevice::PackRecords(const QZDFrameKind&, const QZD24Sample*, int, int,
+                                     const QVector<double>&, char*);
+template void QZDDevice::PackRecords(const QZDFrameKind&, const QZDFastSample*, int, int,
+                                     const QVector<double>&, char*);
+
+void QZDDevice::LogMissingSamples()
+{
+    qDebug() << "Missing samples in the recording:" << m_MissingSamples;
+    m_MissingSamples = 0;
+}
 
 void QZDDevice::FlushRecord()
 {
     FlushBuffer(FastKind, m_FastRecordBuffer);
     m_BdfWriter.Close();
+    LogMissingSamples();
 }
 
 void QZDDevice::ClearBuffers()
 {
     m_FastRecordBuffer.clear();
     m_FastAverageBuffer.clear();
+    m_MissingSamples = 0;
 }
 
 bool QZDDevice::StartImpedanceMeasurement()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/DataRecordPacker.h"
 #include "common/eeg/devices/QZDDriver.h"
 
 #include <QTimer>
@@ -77,6 +78,19 @@ public:
     // The impedance band of a value as the driver reports it: 0 none, 1-3 increasing.
     static int ImpedanceStatus(quint32 value);
 
+    // Bytes of one one-second data record at `rate`: the values, status (or photosensor),
+    // counter and the 24 bytes of the annotation signal.
+    template <typename Sample>
+    static int RecordBytes(int rate)
+    {
+        return (Sample::ValueCount + 2) * 3 * rate + 24;
+    }
+    // Packs `records` records of `rate` samples each into `out` (RecordBytes each, zeroed by
+    // the caller); value j is stored in steps[j], the step of its table row.
+    template <typename Sample>
+    static void PackRecords(const QZDFrameKind& kind, const Sample* samples, int records, int rate,
+                            const QVector<double>& steps, char* out);
+
 public slots:
     void slot_OnImpedanceTimer();
 
@@ -85,6 +99,8 @@ protected:
     // The row tables; built once.
     static const QVector<EdfChannelInfo>& FastChannels();
     static EdfChannelInfo EegRow(const QString& label);
+    static EdfChannelInfo AuxRow(const QString& label);
+    static EdfChannelInfo ValueRow(const QString& label, const QString& physicalMaximum);
     static EdfChannelInfo WordRow(const QString& label);
     static EdfChannelInfo PhotosensorRow();
     static EdfChannelInfo AnnotationRow(const QString& physicalMinimum);
@@ -100,6 +116,8 @@ protected:
     template <typename Sample>
     void FlushBuffer(const QZDFrameKind& kind, std::vector<Sample>& buffer);
     void ReleaseDevice();
+    // Writes to the log how many samples of the recording just closed were missing.
+    void LogMissingSamples();
 
     int m_DeviceId = 0;
     float m_Properties[6] = {};
@@ -118,4 +136,5 @@ private:
     bool m_Bound = false;
     std::vector<char> m_ReadBuffer;
     std::vector<char> m_RecordBytes;
+    qint64 m_MissingSamples = 0;
 };

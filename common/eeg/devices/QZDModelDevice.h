@@ -41,6 +41,7 @@ public:
         else
             FlushBuffer(m_Kind, m_RecordBuffer);
         m_BdfWriter.Close();
+        LogMissingSamples();
     }
 
     void ClearBuffers() override

@@ -30,13 +30,16 @@ std::vector<EdfChannelInfo> makeChannels()
     static const char* const resistance[] = {"Fp1", "F7", "F3", "Fz", "T3", "C3", "T5",   "P3",   "Pz",
                                              "O1",  "Fp2", "F8", "F4", "T4", "C4", "Cz",  "T6",   "P4",
                                              "O2",  "A2",  "A1", "N",  "EOG2", "EOG1", "ECG"};
+    // The streams' floats in millivolts keep a step of one microvolt over +-8.4 V; whole
+    // millivolts would drop every EEG wave. Accelerations and resistances keep whole units.
     const auto row = [](const QString& label, const char* samples, const char* dimension) {
+        const bool millivolts = qstrcmp(dimension, "mV") == 0;
         EdfChannelInfo info;
         info.samplesPerRecord = QLatin1String(samples);
         info.transducer = QStringLiteral("EEG electrode");
         info.label = label;
-        info.physicalMinimum = QStringLiteral("-8388608");
-        info.physicalMaximum = QStringLiteral("8388607");
+        info.physicalMinimum = millivolts ? QStringLiteral("-8388.6") : QStringLiteral("-8388608");
+        info.physicalMaximum = millivolts ? QStringLiteral("8388.6") : QStringLiteral("8388607");
         info.digitalMinimum = QStringLiteral("-8388608");
         info.digitalMaximum = QStringLiteral("8388607");
         info.physicalDimension = QLatin1String(dimension);
@@ -263,9 +266,15 @@ bool VeskoDevice::WriteRecords(const QVector<VeskoRecordBlock>& blocks, int coun
     if (count < 0 || blocks.size() < count)
         return false;
     QByteArray bytes(count * RecordBytes, '\0');
-    // The file's scale is 1 here; the values are clamped to the 24-bit range, NaN written as 0.
-    const auto put = [this](char* out, float value) {
-        DataRecordPacker::PutValue(out, double(float(double(value) / m_Scale)), Bdf);
+    // Each value goes in at the step of its signal's row, to the nearest step, clamped to the
+    // 24-bit range; NaN is written as 0.
+    const EdfChannelInfo* table = GetChannelsInfo(nullptr);
+    const double eegStep = DataRecordPacker::Step(table[0]);
+    const double dcStep = DataRecordPacker::Step(table[24]);
+    const double motionStep = DataRecordPacker::Step(table[48]);
+    const double resistanceStep = DataRecordPacker::Step(table[51]);
+    const auto put = [](char* out, float value, double step) {
+        DataRecordPacker::PutPhysical(out, double(value), step, Bdf);
     };
     for (int r = 0; r < count; ++r) {
         qDebug("write cycle: %i/%i (%i)", r, count, blocks.size());
@@ -273,18 +282,18 @@ bool VeskoDevice::WriteRecords(const QVector<VeskoRecordBlock>& blocks, int coun
         char* record = bytes.data() + qsizetype(r) * RecordBytes;
         for (int c = 0; c < 24; ++c) {
             for (int j = 0; j < 50; ++j)
-                put(record + EegSignalBytes * c + BytesPerSample * j, block.values[size_t(24 * j + c)]);
-            put(record + DcStart + BytesPerSample * c, block.values[size_t(VeskoRecordBlock::DcOffset + c)]);
+                put(record + EegSignalBytes * c + BytesPerSample * j, block.values[size_t(24 * j + c)], eegStep);
+            put(record + DcStart + BytesPerSample * c, block.values[size_t(VeskoRecordBlock::DcOffset + c)], dcStep);
         }
         for (int axis = 0; axis < 3; ++axis) {
             for (int j = 0; j < 10; ++j)
                 put(record + MotionStart + MotionSignalBytes * axis + BytesPerSample * j,
-                    block.values[size_t(VeskoRecordBlock::MotionOffset + 3 * j + axis)]);
+                    block.values[size_t(VeskoRecordBlock::MotionOffset + 3 * j + axis)], motionStep);
         }
         for (int c = 0; c < 25; ++c) {
             for (int j = 0; j < 2; ++j)
                 put(record + ResistanceStart + ResistanceSignalBytes * c + BytesPerSample * j,
-                    block.values[size_t(VeskoRecordBlock::ResistanceOffset + 25 * j + c)]);
+                    block.values[size_t(VeskoRecordBlock::ResistanceOffset + 25 * j + c)], resistanceStep);
         }
         // The annotation signal's 90 bytes stay zero.
     }

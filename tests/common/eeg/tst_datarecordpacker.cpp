@@ -1,4 +1,5 @@
 #include "common/eeg/DataRecordPacker.h"
+#include "common/eeg/EdfChannelInfo.h"
 
 #include <QtTest>
 
@@ -17,6 +18,8 @@ private slots:
     void samplesAreLittleEndianTwosComplement_data();
     void samplesAreLittleEndianTwosComplement();
     void wordsKeepTheirLowBytes();
+    void physicalValuesComeBackWithinOneStep_data();
+    void physicalValuesComeBackWithinOneStep();
 };
 
 void TestDataRecordPacker::valuesBecomeDigitalWithinTheFileRange_data()
@@ -82,6 +85,41 @@ void TestDataRecordPacker::wordsKeepTheirLowBytes()
     QCOMPARE(QByteArray(out, 4), QByteArray("\xD4\xC3\xB2.", 4));
     DataRecordPacker::PutWord(out, 0xFFFF0102u, Format::Edf);
     QCOMPARE(QByteArray(out, 4), QByteArray("\x02\x01\xB2.", 4));
+}
+
+void TestDataRecordPacker::physicalValuesComeBackWithinOneStep_data()
+{
+    QTest::addColumn<QString>("physicalMaximum");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digital");
+    // 0.8192 V in units of 10^-5 V over 24 bits: one step is 48.8 nV.
+    QTest::newRow("zero stays zero") << "40960" << 0.0 << 0;
+    QTest::newRow("nearest step") << "40960" << 0.0048828 * 2.6 << 3;
+    QTest::newRow("negative nearest") << "40960" << -0.0048828 * 2.4 << -2;
+    QTest::newRow("full scale") << "40960" << 40960.0 << 8388607;
+    QTest::newRow("past full scale") << "40960" << -50000.0 << -8388608;
+    QTest::newRow("equal limits count one") << "-40960" << 12.4 << 12;
+}
+
+void TestDataRecordPacker::physicalValuesComeBackWithinOneStep()
+{
+    QFETCH(QString, physicalMaximum);
+    QFETCH(double, value);
+    QFETCH(int, digital);
+    EdfChannelInfo row;
+    row.physicalMinimum = "-40960";
+    row.physicalMaximum = physicalMaximum;
+    row.digitalMinimum = "-8388608";
+    row.digitalMaximum = physicalMaximum == "-40960" ? "-8388608" : "8388607";
+    const double step = DataRecordPacker::Step(row);
+    char out[3];
+    DataRecordPacker::PutPhysical(out, value, step, Format::Bdf);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(out);
+    const qint32 stored = qint32(quint32(bytes[0]) << 8 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 24) >> 8;
+    QCOMPARE(stored, digital);
+    // What a reader makes of it from the header's limits.
+    if (step != 1.0 && qAbs(value) < 40960)
+        QVERIFY(qAbs(-40960 + (stored + 8388608) * step - value) <= step);
 }
 
 QTEST_GUILESS_MAIN(TestDataRecordPacker)

@@ -15,6 +15,9 @@
 
 namespace {
 
+// One headset count in microvolts: 1024 * 1.6666666666666667 V / 2^32.
+constexpr double CountMicrovolts = 1024 * 1.6666666666666667 / 4294967296.0 * 1e6;
+
 using Values = SerialHeadsetPeer::CognionicsValues;
 
 QStringList* g_Log = nullptr;
@@ -325,8 +328,14 @@ private slots:
         }
         for (int j : {0, 1, 299, 599}) {
             const Values values = packetValues(j);
-            for (int c : {0, 17, 34})
-                QCOMPARE(signals_[c].digital[j], int(float(float(volts(values.channelBytes[c])) * 1000000.0)));
+            // Through the header's scaling the reader gets the injected microvolts, within one
+            // headset count.
+            for (int c : {0, 17, 34}) {
+                QCOMPARE(signals_[c].dimension, QString("uV"));
+                const double injected = double(float(volts(values.channelBytes[c]))) * 1e6;
+                QVERIFY2(qAbs(signals_[c].physical[j] - injected) <= CountMicrovolts,
+                         qPrintable(QStringLiteral("%1 uV, injected %2 uV").arg(signals_[c].physical[j]).arg(injected)));
+            }
             QCOMPARE(signals_[35].digital[j], j % 128);
             QCOMPARE(signals_[36].digital[j], 3);
             QCOMPARE(signals_[37].digital[j], int(values.trigger));

@@ -18,6 +18,8 @@ namespace {
 
 using Values = SerialHeadsetPeer::KovrelinaSampleValues;
 
+constexpr double CountMicrovolts = 2.23517417907715e-2;
+
 QStringList* g_Log = nullptr;
 
 void capture(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -376,7 +378,6 @@ private slots:
         QCOMPARE(reader.Signals().size(), 12);
         QCOMPARE(reader.Signals()[11].label, QString("BDF Annotations"));
         QCOMPARE(reader.Signals()[11].samplesPerRecord, 8);
-        const double scale = 374900.0 / 65535.0;
         for (int signal = 0; signal < 11; ++signal) {
             const auto& s = reader.Signals()[signal];
             QCOMPARE(s.label, labels[signal]);
@@ -386,9 +387,12 @@ private slots:
                 const Values values = plainValues(j);
                 const int packet = j / 4;
                 int expected = 0;
-                if (signal < 8)
-                    expected = int(float(double(float(values.channels[signal] * 2.23517417907715e-8)) / scale * 1000000.0));
-                else if (signal == 8)
+                if (signal < 8) {
+                    // Through the header's scaling the reader gets the injected microvolts.
+                    const double injected = values.channels[signal] * CountMicrovolts;
+                    QVERIFY(qAbs(s.physical[j] - injected) <= CountMicrovolts);
+                    continue;
+                } else if (signal == 8)
                     expected = int(values.status << 8) >> 8;
                 else if (signal == 9)
                     expected = packet % 256;
@@ -406,6 +410,54 @@ private slots:
         const QByteArray bytes = bdf.readAll();
         const int statusAt = 256 + 12 * 256 + 3 * (8 * rate + 1);
         QCOMPARE(bytes.mid(statusAt, 3), QByteArray::fromHex("010010"));
+    }
+
+    // One second of a 5 uV sine on C1 and of values near full scale on C2, read back by the
+    // independent reader: every value within one headset count, the sine's amplitude kept.
+    void recordingKeepsEveryCount()
+    {
+        TempWorkDir dir;
+        const QString file = dir.filePath("sine.bdf");
+        Harness h;
+        QVERIFY(h.facade.Start(QStringLiteral("1")));
+        QVERIFY(h.facade.StartRecord(file, "patient"));
+        constexpr double amplitude = 5.0;
+        QVector<Values> injected;
+        QByteArray stream;
+        for (int p = 0; p < 250; ++p) {
+            QVector<Values> packet;
+            for (int s = 0; s < 4; ++s) {
+                const int j = 4 * p + s;
+                Values values;
+                values.channels[0] = qRound(amplitude * std::sin(2 * M_PI * 10 * j / 1000.0) / CountMicrovolts);
+                values.channels[1] = (j % 2 ? -1 : 1) * (8388607 - j);
+                values.channels[2] = j - 500;
+                packet.append(values);
+            }
+            injected += packet;
+            stream += SerialHeadsetPeer::KovrelinaEeg(quint8(p), quint32(1000 + 10 * p), packet);
+        }
+        QVERIFY(h.deliver(stream));
+        QVERIFY(h.pollUntil([&] { return h.maps() == 1000; }));
+        h.facade.StopRecord();
+
+        IndependentEdfReader reader;
+        QVERIFY2(reader.Read(file), qPrintable(reader.Error()));
+        QCOMPARE(reader.RecordCount(), 1LL);
+        double peak = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const auto& signal = reader.Signals()[ch];
+            QCOMPARE(signal.dimension, QString("uV"));
+            for (int j = 0; j < 1000; ++j) {
+                const double value = injected[j].channels[ch] * CountMicrovolts;
+                QVERIFY2(qAbs(signal.physical[j] - value) <= CountMicrovolts,
+                         qPrintable(QStringLiteral("C%1 sample %2: %3 uV, injected %4 uV")
+                                        .arg(ch + 1).arg(j).arg(signal.physical[j]).arg(value)));
+                if (ch == 0)
+                    peak = std::max(peak, qAbs(signal.physical[j]));
+            }
+        }
+        QVERIFY2(qAbs(peak - amplitude) <= 0.02 * amplitude, qPrintable(QString::number(peak)));
     }
 
     // The device let go while it records writes what it holds instead of losing it.

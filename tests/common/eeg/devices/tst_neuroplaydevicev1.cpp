@@ -320,7 +320,9 @@ private slots:
         for (int i = 0; i < 250; ++i) {
             const bool written = i < 130;
             QCOMPARE(signals_[8].digital[i], written ? 1 : 0);
-            QCOMPARE(signals_[7].digital[i], written ? int(NeuroPlayServicePeer::Value(0, 7, i)) : 0);
+            // The service's microvolts, fractions included, to within a tenth of a microvolt.
+            const double injected = written ? NeuroPlayServicePeer::Value(0, 7, i) : 0.0;
+            QVERIFY2(qAbs(signals_[7].physical[i] - injected) <= 0.1, qPrintable(QString::number(signals_[7].physical[i])));
         }
     }
 

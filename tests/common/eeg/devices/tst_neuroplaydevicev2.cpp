@@ -271,9 +271,12 @@ private slots:
         QCOMPARE(signals_.size(), 10);
         for (int s = 0; s < 9; ++s)
             QCOMPARE(signals_[s].samplesPerRecord, 125);
-        QCOMPARE(signals_[0].digital[0], 12);
+        // Millivolts become microvolts, kept to a tenth of a microvolt through the header's
+        // scaling; what lies beyond the range is held at its end.
+        QCOMPARE(signals_[0].dimension, QString("uV"));
+        QVERIFY(qAbs(signals_[0].physical[0] - 12.5) <= 0.1);
         QCOMPARE(signals_[7].digital[0], -8388608);
-        QCOMPARE(signals_[1].digital[1], 9000);
+        QVERIFY(qAbs(signals_[1].physical[1] - 9000) <= 0.1);
         for (int i = 0; i < 250; ++i)
             QCOMPARE(signals_[8].digital[i], i < 130 ? i : 0);
     }

@@ -1,4 +1,4 @@
-#include "common/eeg/devices/QZDDevice.h"
+#include "common/eeg/devices/QZD52Device.h"
 #include "support/IndependentEdfReader.h"
 #include "support/QZDDeviceHarness.h"
 #include "support/TempWorkDir.h"
@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 // Amplifier indexes of the simulation the tests' environment sets up.
 namespace {
@@ -18,6 +21,7 @@ constexpr int ImpedanceUnanswered = 3;
 constexpr int Status24 = 4;
 constexpr int Amplifiers = 5;
 constexpr float VoltsPerCount = 4.8828125e-8f;
+constexpr float AuxVoltsPerCount = 2.9802325e-7f;
 
 // An input's value as the device gives it: the count times the amplifier's volts per count,
 // multiplied in single precision.
@@ -55,6 +59,7 @@ private slots:
         QCOMPARE(h.device->GetSampleRate(), 1000);
         QCOMPARE(h.device->AverageCount(), 100);
         QCOMPARE(h.device->Property(2), VoltsPerCount);
+        QCOMPARE(h.device->Property(3), AuxVoltsPerCount);
         QVERIFY(h.pollUntil([&] { return h.allSamples().size() >= 300; }));
 
         QList<int> keys;
@@ -71,12 +76,14 @@ private slots:
             for (int k = 0; k < 52; ++k) {
                 if (!(mask & (quint64(1) << k))) {
                     ++missing;
-                    QCOMPARE(maps[i].value(k + 1), double(float(0x7FFFFFFF) * h.device->Property(2)));
+                    QCOMPARE(maps[i].value(k + 1), 0.0);
                     continue;
                 }
-                const int count = qRound(maps[i].value(k + 1) / double(VoltsPerCount));
+                // The auxiliary inputs come at their own factor.
+                const float factor = h.device->Property(k < 48 ? 2 : 3);
+                const int count = qRound(maps[i].value(k + 1) / double(factor));
                 QVERIFY2(count >= 1000 && count < 1052, qPrintable(QString::number(count)));
-                QCOMPARE(maps[i].value(k + 1), patternValue(count - 1000, h.device->Property(2)));
+                QCOMPARE(maps[i].value(k + 1), patternValue(count - 1000, factor));
                 counts.insert(count);
             }
             QCOMPARE(missing, 1);
@@ -133,7 +140,6 @@ private slots:
         QCOMPARE(signals_[48].label, QString("Aux1"));
         QCOMPARE(signals_[52].label, QString("Status"));
         QCOMPARE(signals_[53].label, QString("Counter"));
-        QCOMPARE(signals_[0].dimension, QString("10^-5 nV"));
         QCOMPARE(signals_[0].samplesPerRecord, 1000);
         const QVector<int>& counter = signals_[53].digital;
         for (int s = 1; s < recorded; ++s)
@@ -144,10 +150,78 @@ private slots:
             QCOMPARE(signals_[0].digital[recorded], 0);
             QCOMPARE(counter[records * 1000 - 1], 0);
         }
-        // A value in units of 10^-5 V, truncated: about 1000 counts of 48.8 nV give 4 or 5.
+        // Read back through the header's scaling, every input gives the volts it carried (the
+        // pattern's counts) to within one count of its own factor, in the unit the header
+        // names; the missing input is 0.
         const VEXO_EEG_DATA_LIST maps = h.allSamples();
-        QCOMPARE(signals_[0].digital[0], int(float(maps[before].value(1) * 100000.0)));
-        QCOMPARE(signals_[51].digital[0], int(float(maps[before].value(52) * 100000.0)));
+        const quint64 mask = quint64(maps[before].value(53));
+        for (int k = 0; k < 52; ++k) {
+            const auto& signal = signals_[k];
+            QCOMPARE(signal.dimension, QString("10^-5 V"));
+            const double count = k < 48 ? VoltsPerCount : AuxVoltsPerCount;
+            for (int s : {0, recorded / 2, recorded - 1}) {
+                const double injected = maps[before + s].value(k + 1);
+                const double read = signal.physical[s] * 1e-5;
+                QVERIFY2(qAbs(read - injected) <= count,
+                         qPrintable(QStringLiteral("input %1: %2 V, injected %3 V").arg(k).arg(read).arg(injected)));
+                if (!(mask & (quint64(1) << k)))
+                    QCOMPARE(signal.digital[s], 0);
+                else
+                    QVERIFY(qAbs(injected / count - 1000) < 52);
+            }
+        }
+        // The log counts the missing samples once for the recording.
+        const QStringList missingLines = h.logLines("Missing samples in the recording:");
+        QCOMPARE(missingLines.size(), 1);
+        QCOMPARE(missingLines[0].section(' ', -1).toInt(), recorded);
+    }
+
+    // Status and counter words keep every bit past 2^24; a 5 uV sine keeps its amplitude.
+    void packedRecordKeepsCountersAndSmallSignals()
+    {
+        QZDDeviceHarness h(3);
+        QVERIFY(h.device->IsBound());
+        int rows = 0;
+        const EdfChannelInfo* table = h.device->GetChannelsInfo(&rows);
+        QCOMPARE(rows, 55);
+        QVector<double> steps;
+        for (int j = 0; j < 52; ++j)
+            steps.append(DataRecordPacker::Step(table[j]));
+
+        constexpr int rate = 1000;
+        constexpr double amplitude = 5e-6;
+        const quint32 firstCounter = (1u << 24) - 300;
+        std::vector<QZD52Sample> samples(rate);
+        for (int s = 0; s < rate; ++s) {
+            QZD52Sample& sample = samples[size_t(s)];
+            std::fill(std::begin(sample.value), std::end(sample.value), 0.0);
+            // The amplifier's counts of the sine, at the amplifier's factor.
+            const double count = std::round(amplitude * std::sin(2 * M_PI * 10 * s / rate) / VoltsPerCount);
+            sample.value[7] = double(float(count) * VoltsPerCount);
+            sample.value[50] = double(float(-1234567) * AuxVoltsPerCount);
+            sample.status = 0x01ABCDEFu + quint32(s);
+            sample.counter = firstCounter + quint32(s);
+        }
+        std::vector<char> bytes(size_t(QZDDevice::RecordBytes<QZD52Sample>(rate)), 0);
+        QZDDevice::PackRecords(QZD52Device::Kind, samples.data(), 1, rate, steps, bytes.data());
+
+        auto digital = [&](int signal, int s) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 3 * (signal * rate + s);
+            return qint32(quint32(p[0]) << 8 | quint32(p[1]) << 16 | quint32(p[2]) << 24) >> 8;
+        };
+        auto physical = [&](int signal, int s) {
+            // As a reader scales it, from the header's limits.
+            const EdfChannelInfo& row = table[signal];
+            return row.physicalMinimum.toDouble() + (digital(signal, s) - row.digitalMinimum.toDouble()) * steps[signal];
+        };
+        double peak = 0;
+        for (int s = 0; s < rate; ++s) {
+            QCOMPARE(digital(52, s), qint32((0x01ABCDEFu + quint32(s)) << 8) >> 8);
+            QCOMPARE(digital(53, s), qint32((firstCounter + quint32(s)) << 8) >> 8);
+            peak = std::max(peak, qAbs(physical(7, s) * 1e-5));
+            QVERIFY(qAbs(physical(50, s) * 1e-5 - (-1234567 * double(AuxVoltsPerCount))) <= AuxVoltsPerCount);
+        }
+        QVERIFY2(qAbs(peak - amplitude) <= 0.02 * amplitude, qPrintable(QString::number(peak)));
     }
 
     void photosensorComesFromStatusBit8_data()

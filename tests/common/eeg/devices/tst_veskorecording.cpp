@@ -87,6 +87,11 @@ bool sameStamps(const QVector<double>& actual, const QVector<double>& expected)
 
 } // namespace
 
+namespace {
+// One stored step of the millivolt signals.
+constexpr double Step = 16777.2 / 16777215;
+} // namespace
+
 class TestVeskoRecording : public QObject
 {
     Q_OBJECT
@@ -148,11 +153,11 @@ private slots:
 
         std::vector<std::vector<double>> eeg;
         for (int i = 0; i < 120; ++i)
-            eeg.push_back(Harness::sample(24, 100.0 * (i + 1)));
-        // Values as the file stores them: truncated toward zero, clamped to 24 bits, NaN as 0.
+            eeg.push_back(Harness::sample(24, 0.1 * (i + 1)));
+        // Values as the file stores them: to the nearest microvolt, clamped to 24 bits, NaN as 0.
         eeg[0][0] = 12.7;
         eeg[1][0] = -12.7;
-        eeg[2][0] = 8388608;
+        eeg[2][0] = 9000;
         eeg[3][0] = std::numeric_limits<double>::quiet_NaN();
         eeg[4][0] = -9e6;
         std::vector<std::vector<double>> motion;
@@ -205,18 +210,25 @@ private slots:
         QCOMPARE(signalList[75].samplesPerRecord, 2);
         QCOMPARE(signalList[75].dimension, QStringLiteral("kOhm"));
         QCOMPARE(signalList[0].digitalMinimum, -8388608);
-        QCOMPARE(signalList[0].physicalMaximum, 8388607.0);
+        QCOMPARE(signalList[0].physicalMaximum, 8388.6);
 
+        // Through the header's scaling a reader gets the millivolts back within a microvolt.
+        const auto near = [](double read, double value) { return qAbs(read - value) <= 0.001; };
         const QVector<int>& fp1 = signalList[0].digital;
         QCOMPARE(fp1.size(), int(records * 50));
-        QCOMPARE(fp1.mid(0, 6), (QVector<int>{12, -12, 8388607, 0, -8388608, 600}));
+        QVERIFY(near(signalList[0].physical[0], 12.7));
+        QVERIFY(near(signalList[0].physical[1], -12.7));
+        QCOMPARE(fp1.mid(2, 3), (QVector<int>{8388607, 0, -8388608}));
+        QVERIFY(near(signalList[0].physical[5], 0.6));
         for (int c : {1, 23}) {
             const QVector<int>& channel = signalList[c].digital;
             for (int i = 0; i < 120; ++i)
-                QCOMPARE(channel[i], 100 * (i + 1) + c);
+                QVERIFY2(near(signalList[c].physical[i], 0.1 * (i + 1) + c), qPrintable(QString::number(signalList[c].physical[i])));
             QCOMPARE(channel.mid(120), QVector<int>(int(records * 50) - 120, 0));
         }
-        QCOMPARE(signalList[25].digital.mid(0, 4), (QVector<int>{5001, 5025, 5049, 0}));
+        for (int j = 0; j < 3; ++j)
+            QVERIFY(near(signalList[25].physical[j], 5001 + 24 * j));
+        QCOMPARE(signalList[25].digital[3], 0);
         QCOMPARE(signalList[49].digital.mid(0, 31), [] {
             QVector<int> y;
             for (int j = 0; j < 30; ++j)
@@ -260,7 +272,7 @@ private slots:
         r.h.facade.StopRecord();
         IndependentEdfReader reader;
         QVERIFY2(reader.Read(r.path), qPrintable(reader.Error()));
-        QCOMPARE(reader.Signals()[19].digital[0], 29);
+        QVERIFY(qAbs(reader.Signals()[19].physical[0] - 29) <= 0.001);
         QCOMPARE(reader.Signals()[20].digital[0], 0);
         QCOMPARE(reader.Signals()[23].digital.mid(0, 50), QVector<int>(50, 0));
     }
@@ -294,7 +306,7 @@ private slots:
         IndependentEdfReader reader;
         QVERIFY2(reader.Read(r.path), qPrintable(reader.Error()));
         QVERIFY(reader.RecordCount() >= seconds * 5);
-        QCOMPARE(reader.Signals()[0].digital.mid((seconds * 5 - 1) * 50, 50), QVector<int>(50, 1));
+        QCOMPARE(reader.Signals()[0].digital.mid((seconds * 5 - 1) * 50, 50), QVector<int>(50, qRound(1 / Step)));
         QCOMPARE(reader.Signals()[24].digital, QVector<int>(int(reader.RecordCount()), 0));
         QVERIFY(!r.h.logLines(QStringLiteral("silent since")).isEmpty());
     }
