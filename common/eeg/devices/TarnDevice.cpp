@@ -185,7 +185,15 @@ void TarnDevice::UpdateBatteryStatus()
 
 int TarnDevice::CheckPacket(const char* data, int length, const int& expectedType)
 {
-    return TarnPacket::CheckFrame(data, length, length, expectedType, !m_HeaderPending, m_PrevCounter);
+    if (data != m_StreamBuffer.Data())
+        return TarnPacket::CheckFrame(data, length, length, expectedType, !m_HeaderPending, m_PrevCounter);
+    // The buffer's front: a run of broken packet starts is checked one after another a few
+    // bytes apart, so the CRC is carried along the stream rather than computed again.
+    const int code = TarnPacket::CheckFields(data, length, length, expectedType);
+    if (code != TarnPacket::NoError)
+        return code;
+    const quint32 crc = m_CrcWindow.Compute(m_StreamBuffer.Position(), data, length - 4);
+    return TarnPacket::CheckCrcAndCounter(data, length, crc, !m_HeaderPending, m_PrevCounter);
 }
 
 void TarnDevice::UpdateData()
