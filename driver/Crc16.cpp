@@ -22,6 +22,31 @@ constexpr std::array<uint16_t, 256> MakeTable()
 
 constexpr std::array<uint16_t, 256> kTable = MakeTable();
 
+// a times b modulo the polynomial, both as polynomials over GF(2) of degree below 16.
+uint16_t Multiply(uint16_t a, uint16_t b)
+{
+    uint16_t product = 0;
+    for (int bit = 15; bit >= 0; --bit) {
+        product = (product & 0x8000) ? uint16_t((product << 1) ^ 0x1021) : uint16_t(product << 1);
+        if (b & (1u << bit))
+            product ^= a;
+    }
+    return product;
+}
+
+// x^(8 bytes) modulo the polynomial: what shifting a register by that many bytes multiplies it by.
+uint16_t PowerOfX(uint32_t bytes)
+{
+    uint16_t result = 1;
+    uint16_t square = 0x100; // x^8
+    for (; bytes > 0; bytes >>= 1) {
+        if (bytes & 1)
+            result = Multiply(result, square);
+        square = Multiply(square, square);
+    }
+    return result;
+}
+
 } // namespace
 
 uint16_t QZDCrc16(uint16_t initial, const void* data, size_t length)
@@ -41,18 +66,14 @@ uint16_t Crc16Window::Compute(const ByteRing& ring, uint32_t length)
         return 0xFFFF;
     const uint64_t position = ring.Position();
     if (length != m_length) {
+        // Shifting by n bytes multiplies by x^(8 n) modulo the polynomial, found in log n steps.
         m_length = length;
-        const std::vector<uint8_t> zeros(length, 0);
-        m_startPart = QZDCrc16(0xFFFF, zeros.data(), length);
-        uint16_t bits[8];
-        for (int bit = 0; bit < 8; ++bit)
-            bits[bit] = QZDCrc16(uint16_t(0x100 << bit), zeros.data(), length);
-        for (int byte = 0; byte < 256; ++byte) {
-            uint16_t share = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (byte & (1 << bit))
-                    share ^= bits[bit];
-            m_leaving[byte] = share;
+        const uint16_t shift = PowerOfX(length);
+        m_startPart = Multiply(0xFFFF, shift);
+        m_leaving[0] = 0;
+        for (int byte = 1; byte < 256; ++byte) {
+            const int low = byte & -byte;
+            m_leaving[byte] = uint16_t(m_leaving[byte ^ low] ^ Multiply(uint16_t(low << 8), shift));
         }
         m_window.assign(length, 0);
         m_position = position + length + 1; // no window yet

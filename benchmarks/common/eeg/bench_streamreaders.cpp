@@ -158,14 +158,14 @@ int main(int argc, char** argv)
            },
            repeated(tarnStart(TarnPacket::DataType, blockLength)));
 
-    // The sync byte and the type of the longest packet, over and over.
+    // The sync byte, the zero and the type of the longest packet, over and over.
     report("Kovrelina",
            [&] {
                auto device = std::make_shared<StartedKovrelina>(&facade);
                device->Begin();
                return [device](const QByteArray& bytes) { device->Receive(bytes); };
            },
-           repeated(QByteArray::fromHex("aaa3")));
+           repeated(QByteArray::fromHex("aa00a3")));
 
     // A packet's sync byte, then never another.
     report("Cognionics",

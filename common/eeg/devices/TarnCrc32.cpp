@@ -29,11 +29,29 @@ quint32 shiftWord(quint32 crc)
     return crc;
 }
 
-quint32 shiftWords(quint32 crc, int count)
+// a times b modulo the polynomial, both as polynomials over GF(2) of degree below 32.
+quint32 multiply(quint32 a, quint32 b)
 {
-    for (int i = 0; i < count; ++i)
-        crc = shiftWord(crc);
-    return crc;
+    quint32 product = 0;
+    for (int bit = 31; bit >= 0; --bit) {
+        product = (product & 0x80000000u) ? (product << 1) ^ Polynomial : product << 1;
+        if (b & (1u << bit))
+            product ^= a;
+    }
+    return product;
+}
+
+// x^(32 words) modulo the polynomial: what shifting a register by that many words multiplies it by.
+quint32 powerOfX(int words)
+{
+    quint32 result = 1;
+    quint32 square = shiftWord(1); // x^32
+    for (; words > 0; words >>= 1) {
+        if (words & 1)
+            result = multiply(result, square);
+        square = multiply(square, square);
+    }
+    return result;
 }
 
 } // namespace
@@ -50,20 +68,17 @@ quint32 TarnCrc32::Compute(const char* data, qsizetype length)
 
 // The register is linear in its start value and in each byte: after n bytes it is the start
 // value shifted n words, XORed with each byte shifted by the words that follow it, one included.
+// Shifting by n words multiplies by x^(32 n) modulo the polynomial, found in log n steps.
 void TarnCrc32Window::Start(qint64 position, const char* data, int length)
 {
     if (length != m_Length) {
         m_Length = length;
-        m_StartPart = shiftWords(0xFFFFFFFFu, length);
-        std::array<quint32, 8> bits{};
-        for (int bit = 0; bit < 8; ++bit)
-            bits[size_t(bit)] = shiftWords(1u << bit, length);
-        for (int byte = 0; byte < 256; ++byte) {
-            quint32 share = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (byte & (1 << bit))
-                    share ^= bits[size_t(bit)];
-            m_Leaving[size_t(byte)] = share;
+        const quint32 shift = powerOfX(length);
+        m_StartPart = multiply(0xFFFFFFFFu, shift);
+        m_Leaving[0] = 0;
+        for (int byte = 1; byte < 256; ++byte) {
+            const int low = byte & -byte;
+            m_Leaving[size_t(byte)] = m_Leaving[size_t(byte ^ low)] ^ multiply(quint32(low), shift);
         }
         m_Window.assign(size_t(length), '\0');
     }
