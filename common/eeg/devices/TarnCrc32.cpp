@@ -6,27 +6,29 @@ namespace {
 
 constexpr quint32 Polynomial = 0x04C11DB7u;
 
-// Register after shifting a nibble n (in the top four bits) through four polynomial steps.
-constexpr std::array<quint32, 16> makeNibbleTable()
+// Each byte of the register shifted out through 32 polynomial steps, one table per byte place:
+// a whole word then takes four look-ups instead of 32 steps.
+constexpr std::array<std::array<quint32, 256>, 4> makeWordTables()
 {
-    std::array<quint32, 16> table{};
-    for (quint32 n = 0; n < 16; ++n) {
-        quint32 crc = n << 28;
-        for (int bit = 0; bit < 4; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ Polynomial : crc << 1;
-        table[n] = crc;
+    std::array<std::array<quint32, 256>, 4> tables{};
+    for (int place = 0; place < 4; ++place) {
+        for (quint32 b = 0; b < 256; ++b) {
+            quint32 crc = b << (8 * place);
+            for (int bit = 0; bit < 32; ++bit)
+                crc = (crc & 0x80000000u) ? (crc << 1) ^ Polynomial : crc << 1;
+            tables[size_t(place)][b] = crc;
+        }
     }
-    return table;
+    return tables;
 }
 
-constexpr std::array<quint32, 16> NibbleTable = makeNibbleTable();
+constexpr std::array<std::array<quint32, 256>, 4> WordTables = makeWordTables();
 
 // The register after a whole byte-word: all 32 bits shifted out through the polynomial.
 quint32 shiftWord(quint32 crc)
 {
-    for (int step = 0; step < 8; ++step)
-        crc = (crc << 4) ^ NibbleTable[crc >> 28];
-    return crc;
+    return WordTables[3][crc >> 24] ^ WordTables[2][(crc >> 16) & 0xFF] ^ WordTables[1][(crc >> 8) & 0xFF]
+        ^ WordTables[0][crc & 0xFF];
 }
 
 // a times b modulo the polynomial, both as polynomials over GF(2) of degree below 32.

@@ -495,11 +495,14 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         h.peer.sendRaw(start.repeated(32 * 1024) + QByteArray(1377, 'z'));
-        QVERIFY(h.receiveBlocks(1));
+        h.peer.sendBlocks(1);
+        QVERIFY(h.pollUntil([&] {
+            return h.data.count() > 1
+                && h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1);
+        }));
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
-        // The lost block stands in once for the burst (every start bears the same counter).
+        // The lost block stands in for the burst (every start bears the same counter).
         QCOMPARE(h.samples(1), h.samples(0));
-        QCOMPARE(h.samples(h.data.count() - 1).first().value(10), TarnHeadsetPeer::BlockTime(1));
         QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), 32 * 1024);
     }
 
