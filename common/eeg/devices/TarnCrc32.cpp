@@ -1,5 +1,6 @@
 #include "common/eeg/devices/TarnCrc32.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -86,10 +87,12 @@ void TarnCrc32Window::Start(qint64 position, const char* data, int length)
     }
     m_Position = position;
     m_Sum = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
         m_Sum = shiftWord(m_Sum ^ static_cast<quint8>(data[i]));
-        m_Window[size_t((position + i) % length)] = data[i];
-    }
+    // Byte p of the stream goes to slot p modulo the length.
+    const int head = int(position % length);
+    std::copy(data, data + length - head, m_Window.begin() + head);
+    std::copy(data + length - head, data + length, m_Window.begin());
 }
 
 quint32 TarnCrc32Window::Compute(qint64 position, const char* data, int length)
@@ -101,12 +104,14 @@ quint32 TarnCrc32Window::Compute(qint64 position, const char* data, int length)
     if (length != m_Length || position < m_Position || position - m_Position > length) {
         Start(position, data, length);
     } else {
-        for (qint64 p = m_Position; p < position; ++p) {
-            const size_t slot = size_t(p % length);
+        size_t slot = size_t(m_Position % length);
+        const char* entering = data + length - (position - m_Position);
+        for (qint64 p = m_Position; p < position; ++p, ++entering) {
             const quint8 leaving = static_cast<quint8>(m_Window[slot]);
-            const char entering = data[p + length - position];
-            m_Sum = shiftWord(m_Sum ^ m_Leaving[leaving] ^ static_cast<quint8>(entering));
-            m_Window[slot] = entering;
+            m_Sum = shiftWord(m_Sum ^ m_Leaving[leaving] ^ static_cast<quint8>(*entering));
+            m_Window[slot] = *entering;
+            if (++slot == size_t(length))
+                slot = 0;
         }
         m_Position = position;
     }
