@@ -120,8 +120,14 @@ int CQZD::ParsePacket(uint16_t* outType, uint8_t* buffer, int* inoutLength)
                 return Parsed;
             }
         }
-        // Junk, a broken header or a wrong CRC: one byte is dropped and the search goes on.
-        ring.Read(nullptr, 1);
+        // Junk, a broken header or a wrong CRC: one byte is dropped and the search goes on, at
+        // once past every following byte that cannot start a magic.
+        uint8_t ahead[256];
+        const uint32_t seen = ring.Peek(1, ahead, sizeof ahead);
+        uint32_t drop = 1;
+        while (drop <= seen && ahead[drop - 1] != uint8_t(kMagic & 0xFF))
+            ++drop;
+        ring.Read(nullptr, drop);
     }
     return NeedMore;
 }
