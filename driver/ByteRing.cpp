@@ -15,6 +15,7 @@ void ByteRing::Reset()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_capacity = 0;
+    m_position += m_used;
     m_used = 0;
     m_write = 0;
 }
@@ -37,9 +38,16 @@ uint32_t ByteRing::Free() const
     return m_capacity - m_used;
 }
 
+uint64_t ByteRing::Position() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_position;
+}
+
 void ByteRing::Clear()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_position += m_used;
     m_used = 0;
     m_write = 0;
 }
@@ -80,6 +88,7 @@ uint32_t ByteRing::Read(void* out, uint32_t n)
         std::memcpy(bytes + first, m_data.get(), n - first);
     }
     m_used -= n;
+    m_position += n;
     return n;
 }
 

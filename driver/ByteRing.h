@@ -26,6 +26,9 @@ public:
     uint32_t Write(const void* data, uint32_t n);
     // Takes the n oldest bytes (fewer if fewer are held); a null target discards them.
     uint32_t Read(void* out, uint32_t n);
+    // Where the oldest held byte lies in all that was ever written: bytes taken or cleared
+    // count, so a position names one byte for the ring's life.
+    uint64_t Position() const;
     // Copies n bytes starting `offset` bytes behind the oldest one, without taking them.
     uint32_t Peek(uint32_t offset, void* out, uint32_t n) const;
 
@@ -39,6 +42,7 @@ private:
     uint32_t m_capacity = 0;
     uint32_t m_used = 0;
     uint32_t m_write = 0;
+    uint64_t m_position = 0;
 };
 
 } // namespace qzd

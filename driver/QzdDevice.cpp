@@ -108,19 +108,26 @@ int CQZD::ParsePacket(uint16_t* outType, uint8_t* buffer, int* inoutLength)
                 *inoutLength = length;
                 return BufferTooSmall;
             }
+            // A run of false starts is checked a few bytes apart: the CRC is carried along the
+            // stream, and the payload copied only once it is right.
             uint8_t crc[2];
-            ring.Peek(kHeaderSize, buffer, length);
             ring.Peek(kHeaderSize + length, crc, 2);
-            const uint16_t computed = QZDCrc16(QZDCrc16(0xFFFF, header, kHeaderSize), buffer, length);
-            if (computed == GetU16(crc)) {
+            if (m_crcWindow.Compute(ring, uint32_t(kHeaderSize + length)) == GetU16(crc)) {
+                ring.Peek(kHeaderSize, buffer, length);
                 *outType = GetU16(header + 2);
                 *inoutLength = length;
                 ring.Read(nullptr, uint32_t(length) + 8);
                 return Parsed;
             }
         }
-        // Junk, a broken header or a wrong CRC: one byte is dropped and the search goes on.
-        ring.Read(nullptr, 1);
+        // Junk, a broken header or a wrong CRC: one byte is dropped and the search goes on, at
+        // once past every following byte that cannot start a magic.
+        uint8_t ahead[256];
+        const uint32_t seen = ring.Peek(1, ahead, sizeof ahead);
+        uint32_t drop = 1;
+        while (drop <= seen && ahead[drop - 1] != uint8_t(kMagic & 0xFF))
+            ++drop;
+        ring.Read(nullptr, drop);
     }
     return NeedMore;
 }

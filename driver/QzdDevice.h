@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Crc16.h"
+
 #include "DeviceDisplay.h"
 #include "QZDKTV.h"
 #include "SampleDecoder.h"
@@ -188,6 +190,7 @@ private:
     ByteRing m_frameRing{kFrameRingBlock};
     // The parser's receive buffer, used by the reader thread only.
     uint8_t m_receive[kMaxPayload] = {};
+    Crc16Window m_crcWindow;
     // Last, so that its thread is ended before the members it reads go.
     DeviceDisplay m_display;
 };

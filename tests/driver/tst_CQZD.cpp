@@ -113,6 +113,10 @@ DRIVER_TEST(parserFindsPacketsInTheStream)
     Bytes badCrc = Frame(22, {7, 0});
     badCrc.back() ^= 0xFF;
     const Bytes tooLong = {0x5A, 0xA5, 22, 0, 0xF9, 0x0F};  // length 4089
+    // What a broken amplifier may send: 256 KiB of packet starts claiming the longest payload.
+    Bytes falseStarts;
+    while (falseStarts.size() < 256 * 1024)
+        falseStarts.insert(falseStarts.end(), {0x5A, 0xA5, 3, 0, 0xF8, 0x0F});
     struct Case { const char* name; std::vector<Bytes> reads; };
     const Case cases[] = {
         {"whole", {reply}},
@@ -122,6 +126,10 @@ DRIVER_TEST(parserFindsPacketsInTheStream)
         {"byteByByte", [&] { std::vector<Bytes> r; for (uint8_t b : reply) r.push_back({b}); return r; }()},
         {"behindBadCrc", {Concat({badCrc, reply})}},
         {"behindLengthOver4088", {Concat({tooLong, Bytes(10, 0), reply})}},
+        // A false start of the reply's own length overlapping it: the reply's CRC is the one
+        // carried along from the false start's.
+        {"overlappingAFalseStartOfItsLength", {Concat({{0x5A, 0xA5, 22, 0, 2, 0}, reply})}},
+        {"behindABurstOfFalseStarts", {Concat({falseStarts, Bytes(CQZD::kMaxPayload + 8, 0), reply})}},
     };
     for (const Case& c : cases) {
         drivertest::Row row(c.name);

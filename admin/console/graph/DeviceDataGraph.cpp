@@ -1,5 +1,7 @@
 #include "DeviceDataGraph.h"
 
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,9 @@ DeviceDataGraph::DeviceDataGraph(QWidget* parent) : OpenGLWidgetBase(parent)
     setRange(-10000, 10000);
     updateScale();
     reserveVertices();
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { update(); });
 }
 
 void DeviceDataGraph::reserveVertices()
@@ -26,21 +31,111 @@ int DeviceDataGraph::capacity() const
     return std::max(0, (m_windowSeconds - m_reservedSeconds) * m_sampleRate);
 }
 
+qint64 DeviceDataGraph::columnKey(qint64 index) const
+{
+    // Slot i lies at left + i * width / slots; a column holds the samples of one whole pixel.
+    // With a pixel or more per slot, or no width yet, every sample is a column of its own.
+    if (m_columnPixels <= 0 || m_columnPixels >= m_columnSlots)
+        return index;
+    return index * m_columnPixels / m_columnSlots;
+}
+
+void DeviceDataGraph::addToColumns(qint64 index)
+{
+    const qint64 key = columnKey(index);
+    if (m_columns.empty() || m_columns.back().key != key) {
+        m_columns.push_back({key, index, index, index, index});
+        return;
+    }
+    Column& column = m_columns.back();
+    column.last = index;
+    const double value = sampleAt(index);
+    if (value > sampleAt(column.highest))
+        column.highest = index;
+    if (value < sampleAt(column.lowest))
+        column.lowest = index;
+}
+
+void DeviceDataGraph::rebuildColumns()
+{
+    m_columns.clear();
+    const qint64 end = m_firstIndex + storedSamples();
+    for (qint64 index = m_firstIndex; index < end; ++index)
+        addToColumns(index);
+}
+
+void DeviceDataGraph::dropOldest(int count)
+{
+    m_deadSamples += size_t(count);
+    m_firstIndex += count;
+    // Erasing only once the dropped part outgrows the window keeps a batch's cost to its size.
+    if (m_deadSamples >= m_samples.size() - m_deadSamples) {
+        m_samples.erase(m_samples.begin(), m_samples.begin() + long(m_deadSamples));
+        m_deadSamples = 0;
+    }
+    while (!m_columns.empty() && m_columns.front().last < m_firstIndex)
+        m_columns.pop_front();
+    if (m_columns.empty() || m_columns.front().first >= m_firstIndex)
+        return;
+    // The oldest column lost part of its samples: it is summed again from what is left.
+    const qint64 last = m_columns.front().last;
+    m_columns.pop_front();
+    std::deque<Column> rest;
+    rest.swap(m_columns);
+    for (qint64 index = m_firstIndex; index <= last; ++index)
+        addToColumns(index);
+    m_columns.insert(m_columns.end(), rest.begin(), rest.end());
+}
+
+void DeviceDataGraph::findExtremes(bool maximum, bool minimum, double& highest, double& lowest)
+{
+    // Each column holds the first of its greatest and of its smallest samples, so the first
+    // column with the greatest holds the first greatest of the window.
+    bool first = true;
+    for (const Column& column : m_columns) {
+        const double high = sampleAt(column.highest);
+        const double low = sampleAt(column.lowest);
+        if (maximum && (first || high > highest)) {
+            highest = high;
+            m_maximumIndex = int(column.highest - m_firstIndex);
+        }
+        if (minimum && (first || low < lowest)) {
+            lowest = low;
+            m_minimumIndex = int(column.lowest - m_firstIndex);
+        }
+        first = false;
+    }
+}
+
+void DeviceDataGraph::scheduleRepaint()
+{
+    if (m_frameTimer.isActive())
+        return;
+    const QScreen* shown = screen();
+    const qreal hz = shown && shown->refreshRate() > 1 ? shown->refreshRate() : 60.0;
+    const qint64 frame = qint64(std::ceil(1000.0 / hz));
+    const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : frame;
+    m_frameTimer.start(int(std::max<qint64>(0, frame - since)));
+}
+
 void DeviceDataGraph::addData(const QVector<double>& samples)
 {
     const int k = samples.size();
+    if (k == 0)
+        return;
     m_totalSamples += k;
+    const qint64 firstNew = m_firstIndex + storedSamples();
     m_samples.insert(m_samples.end(), samples.begin(), samples.end());
+    for (qint64 index = firstNew; index < firstNew + k; ++index)
+        addToColumns(index);
 
     // The window is trimmed here rather than at the next paint, so that a plot that is not
     // painted (covered, minimised) keeps only its window and its extreme indices stay true. The
     // grid moves by what was dropped, as it would have at the paint.
-    const int stored = int(m_samples.size());
+    const int stored = storedSamples();
     const int excess = std::min(stored, std::max(0, stored - capacity()));
     if (excess > 0) {
-        m_samples.erase(m_samples.begin(), m_samples.begin() + excess);
-        const size_t vertexFloats = std::min(m_vertices.size(), size_t(excess) * 2);
-        m_vertices.erase(m_vertices.begin(), m_vertices.begin() + long(vertexFloats));
+        dropOldest(excess);
         m_gridPhase += float(excess) * m_xStep;
     }
 
@@ -49,46 +144,43 @@ void DeviceDataGraph::addData(const QVector<double>& samples)
         m_minimumIndex -= excess;
         double candidateMaximum = m_maximum;
         double candidateMinimum = m_minimum;
-        const int count = int(m_samples.size());
+        const int count = storedSamples();
         const bool searchMaximum = m_maximumIndex < 0;
         const bool searchMinimum = m_minimumIndex < 0;
-        if (searchMaximum && count > 0) {
-            const auto it = std::max_element(m_samples.begin(), m_samples.end());
-            candidateMaximum = *it;
-            m_maximumIndex = int(it - m_samples.begin());
-        }
-        if (searchMinimum && count > 0) {
-            const auto it = std::min_element(m_samples.begin(), m_samples.end());
-            candidateMinimum = *it;
-            m_minimumIndex = int(it - m_samples.begin());
-        }
+        if ((searchMaximum || searchMinimum) && count > 0)
+            findExtremes(searchMaximum, searchMinimum, candidateMaximum, candidateMinimum);
         // Of the new samples only those still in the window count.
         const int fresh = std::min(k, count);
-        const auto freshBegin = m_samples.end() - fresh;
+        const auto end = m_samples.end();
+        const auto freshBegin = end - fresh;
+        const auto windowBegin = m_samples.begin() + long(m_deadSamples);
         if (!searchMaximum && fresh > 0) {
-            const auto it = std::max_element(freshBegin, m_samples.end());
+            const auto it = std::max_element(freshBegin, end);
             if (*it > m_maximum) {
                 candidateMaximum = *it;
-                m_maximumIndex = int(it - m_samples.begin());
+                m_maximumIndex = int(it - windowBegin);
             }
         }
         if (!searchMinimum && fresh > 0) {
-            const auto it = std::min_element(freshBegin, m_samples.end());
+            const auto it = std::min_element(freshBegin, end);
             if (*it < m_minimum) {
                 candidateMinimum = *it;
-                m_minimumIndex = int(it - m_samples.begin());
+                m_minimumIndex = int(it - windowBegin);
             }
         }
         setRange(float(candidateMinimum), float(candidateMaximum));
     }
-    update();
+    scheduleRepaint();
 }
 
 void DeviceDataGraph::clearData()
 {
-    if (m_samples.empty())
+    if (storedSamples() == 0)
         return;
     m_samples.clear();
+    m_deadSamples = 0;
+    m_firstIndex = 0;
+    m_columns.clear();
     m_vertices.clear();
     m_totalSamples = 0;
     m_gridPhase = 0;
@@ -171,6 +263,12 @@ void DeviceDataGraph::updateScale()
 
     const int slotCount = std::max(0, m_sampleRate * m_windowSeconds);
     const float step = slotCount == 0 ? 0.0f : float(w - m_leftMargin - m_rightMargin) / float(slotCount);
+    const int columnPixels = w - m_leftMargin - m_rightMargin;
+    if (columnPixels != m_columnPixels || slotCount != m_columnSlots) {
+        m_columnPixels = columnPixels;
+        m_columnSlots = slotCount;
+        rebuildColumns();
+    }
     if (step == m_xStep && m_xPositions.size() == size_t(slotCount))
         return;
     m_xStep = step;
@@ -200,6 +298,7 @@ float DeviceDataGraph::zeroRow() const
 
 void DeviceDataGraph::paintGL()
 {
+    m_sinceLastPaint.start();
     paintPlot(*this);
 }
 
@@ -328,14 +427,12 @@ void DeviceDataGraph::drawTimeGrid(PlotCanvas& canvas)
 
 void DeviceDataGraph::drawTrace(PlotCanvas& canvas)
 {
-    if (m_samples.empty())
+    const int count = storedSamples();
+    if (count == 0)
         return;
-    const int kept = int(m_vertices.size() / 2);
-    for (int i = 0; i < kept; ++i)
-        m_vertices[size_t(2 * i)] = slotX(i);
-    const int count = int(m_samples.size());
-    for (int i = kept; i < count; ++i) {
-        const double v = m_samples[size_t(i)];
+    m_vertices.clear();
+    const auto append = [this](qint64 index) {
+        const double v = sampleAt(index);
         float row;
         if (v > double(m_maximum))
             row = m_maximumRow;
@@ -343,10 +440,21 @@ void DeviceDataGraph::drawTrace(PlotCanvas& canvas)
             row = m_minimumRow;
         else
             row = rowOf(v);
-        m_vertices.push_back(slotX(i));
+        m_vertices.push_back(slotX(int(index - m_firstIndex)));
         m_vertices.push_back(row);
+    };
+    for (const Column& column : m_columns) {
+        // The column's samples that the eye can tell apart, in the order they came.
+        qint64 picked[4] = {column.first, std::min(column.lowest, column.highest),
+                            std::max(column.lowest, column.highest), column.last};
+        qint64 previous = -1;
+        for (qint64 index : picked) {
+            if (index != previous)
+                append(index);
+            previous = index;
+        }
     }
-    canvas.drawHeightColouredLines(m_vertices.data(), count, GL_LINE_STRIP, 1);
+    canvas.drawHeightColouredLines(m_vertices.data(), int(m_vertices.size() / 2), GL_LINE_STRIP, 1);
 
     const float x = slotX(count - 1);
     const float mark[4] = {x, m_maximumRow, x, m_minimumRow};

@@ -2,21 +2,26 @@
 
 #include "OpenGLWidgetBase.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
+#include <deque>
 #include <vector>
 
 // One scrolling plot of one EEG channel: keeps the samples of a time window and draws them as a
 // height-coloured line strip in a frame with a zero line, value lines, a scrolling time grid, a
-// mark at the newest sample and labels. Owned by its frame in the graph window.
+// mark at the newest sample and labels. Owned by its frame in the graph window. A pixel column
+// shows no more than its lowest and highest sample, so the trace is drawn from a per-column
+// summary kept as samples arrive, and the plot repaints at most once per screen frame.
 class DeviceDataGraph : public OpenGLWidgetBase
 {
 public:
     explicit DeviceDataGraph(QWidget* parent = nullptr);
 
     // Appends samples (dropping what falls out of the window), follows them with the range when
-    // auto-range is on, and asks for a repaint.
+    // auto-range is on, and asks for a repaint at the next screen frame when any came.
     void addData(const QVector<double>& samples);
     void clearData();
     void setAutoRange(bool on) { m_autoRange = on; }
@@ -34,8 +39,10 @@ public:
     // Draws the current picture; paintGL hands it the widget itself.
     void paintPlot(PlotCanvas& canvas);
 
-    int storedSamples() const { return int(m_samples.size()); }
-    const std::vector<double>& samples() const { return m_samples; }
+    int storedSamples() const { return int(m_samples.size() - m_deadSamples); }
+    std::vector<double> samples() const { return {m_samples.begin() + long(m_deadSamples), m_samples.end()}; }
+    // Whether a repaint waits for the next screen frame.
+    bool repaintPending() const { return m_frameTimer.isActive(); }
     qint64 totalSamples() const { return m_totalSamples; }
     int maximumIndex() const { return m_maximumIndex; }
     int minimumIndex() const { return m_minimumIndex; }
@@ -49,7 +56,26 @@ protected:
     void paintGL() override;
 
 private:
+    // The samples of one pixel column, by index among all received since the last clear: the
+    // first, the last and the first lowest and highest. Drawn in their order, they are all that
+    // a line through every sample of the column shows.
+    struct Column
+    {
+        qint64 key = 0;
+        qint64 first = 0;
+        qint64 last = 0;
+        qint64 lowest = 0;
+        qint64 highest = 0;
+    };
+
     int capacity() const;
+    double sampleAt(qint64 index) const { return m_samples[size_t(index - m_firstIndex) + m_deadSamples]; }
+    qint64 columnKey(qint64 index) const;
+    void addToColumns(qint64 index);
+    void rebuildColumns();
+    void dropOldest(int count);
+    void findExtremes(bool maximum, bool minimum, double& highest, double& lowest);
+    void scheduleRepaint();
     float rowOf(double value) const;
     float zeroRow() const;
     float slotX(int i) const;
@@ -77,7 +103,16 @@ private:
     int m_minimumIndex = -1;
     float m_maximumRow = 0;
     float m_minimumRow = 0;
+    // The window's samples follow m_deadSamples dropped ones, which are erased in bulk now and then.
     std::vector<double> m_samples;
+    size_t m_deadSamples = 0;
+    qint64 m_firstIndex = 0; // index of the oldest stored sample among all received
+    std::deque<Column> m_columns;
+    // The columns' width in pixels and the window's slots they were made for.
+    int m_columnPixels = -1;
+    int m_columnSlots = -1;
+    QTimer m_frameTimer;
+    QElapsedTimer m_sinceLastPaint;
     std::vector<float> m_xPositions;
     float m_xStep = 0;
     float m_yScale = 0;

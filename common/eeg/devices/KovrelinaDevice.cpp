@@ -200,14 +200,14 @@ void KovrelinaDevice::Receive(const QByteArray& chunk)
                 break;
             const int length = PacketLength(m_StreamBuffer.Data());
             if (length == 0) {
-                qDebug() << "Unknown packet";
+                qDebug("Unknown packet");
                 m_StreamBuffer.Consume(1);
                 continue;
             }
             if (m_StreamBuffer.Size() < length)
                 break;
             if (Checksum(m_StreamBuffer.Data(), length - 1) != m_StreamBuffer.At(length - 1)) {
-                qDebug() << "Bad checksum";
+                qDebug("Bad checksum");
                 m_StreamBuffer.Consume(1);
                 continue;
             }

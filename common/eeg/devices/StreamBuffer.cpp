@@ -13,6 +13,7 @@ void StreamBuffer::Append(const QByteArray& bytes)
 
 void StreamBuffer::Clear()
 {
+    m_Position += Size();
     m_Bytes.clear();
     m_Offset = 0;
 }
@@ -24,7 +25,9 @@ QByteArray StreamBuffer::Front(int count) const
 
 void StreamBuffer::Consume(int count)
 {
-    m_Offset += std::clamp(count, 0, Size());
+    count = std::clamp(count, 0, Size());
+    m_Offset += count;
+    m_Position += count;
     if (m_Offset == m_Bytes.size())
         Clear();
 }
@@ -35,9 +38,13 @@ int StreamBuffer::DropBefore(const QByteArray& marker, int keep)
     if (Size() <= keep)
         return 0;
     const int lastStart = m_Bytes.size() - keep; // dropping stops here at the latest
-    int found = marker.isEmpty() ? m_Offset : m_Bytes.indexOf(marker, m_Offset);
-    if (found < 0 || found > lastStart)
-        found = lastStart;
+    // Only where a marker could still start is searched, so that no byte that stays is searched
+    // again at the next call, however small the pieces the stream comes in.
+    const char* begin = m_Bytes.constData() + m_Offset;
+    const char* end = m_Bytes.constData() + std::min(m_Bytes.size(), lastStart + marker.size());
+    const char* at = std::search(begin, end, marker.constBegin(), marker.constEnd());
+    int found = at == end ? lastStart : int(at - m_Bytes.constData());
+    found = std::min(found, lastStart);
     const int dropped = found - m_Offset;
     Consume(dropped);
     return dropped;

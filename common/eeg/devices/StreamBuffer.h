@@ -14,6 +14,9 @@ public:
     const char* Data() const { return m_Bytes.constData() + m_Offset; }
     int Size() const { return m_Bytes.size() - m_Offset; }
     bool IsEmpty() const { return Size() == 0; }
+    // Where the first unconsumed byte lies in the whole stream: every byte consumed or cleared
+    // so far counts, so a position names one byte for the buffer's life.
+    qint64 Position() const { return m_Position; }
     // The unconsumed byte at `index`, which the caller has checked against Size().
     quint8 At(int index) const { return static_cast<quint8>(Data()[index]); }
 
@@ -28,4 +31,5 @@ public:
 private:
     QByteArray m_Bytes;
     int m_Offset = 0;
+    qint64 m_Position = 0;
 };

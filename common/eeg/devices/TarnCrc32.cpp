@@ -1,25 +1,61 @@
 #include "common/eeg/devices/TarnCrc32.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 constexpr quint32 Polynomial = 0x04C11DB7u;
 
-// Register after shifting a nibble n (in the top four bits) through four polynomial steps.
-constexpr std::array<quint32, 16> makeNibbleTable()
+// Each byte of the register shifted out through 32 polynomial steps, one table per byte place:
+// a whole word then takes four look-ups instead of 32 steps.
+constexpr std::array<std::array<quint32, 256>, 4> makeWordTables()
 {
-    std::array<quint32, 16> table{};
-    for (quint32 n = 0; n < 16; ++n) {
-        quint32 crc = n << 28;
-        for (int bit = 0; bit < 4; ++bit)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ Polynomial : crc << 1;
-        table[n] = crc;
+    std::array<std::array<quint32, 256>, 4> tables{};
+    for (int place = 0; place < 4; ++place) {
+        for (quint32 b = 0; b < 256; ++b) {
+            quint32 crc = b << (8 * place);
+            for (int bit = 0; bit < 32; ++bit)
+                crc = (crc & 0x80000000u) ? (crc << 1) ^ Polynomial : crc << 1;
+            tables[size_t(place)][b] = crc;
+        }
     }
-    return table;
+    return tables;
 }
 
-constexpr std::array<quint32, 16> NibbleTable = makeNibbleTable();
+constexpr std::array<std::array<quint32, 256>, 4> WordTables = makeWordTables();
+
+// The register after a whole byte-word: all 32 bits shifted out through the polynomial.
+quint32 shiftWord(quint32 crc)
+{
+    return WordTables[3][crc >> 24] ^ WordTables[2][(crc >> 16) & 0xFF] ^ WordTables[1][(crc >> 8) & 0xFF]
+        ^ WordTables[0][crc & 0xFF];
+}
+
+// a times b modulo the polynomial, both as polynomials over GF(2) of degree below 32.
+quint32 multiply(quint32 a, quint32 b)
+{
+    quint32 product = 0;
+    for (int bit = 31; bit >= 0; --bit) {
+        product = (product & 0x80000000u) ? (product << 1) ^ Polynomial : product << 1;
+        if (b & (1u << bit))
+            product ^= a;
+    }
+    return product;
+}
+
+// x^(32 words) modulo the polynomial: what shifting a register by that many words multiplies it by.
+quint32 powerOfX(int words)
+{
+    quint32 result = 1;
+    quint32 square = shiftWord(1); // x^32
+    for (; words > 0; words >>= 1) {
+        if (words & 1)
+            result = multiply(result, square);
+        square = multiply(square, square);
+    }
+    return result;
+}
 
 } // namespace
 
@@ -27,10 +63,57 @@ quint32 TarnCrc32::Compute(const char* data, qsizetype length)
 {
     quint32 crc = 0xFFFFFFFFu;
     for (qsizetype i = 0; i < length; ++i) {
-        crc ^= static_cast<quint8>(data[i]);
         // The byte is a whole 32-bit word to the headset, so all 32 bits are shifted out.
-        for (int step = 0; step < 8; ++step)
-            crc = (crc << 4) ^ NibbleTable[crc >> 28];
+        crc = shiftWord(crc ^ static_cast<quint8>(data[i]));
     }
     return crc;
+}
+
+// The register is linear in its start value and in each byte: after n bytes it is the start
+// value shifted n words, XORed with each byte shifted by the words that follow it, one included.
+// Shifting by n words multiplies by x^(32 n) modulo the polynomial, found in log n steps.
+void TarnCrc32Window::Start(qint64 position, const char* data, int length)
+{
+    if (length != m_Length) {
+        m_Length = length;
+        const quint32 shift = powerOfX(length);
+        m_StartPart = multiply(0xFFFFFFFFu, shift);
+        m_Leaving[0] = 0;
+        for (int byte = 1; byte < 256; ++byte) {
+            const int low = byte & -byte;
+            m_Leaving[size_t(byte)] = m_Leaving[size_t(byte ^ low)] ^ multiply(quint32(low), shift);
+        }
+        m_Window.assign(size_t(length), '\0');
+    }
+    m_Position = position;
+    m_Sum = 0;
+    for (int i = 0; i < length; ++i)
+        m_Sum = shiftWord(m_Sum ^ static_cast<quint8>(data[i]));
+    // Byte p of the stream goes to slot p modulo the length.
+    const int head = int(position % length);
+    std::copy(data, data + length - head, m_Window.begin() + head);
+    std::copy(data + length - head, data + length, m_Window.begin());
+}
+
+quint32 TarnCrc32Window::Compute(qint64 position, const char* data, int length)
+{
+    if (length <= 0)
+        return 0xFFFFFFFFu;
+    // Carried forward only over less than a window; a longer step costs no more when started
+    // afresh, and a step back cannot be carried.
+    if (length != m_Length || position < m_Position || position - m_Position > length) {
+        Start(position, data, length);
+    } else {
+        size_t slot = size_t(m_Position % length);
+        const char* entering = data + length - (position - m_Position);
+        for (qint64 p = m_Position; p < position; ++p, ++entering) {
+            const quint8 leaving = static_cast<quint8>(m_Window[slot]);
+            m_Sum = shiftWord(m_Sum ^ m_Leaving[leaving] ^ static_cast<quint8>(*entering));
+            m_Window[slot] = *entering;
+            if (++slot == size_t(length))
+                slot = 0;
+        }
+        m_Position = position;
+    }
+    return m_Sum ^ m_StartPart;
 }

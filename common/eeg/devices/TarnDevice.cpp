@@ -185,7 +185,15 @@ void TarnDevice::UpdateBatteryStatus()
 
 int TarnDevice::CheckPacket(const char* data, int length, const int& expectedType)
 {
-    return TarnPacket::CheckFrame(data, length, length, expectedType, !m_HeaderPending, m_PrevCounter);
+    if (data != m_StreamBuffer.Data())
+        return TarnPacket::CheckFrame(data, length, length, expectedType, !m_HeaderPending, m_PrevCounter);
+    // The buffer's front: a run of broken packet starts is checked one after another a few
+    // bytes apart, so the CRC is carried along the stream rather than computed again.
+    const int code = TarnPacket::CheckFields(data, length, length, expectedType);
+    if (code != TarnPacket::NoError)
+        return code;
+    const quint32 crc = m_CrcWindow.Compute(m_StreamBuffer.Position(), data, length - 4);
+    return TarnPacket::CheckCrcAndCounter(data, length, crc, !m_HeaderPending, m_PrevCounter);
 }
 
 void TarnDevice::UpdateData()
@@ -224,7 +232,9 @@ void TarnDevice::ProcessData()
         m_HeaderPending = true;
         const int packetLength = m_HeaderSize + TarnPacket::Overhead;
         while (m_StreamBuffer.Size() >= packetLength) {
-            qDebug() << m_Variant.headerLog;
+            // printf-style lines: a burst of broken packets logs one line each, and a stream
+            // of QDebug costs more than the check itself.
+            qDebug("%s", m_Variant.headerLog);
             const int code = CheckPacket(m_StreamBuffer.Data(), packetLength, TarnPacket::HeaderType);
             if (code == TarnPacket::NoError) {
                 m_Header = QByteArray(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_HeaderSize);
@@ -232,9 +242,8 @@ void TarnDevice::ProcessData()
                 break;
             }
             const int skipped = m_StreamBuffer.Resynchronise(packetLength);
-            qDebug().nospace() << "header validation failed! code:" << code << " (" << TarnPacket::CodeName(code)
-                               << "), skiped " << skipped
-                               << (m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID" : " bytes");
+            qDebug("header validation failed! code:%d (%s), skiped %d%s", code, TarnPacket::CodeName(code), skipped,
+                   m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID" : " bytes");
         }
         if (m_Header.size() < m_HeaderSize)
             return;
@@ -271,10 +280,9 @@ void TarnDevice::ProcessData()
 
 void TarnDevice::LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter)
 {
-    qDebug().nospace() << "data validation failed! code:" << code << " (" << TarnPacket::CodeName(code)
-                       << "), skiped " << skipped
-                       << (m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID, counter: " : " bytes, counter: ")
-                       << counter << " prevCounter: " << prevCounter;
+    qDebug("data validation failed! code:%d (%s), skiped %d%s%d prevCounter: %d", code, TarnPacket::CodeName(code),
+           skipped, m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID, counter: " : " bytes, counter: ",
+           int(counter), int(prevCounter));
 }
 
 void TarnDevice::ParseBlock(const char* block, const int& length)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/devices/TarnCrc32.h"
 #include "common/eeg/devices/TarnStreamBuffer.h"
 #include "common/eeg/devices/TarnVariant.h"
 #include "common/platform/BackgroundFileSync.h"
@@ -80,6 +81,7 @@ private:
     int m_HeaderSize = 0;
     QTcpSocket m_Socket;
     TarnStreamBuffer m_StreamBuffer;
+    TarnCrc32Window m_CrcWindow;
     QByteArray m_LastBlock;
     QByteArray m_TimeSync;
     QByteArray m_Header;

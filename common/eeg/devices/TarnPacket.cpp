@@ -7,6 +7,14 @@
 int TarnPacket::CheckFrame(const char* data, qsizetype available, int length, int expectedType,
                            bool compareCounter, quint8 prevCounter)
 {
+    const int code = CheckFields(data, available, length, expectedType);
+    if (code != NoError)
+        return code;
+    return CheckCrcAndCounter(data, length, TarnCrc32::Compute(data, length - 4), compareCounter, prevCounter);
+}
+
+int TarnPacket::CheckFields(const char* data, qsizetype available, int length, int expectedType)
+{
     if (!StartsWithMagic(data, available))
         return ErrorId;
     if (length < Overhead || length > available || length > 0xFFFF
@@ -14,8 +22,13 @@ int TarnPacket::CheckFrame(const char* data, qsizetype available, int length, in
         return ErrorLength;
     if (static_cast<quint8>(data[TypeOffset]) != expectedType)
         return ErrorType;
-    const quint32 sent = qFromLittleEndian<quint32>(data + length - 4);
-    if (TarnCrc32::Compute(data, length - 4) != sent)
+    return NoError;
+}
+
+int TarnPacket::CheckCrcAndCounter(const char* data, int length, quint32 crc, bool compareCounter,
+                                   quint8 prevCounter)
+{
+    if (crc != qFromLittleEndian<quint32>(data + length - 4))
         return ErrorCrc32;
     if (compareCounter && static_cast<quint8>(data[CounterOffset]) != static_cast<quint8>(prevCounter + 1))
         return ErrorCounter;

@@ -31,6 +31,11 @@ public:
     // with prevCounter + 1 only when compareCounter is set.
     static int CheckFrame(const char* data, qsizetype available, int length, int expectedType,
                           bool compareCounter, quint8 prevCounter);
+    // The checks that need no CRC, in the same order: magic, length field, type.
+    static int CheckFields(const char* data, qsizetype available, int length, int expectedType);
+    // The checks after them, with `crc` the CRC of bytes 0 .. length - 5: the CRC, the counter.
+    static int CheckCrcAndCounter(const char* data, int length, quint32 crc, bool compareCounter,
+                                  quint8 prevCounter);
 
     // True when the bytes start with the magic (fewer than four bytes never do).
     static bool StartsWithMagic(const char* data, qsizetype available);

@@ -1,6 +1,6 @@
 // The live EEG graph's cost: the band-pass filter bank in ns per channel-sample for each order
 // (eight channels, 100-sample blocks), and, on a display with OpenGL (e.g.
-// xvfb-run -s "-screen 0 1920x1200x24"), the time to add a 10 ms batch to eight 20 s plots at
+// LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24"), the time to add a 10 ms batch to eight 20 s plots at
 // 1000 Hz and to paint them, p50 and p99. Build it in a Release folder for figures that mean
 // something.
 
@@ -12,6 +12,7 @@
 #include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,21 @@ void benchFilters()
     }
 }
 
+// Counts its paints, so that a frame is timed until every plot has drawn.
+class CountedGraph : public DeviceDataGraph
+{
+public:
+    using DeviceDataGraph::DeviceDataGraph;
+    int paints = 0;
+
+protected:
+    void paintGL() override
+    {
+        DeviceDataGraph::paintGL();
+        ++paints;
+    }
+};
+
 void benchPlots()
 {
     const bool display = QGuiApplication::platformName() != QLatin1String("offscreen") && QOpenGLContext().create();
@@ -62,9 +78,9 @@ void benchPlots()
     auto* layout = new QVBoxLayout(&window);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    std::vector<DeviceDataGraph*> graphs;
+    std::vector<CountedGraph*> graphs;
     for (int j = 0; j < 8; ++j) {
-        auto* g = new DeviceDataGraph(&window);
+        auto* g = new CountedGraph(&window);
         g->setAutoRange(true);
         g->setSampleRate(1000);
         g->setSeconds(20);
@@ -76,7 +92,12 @@ void benchPlots()
     }
     window.resize(1523, 1000);
     if (display) {
+        // Until the window is exposed a repaint draws nothing, and its time would mean nothing.
         window.show();
+        QElapsedTimer exposure;
+        exposure.start();
+        while (!window.windowHandle()->isExposed() && exposure.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents();
     }
     int index = 0;
@@ -91,7 +112,7 @@ void benchPlots()
     // A full window first: the plots then scroll, as they do after 20 s.
     for (int b = 0; b < 2000; ++b) {
         const QVector<double> batch = nextBatch();
-        for (DeviceDataGraph* g : graphs)
+        for (CountedGraph* g : graphs)
             g->addData(batch);
     }
     std::vector<double> adds;
@@ -100,12 +121,20 @@ void benchPlots()
         const QVector<double> batch = nextBatch();
         QElapsedTimer timer;
         timer.start();
-        for (DeviceDataGraph* g : graphs)
+        for (CountedGraph* g : graphs)
             g->addData(batch);
         adds.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (display) {
             timer.restart();
+            for (CountedGraph* g : graphs)
+                g->paints = 0;
             window.repaint();
+            // A plot whose paint the window left for the event loop still counts in this frame.
+            const auto allPainted = [&] {
+                return std::all_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->paints > 0; });
+            };
+            while (!allPainted() && timer.elapsed() < 2000)
+                QCoreApplication::processEvents();
             paints.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
     }

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -48,6 +49,9 @@ private slots:
     void unpaintedPlotKeepsOnlyItsWindowAndThePictureOfAPaintedOne();
     void windowShorterThanItsDivisionsPaints();
     void clearDataOnAnEmptyPlotKeepsTheGrid();
+    void crowdedColumnsShowWhatEverySampleWouldShow_data();
+    void crowdedColumnsShowWhatEverySampleWouldShow();
+    void repaintWaitsForSamplesAndTheNextFrame();
 };
 
 void tst_DeviceDataGraph::autoRangeFollowsANewMaximum()
@@ -397,3 +401,83 @@ void tst_DeviceDataGraph::clearDataOnAnEmptyPlotKeepsTheGrid()
 
 QTEST_MAIN(tst_DeviceDataGraph)
 #include "tst_DeviceDataGraph.moc"
+
+void tst_DeviceDataGraph::crowdedColumnsShowWhatEverySampleWouldShow_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("batches");
+    // 740 pixels: 300 slots draw every sample; 20 000 slots fill 27 a column, first filling
+    // then scrolling (the oldest column then loses part of its samples).
+    QTest::newRow("fewer slots than columns") << 10 << 50;
+    QTest::newRow("crowded, filling") << 1000 << 1500;
+    QTest::newRow("crowded, scrolling") << 1000 << 2603;
+}
+
+// The drawn trace is the full-resolution line with samples left out inside each pixel column:
+// every column keeps its highest and lowest sample, the samples stay in their order and keep
+// their place, and no column draws more than four.
+void tst_DeviceDataGraph::crowdedColumnsShowWhatEverySampleWouldShow()
+{
+    QFETCH(int, rate);
+    QFETCH(int, batches);
+    auto graph = makeGraph(rate, 20);
+    graph->setRange(-100, 100);
+    QRandomGenerator generator(7);
+    for (int b = 0; b < batches; ++b) {
+        QVector<double> samples(10);
+        for (double& v : samples)
+            v = generator.bounded(240.0) - 120; // some beyond the range, drawn on its edges
+        graph->addData(samples);
+    }
+    RecordingCanvas canvas;
+    graph->paintPlot(canvas);
+    const RecordingCanvas::Lines* trace = canvas.trace();
+    QVERIFY(trace);
+
+    // The full-resolution drawing, as the plot drew it before it summed columns.
+    const std::vector<double> samples = graph->samples();
+    const int slotCount = rate * 20;
+    const float step = 740.0f / float(slotCount);
+    const qint64 firstIndex = graph->totalSamples() - qint64(samples.size());
+    const auto rowOf = [](double v) { return v > 100 ? 30.0f : v < -100 ? 150.0f : 30.0f + (100.0f - float(v)) * (120.0f / 200.0f); };
+    const auto columnOf = [&](size_t i) { return slotCount <= 740 ? qint64(i) : (firstIndex + qint64(i)) * 740 / slotCount; };
+
+    std::map<qint64, std::pair<float, float>> fullRows; // column: lowest and highest row
+    std::map<qint64, std::pair<float, float>> drawnRows;
+    std::map<qint64, int> drawnCount;
+    size_t at = 0; // the next full-resolution vertex a drawn one may be
+    for (int v = 0; v < trace->count(); ++v) {
+        while (at < samples.size() && !(trace->x(v) == 50.0f + float(at) * step && trace->y(v) == rowOf(samples[at])))
+            ++at;
+        QVERIFY2(at < samples.size(), qPrintable(QString("drawn vertex %1 is no sample in order").arg(v)));
+        const qint64 column = columnOf(at);
+        auto& rows = drawnRows.emplace(column, std::make_pair(trace->y(v), trace->y(v))).first->second;
+        rows = {std::min(rows.first, trace->y(v)), std::max(rows.second, trace->y(v))};
+        ++drawnCount[column];
+        ++at;
+    }
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float row = rowOf(samples[i]);
+        auto& rows = fullRows.emplace(columnOf(i), std::make_pair(row, row)).first->second;
+        rows = {std::min(rows.first, row), std::max(rows.second, row)};
+    }
+    QCOMPARE(drawnRows, fullRows);
+    for (const auto& column : drawnCount)
+        QVERIFY(column.second <= 4);
+    if (slotCount <= 740)
+        QCOMPARE(trace->count(), int(samples.size()));
+    // The newest sample is drawn and marked.
+    QCOMPARE(trace->x(trace->count() - 1), 50.0f + float(samples.size() - 1) * step);
+}
+
+void tst_DeviceDataGraph::repaintWaitsForSamplesAndTheNextFrame()
+{
+    auto graph = makeGraph(100, 10);
+    graph->addData({});
+    QVERIFY(!graph->repaintPending());
+    graph->addData(block(10, 1));
+    QVERIFY(graph->repaintPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!graph->repaintPending(), 1000);
+    graph->addData(block(10, 2));
+    QVERIFY(graph->repaintPending());
+}

@@ -355,6 +355,8 @@ private slots:
         QTest::newRow("lone sync bytes") << QByteArray(QByteArray(5, char(0xFF)) + packets(1, 1)) << 1 << 1;
         // Bytes after a packet up to the next sync byte are not read.
         QTest::newRow("run longer than a packet") << QByteArray(packet + QByteArray(5000, 'x') + packets(1, 2)) << 3 << 2;
+        // A wrong device: a megabyte without a sync byte, in one piece.
+        QTest::newRow("long run without sync") << QByteArray(packet + QByteArray(1 << 20, 'x') + packets(1, 2)) << 3 << 2;
     }
 
     void damagedPartsAreDropped()

@@ -206,6 +206,10 @@ private slots:
         QTest::newRow("logged kinds between") << QList<QByteArray>{
             SerialHeadsetPeer::KovrelinaPacket(0x10, QByteArray(9, 't')) + packet
             + SerialHeadsetPeer::KovrelinaPacket(0xB0, QByteArray(25, 'r')) + next} << 3 << 0 << 0;
+        // A broken headset: 4096 starts of the longest packet, three bytes apart, none whole.
+        QTest::newRow("burst of false starts")
+            << QList<QByteArray>{QByteArray::fromHex("aa00a3").repeated(4096) + QByteArray(117, 'g') + next} << 1 << 0
+            << 4096;
     }
 
     void streamFaultsAreHandled()

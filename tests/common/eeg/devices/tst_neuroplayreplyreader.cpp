@@ -38,6 +38,19 @@ private slots:
             << QList<QByteArray>{"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n"} << QList<Status>{Status::Rejected}
             << QByteArray();
         QTest::newRow("body short") << QList<QByteArray>{head + "abc"} << QList<Status>{Status::Incomplete} << QByteArray();
+        {
+            // A wrong peer: a megabyte of head in 4 KiB pieces, every line nearly ending it.
+            QList<QByteArray> pieces;
+            QList<Status> states;
+            const QByteArray nearEnd = QByteArray("Content-Length: 5\r\n\r").repeated(4096 / 20);
+            for (int i = 0; i < 256; ++i) {
+                pieces << nearEnd;
+                states << Status::Incomplete;
+            }
+            pieces << "\nabcde";
+            states << Status::Complete;
+            QTest::newRow("long head of false ends") << pieces << states << QByteArray("abcde");
+        }
     }
 
     void framesByHeadAndLength()

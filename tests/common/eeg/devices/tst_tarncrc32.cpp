@@ -2,6 +2,7 @@
 #include "support/TarnHeadsetPeer.h"
 
 #include <QRandomGenerator>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestTarnCrc32 : public QObject
@@ -41,6 +42,28 @@ private slots:
     {
         const QByteArray bytes("123456789");
         QVERIFY(TarnCrc32::Compute(bytes.constData(), bytes.size()) != 0xCBF43926u);
+    }
+
+    // Carried along a stream in steps of every kind, the window's CRC is the CRC computed afresh.
+    void windowCarriedAlongEqualsComputed()
+    {
+        QRandomGenerator random(55);
+        QByteArray stream(20000, '\0');
+        for (char& c : stream)
+            c = char(random.bounded(256));
+        TarnCrc32Window window;
+        qint64 position = 0;
+        int length = 300;
+        const int steps[] = {0, 1, 7, 299, 300, 301, 5000};
+        for (int round = 0; round < 60; ++round) {
+            position += steps[round % 7];
+            if (round == 30)
+                length = 777; // another packet length starts afresh
+            if (position + length > stream.size())
+                position = round; // and so does a step back
+            QCOMPARE(window.Compute(position, stream.constData() + position, length),
+                     TarnCrc32::Compute(stream.constData() + position, length));
+        }
     }
 };
 

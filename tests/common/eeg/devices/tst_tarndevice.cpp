@@ -483,6 +483,29 @@ private slots:
 
     // Random bytes, false magics, packets of every wrong length and cut packets: the device
     // survives them (under the sanitizers) and decodes the good packets that follow.
+    // A broken headset: packet starts of the right type and length a few bytes apart, each
+    // checked and skipped in time linear in their bytes; the block after them is decoded.
+    void falseStartsBeforeABlockAreSkipped()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        QByteArray start = TarnHeadsetPeer::Frame(2, 9, TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 1)).left(8);
+        QElapsedTimer timer;
+        timer.start();
+        h.peer.sendRaw(start.repeated(32 * 1024) + QByteArray(1377, 'z'));
+        h.peer.sendBlocks(1);
+        QVERIFY(h.pollUntil([&] {
+            return h.data.count() > 1
+                && h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1);
+        }));
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+        // The lost block stands in for the burst (every start bears the same counter).
+        QCOMPARE(h.samples(1), h.samples(0));
+        QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), 32 * 1024);
+    }
+
     void malformedInputIsSurvived()
     {
         TempWorkDir dir;
