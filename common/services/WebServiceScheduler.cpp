@@ -233,7 +233,7 @@ void WebServiceScheduler::onTimeObserve()
             }
             connectionLost = true;
         } else {
-            reportEnded = true;
+            reportEnded = ended.kind != WebService::JobNone;
             if (otherFailed) {
                 RemoveAll(&m_Jobs, WebService::JobConnectionCheckAfterFailure);
                 RemoveAll(&m_Jobs, WebService::JobConnectionCheck);
