@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Receive buffer of one curl handle: the reply bytes, always followed by a NUL byte.
-// Owned by WebService, filled by its write callback and freed after each reply.
+// Owned by a WebServiceTransport, filled by its write callback and freed after each reply.
 struct ReplyBuffer
 {
     char* m_Data = nullptr;

@@ -24,7 +24,8 @@ bool IsWebUrl(const QUrl& url)
 
 } // namespace
 
-WebServiceAccount::WebServiceAccount(WebServiceSession& session, std::function<void(const QByteArray&)> publishAuthorization)
+WebServiceAccount::WebServiceAccount(WebServiceSession& session,
+                                     std::function<void(const QByteArray&)> publishAuthorization)
     : m_Session(session)
     , m_Transport(session.transport)
     , m_Logger(session.logger)
@@ -55,12 +56,8 @@ bool WebServiceAccount::Login(QString login, QString password)
     m_Session.loggedIn = false;
 
     const QByteArray url = (m_Session.host + QStringLiteral("/api/login/")).toUtf8();
-    m_Transport.SetUrl(url);
     const QByteArray body = "username=" + m_Transport.Escape(login) + "&password=" + m_Transport.Escape(password);
-    m_Transport.SetFormBody(body);
-    m_Transport.SetLowSpeedLimits();
-
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginPost(url, body, m_Session.owner);
     // Neither the password nor any encoding of it is logged.
     const QByteArray logged = "username(censored!!!)=" + login.toUtf8().toBase64() + "&password(censored!!!)=";
     WS_INFO("[%08X] WebService.Логин: POST на хост '%s', параметры '%s'\n", m_Transport.RequestId(), url.constData(),
@@ -106,10 +103,7 @@ bool WebServiceAccount::GetUserInfo()
     WS_REQUIRE_LOGIN("Юзер инфо");
     QMutexLocker lock(&m_Session.mutex);
     const QByteArray url = (m_Session.host + QStringLiteral("/api/get_user_info/")).toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetFormBody(QByteArray());
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginPost(url, QByteArray(), m_Session.owner);
     WS_INFO("[%08X] WebService.Юзер инфо: POST на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
@@ -164,10 +158,7 @@ bool WebServiceAccount::GetContacts(QList<ContactInfo>* out)
     QMutexLocker lock(&m_Session.mutex);
     out->clear();
     const QByteArray url = (m_Session.host + QStringLiteral("/api/contact/")).toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginGet(url, m_Session.owner);
     WS_INFO("[%08X] WebService.Список контактов: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
@@ -273,10 +264,7 @@ bool WebServiceAccount::GetChats(QList<ContactInfo>* out, qint64 chatId)
     if (chatId != 0)
         path += QString::number(chatId) + QLatin1Char('/');
     const QByteArray url = path.toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginGet(url, m_Session.owner);
     WS_INFO("[%08X] WebService.Список чатов: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;

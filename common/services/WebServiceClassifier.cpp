@@ -198,7 +198,8 @@ bool WebServiceClassifier::UploadCalibration(const CalibrationUploadRequest& req
     m_Transport.ClearForm();
     m_Transport.FreeReply();
     if (r != WebService::ResultOk) {
-        WS_WARNING("[%08X] WebService.Отправка калибровки: калибровка не отправлена (код %i)\n", m_Transport.RequestId(), r);
+        WS_WARNING("[%08X] WebService.Отправка калибровки: калибровка не отправлена (код %i)\n",
+                   m_Transport.RequestId(), r);
         // A lost connection puts the upload back behind a connection check, as for every job;
         // a refusal by the server is final.
         if (r == WebService::ResultCurlError || r == WebService::ResultNoReply)

@@ -76,15 +76,12 @@ bool WebServiceEvents::SendEventNow(qint64 userId, int code, QByteArray extraJso
     }
     QMutexLocker lock(&m_Session.mutex);
     const QByteArray url = (m_Session.host + QStringLiteral("/api/event/")).toUtf8();
-    m_Transport.SetUrl(url);
     // The JSON goes as a form value: a "+" or "&" in a typed text must reach the log unchanged.
     const QByteArray body = "user=" + QByteArray::number(userId) + "&event=" + QByteArray::number(code)
                             + "&extra_data=" + QUrl::toPercentEncoding(QString::fromUtf8(extraJson));
-    m_Transport.SetFormBody(body);
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
-    WS_INFO("[%08X] WebService.Отправка эвента: POST на хост '%s' параметры: '%s'\n", m_Transport.RequestId(), url.constData(),
-            body.constData());
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Отправка эвента: POST на хост '%s' параметры: '%s'\n",
+            m_Transport.RequestId(), url.constData(), body.constData());
 
     rapidjson::Document document;
     m_Transport.PerformWithHeaders(document);
@@ -98,13 +95,10 @@ bool WebServiceEvents::SendQuickAction(int action)
     WS_REQUIRE_LOGIN("Быстрое действие");
     QMutexLocker lock(&m_Session.mutex);
     const QByteArray url = (m_Session.host + QStringLiteral("/api/actionsms/")).toUtf8();
-    m_Transport.SetUrl(url);
     const QByteArray body = "action=" + QByteArray::number(action);
-    m_Transport.SetFormBody(body);
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
-    WS_INFO("[%08X] WebService.Быстрое действие: POST на хост '%s' параметры '%s'\n", m_Transport.RequestId(), url.constData(),
-            body.constData());
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Быстрое действие: POST на хост '%s' параметры '%s'\n",
+            m_Transport.RequestId(), url.constData(), body.constData());
 
     rapidjson::Document document;
     const bool ok = m_Transport.Perform(document) == WebService::ResultOk;

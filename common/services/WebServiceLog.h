@@ -13,11 +13,11 @@ bool WebServiceLogMuted();
 // The first steps of every request that needs a login; logName must be a literal.
 #define WS_REQUIRE_LOGIN(logName)                                                                   \
     do {                                                                                            \
-        if (!m_Session.initialized) {                                                                       \
+        if (!m_Session.initialized) {                                                               \
             WS_ERROR("WebService." logName ": сервис не инициализирован\n");                        \
             return false;                                                                           \
         }                                                                                           \
-        if (!m_Session.loggedIn) {                                                                          \
+        if (!m_Session.loggedIn) {                                                                  \
             WS_ERROR("WebService." logName ": не вошли в систему\n");                               \
             return false;                                                                           \
         }                                                                                           \

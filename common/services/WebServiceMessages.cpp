@@ -39,12 +39,9 @@ bool WebServiceMessages::GetMessages(qint64 chatId, int recent, QList<ContactMes
     const QByteArray url = (m_Session.host + QStringLiteral("/core/api/messages_inchat/")
                             + QStringLiteral("?chat_id=%1&recent=%2").arg(chatId).arg(recent))
                                .toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
-    WS_INFO("[%08X] WebService.Получить сообщения: GET на хост '%s' из чата: %llu, количество: %i\n", m_Transport.RequestId(),
-            url.constData(), static_cast<unsigned long long>(chatId), recent);
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Получить сообщения: GET на хост '%s' из чата: %llu, количество: %i\n",
+            m_Transport.RequestId(), url.constData(), static_cast<unsigned long long>(chatId), recent);
 
     rapidjson::Document document;
     int r = m_Transport.Perform(document);
@@ -75,7 +72,8 @@ bool WebServiceMessages::GetMessages(qint64 chatId, int recent, QList<ContactMes
                 out->append(message);
             }
         } else {
-            WS_WARNING("[%08X] WebService.Получить сообщения: не найден ключ 'messages_in_chat'\n", m_Transport.RequestId());
+            WS_WARNING("[%08X] WebService.Получить сообщения: не найден ключ 'messages_in_chat'\n",
+                       m_Transport.RequestId());
             r = WebService::ResultNoMessages;
         }
     }
@@ -91,12 +89,9 @@ bool WebServiceMessages::GetNews(qint64 feedId, QList<NewsMessage>* out)
     const QByteArray url = (m_Session.host + QStringLiteral("/api/news/get?channel=") + QString::number(feedId)
                             + QStringLiteral("&is_deleted=false&expire_check=false"))
                                .toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
-    WS_INFO("[%08X] WebService.Список новостей: GET на хост '%s' для ленты %llu\n", m_Transport.RequestId(), url.constData(),
-            static_cast<unsigned long long>(feedId));
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Список новостей: GET на хост '%s' для ленты %llu\n",
+            m_Transport.RequestId(), url.constData(), static_cast<unsigned long long>(feedId));
 
     rapidjson::Document document;
     int r = m_Transport.Perform(document);
@@ -135,10 +130,7 @@ bool WebServiceMessages::GetNewsFeeds(QList<NewsFeedInfo>* out)
     QMutexLocker lock(&m_Session.mutex);
     out->clear();
     const QByteArray url = (m_Session.host + QStringLiteral("/api/news/channels")).toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginGet(url, m_Session.owner);
     WS_INFO("[%08X] WebService.Список новостных лент: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
@@ -172,10 +164,7 @@ bool WebServiceMessages::GetUnreadNews(QMap<quint64, quint64>* out)
     QMutexLocker lock(&m_Session.mutex);
     out->clear();
     const QByteArray url = (m_Session.host + QStringLiteral("/api/news/unread")).toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginGet(url, m_Session.owner);
     WS_INFO("[%08X] WebService.Непрочитанные новости: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
@@ -200,10 +189,7 @@ bool WebServiceMessages::GetUnreadMessages(QMap<quint64, qint64>* out, QMap<quin
     QMutexLocker lock(&m_Session.mutex);
     stale->clear();
     const QByteArray url = (m_Session.host + QStringLiteral("/core/api/unread_messages_inchats/")).toUtf8();
-    m_Transport.SetUrl(url);
-    m_Transport.SetGet();
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginGet(url, m_Session.owner);
     WS_INFO("[%08X] WebService.Непрочитанные сообщения: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
@@ -231,14 +217,12 @@ bool WebServiceMessages::SendMessage(const WebServiceTextRequest& request, std::
     WS_REQUIRE_LOGIN("Отправка сообщения");
     QMutexLocker lock(&m_Session.mutex);
     const QByteArray url = (m_Session.host + QStringLiteral("/api/write_message/")).toUtf8();
-    m_Transport.SetUrl(url);
     const QByteArray target = request.m_TargetKind == WebService::KindContact ? "to_user_id=" : "chat_id=";
-    const QByteArray body = target + QByteArray::number(request.m_TargetId) + "&message=" + m_Transport.Escape(request.m_TargetText);
-    m_Transport.SetFormBody(body);
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
-    WS_INFO("[%08X] WebService.Отправка сообщения: POST на хост '%s' параметры '%s'\n", m_Transport.RequestId(), url.constData(),
-            body.constData());
+    const QByteArray body =
+        target + QByteArray::number(request.m_TargetId) + "&message=" + m_Transport.Escape(request.m_TargetText);
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Отправка сообщения: POST на хост '%s' параметры '%s'\n",
+            m_Transport.RequestId(), url.constData(), body.constData());
 
     rapidjson::Document document;
     const int r = m_Transport.Perform(document);
@@ -255,15 +239,12 @@ bool WebServiceMessages::GetPredictions(QString text, QStringList* predictions, 
     WS_REQUIRE_LOGIN("Предиктор");
     QMutexLocker lock(&m_Session.mutex);
     const QByteArray url = (m_Session.host + QStringLiteral("/api/predict/")).toUtf8();
-    m_Transport.SetUrl(url);
     // The predictor looks at the last three words only.
     QStringList words = text.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() > 3)
         words = words.mid(words.size() - 3);
     const QByteArray body = "string=" + m_Transport.Escape(words.join(QLatin1Char(' ')));
-    m_Transport.SetFormBody(body);
-    m_Transport.SetLowSpeedLimits();
-    m_Transport.NewRequestId(m_Session.owner);
+    m_Transport.BeginPost(url, body, m_Session.owner);
     WS_INFO("[%08X] WebService.Предиктор: POST на хост '%s' параметры '%s'\n", m_Transport.RequestId(), url.constData(),
             body.constData());
 

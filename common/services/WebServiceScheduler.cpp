@@ -32,8 +32,8 @@ bool IsKind(const WebServiceJob& job, WebService::RequestType kind)
 
 void RemoveAll(QList<WebServiceJob>* jobs, WebService::RequestType kind)
 {
-    jobs->erase(std::remove_if(jobs->begin(), jobs->end(), [kind](const WebServiceJob& job) { return IsKind(job, kind); }),
-                jobs->end());
+    const auto ofKind = [kind](const WebServiceJob& job) { return IsKind(job, kind); };
+    jobs->erase(std::remove_if(jobs->begin(), jobs->end(), ofKind), jobs->end());
 }
 
 int IndexOf(const QList<WebServiceJob>& jobs, WebService::RequestType kind)

@@ -145,6 +145,22 @@ void WebServiceTransport::SetTransfer(Transfer transfer)
     m_Transfer = std::move(transfer);
 }
 
+quint32 WebServiceTransport::BeginGet(const QByteArray& url, const void* owner)
+{
+    SetUrl(url);
+    SetGet();
+    SetLowSpeedLimits();
+    return NewRequestId(owner);
+}
+
+quint32 WebServiceTransport::BeginPost(const QByteArray& url, const QByteArray& body, const void* owner)
+{
+    SetUrl(url);
+    SetFormBody(body);
+    SetLowSpeedLimits();
+    return NewRequestId(owner);
+}
+
 quint32 WebServiceTransport::NewRequestId(const void* owner)
 {
     m_RequestId = quint32(quintptr(owner)) ^ quint32(quintptr(QThread::currentThread()))

@@ -61,6 +61,10 @@ public:
     void SetReplyLimit(size_t bytes) { m_Reply.m_Limit = bytes; }
 
     // Request building; the options stay on the handle until changed.
+    // The usual request to the server: the URL, GET or a form POST, the low-speed limits and a
+    // new request id (returned).
+    quint32 BeginGet(const QByteArray& url, const void* owner);
+    quint32 BeginPost(const QByteArray& url, const QByteArray& body, const void* owner);
     quint32 NewRequestId(const void* owner);
     quint32 RequestId() const { return m_RequestId; }
     void SetUrl(const QByteArray& url);

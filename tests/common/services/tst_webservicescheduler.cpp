@@ -218,7 +218,8 @@ void TestWebServiceScheduler::failedCheckPausesShorterWhileAClassifierPacketWait
     f.ticks(3);
     QCOMPARE(f.scheduler.pauseTicks(), 3);
     QCOMPARE(f.runner.m_ClassifierWaits, 1);
-    QCOMPARE(f.scheduler.queuedJobs(), (Kinds{WebService::JobConnectionCheckAfterFailure, WebService::JobClassification}));
+    QCOMPARE(f.scheduler.queuedJobs(),
+             (Kinds{WebService::JobConnectionCheckAfterFailure, WebService::JobClassification}));
 }
 
 void TestWebServiceScheduler::failureOfAnotherThreadOnlyStartsACheck()
