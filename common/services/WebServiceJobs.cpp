@@ -22,21 +22,17 @@ WebService::Private::Private(WebService* q, QString clientName, CLogger* logger)
     session.transport.SetFailureSink([this](bool failed) { scheduler.NoteRequestFailure(failed); });
 }
 
-void WebService::Private::RunJob(const WebServiceJob& job)
+bool WebService::Private::RunJob(const WebServiceJob& job)
 {
     switch (job.kind) {
     case JobQuickAction:
-        q->SendQuickAction(job.action);
-        break;
+        return q->SendQuickAction(job.action);
     case JobEvent:
-        q->SendEventNow(job.event.m_UserId, job.event.m_Code, job.event.m_ExtraData);
-        break;
+        return q->SendEventNow(job.event.m_UserId, job.event.m_Code, job.event.m_ExtraData);
     case JobCalibrationUpload:
-        q->UploadCalibration(job.upload);
-        break;
+        return q->UploadCalibration(job.upload);
     case JobSendMessage:
-        q->SendMessage(job.text);
-        break;
+        return q->SendMessage(job.text);
     case JobMessages:
         if (job.messages.m_ChatKind == KindContact) {
             qDebug("Ignore get messsages (old API) for contacts");
@@ -73,6 +69,8 @@ void WebService::Private::RunJob(const WebServiceJob& job)
         // The remaining codes (no job, the respondent's name) carry no request of their own.
         break;
     }
+    // Fetches carry nothing to the server.
+    return true;
 }
 
 void WebService::Private::JobEnded(const WebServiceJob& job)

@@ -15,7 +15,7 @@ struct WebService::Private : public WebServiceJobRunner
 {
     Private(WebService* q, QString clientName, CLogger* logger);
 
-    void RunJob(const WebServiceJob& job) override;
+    bool RunJob(const WebServiceJob& job) override;
     void JobEnded(const WebServiceJob& job) override;
     void ConnectionLost() override;
     void ClassifierWaits() override;

@@ -260,11 +260,13 @@ void WebServiceScheduler::onTimeObserve()
     }
 }
 
-void WebServiceScheduler::Run(const WebServiceJob& job)
+bool WebServiceScheduler::Run(const WebServiceJob& job)
 {
     t_JobOwner = this;
-    m_Runner->RunJob(job);
+    const bool delivered = m_Runner->RunJob(job);
+    m_LastRunDelivered = delivered;
     t_JobOwner = nullptr;
+    return delivered;
 }
 
 void WebServiceScheduler::EndFailurePause()
@@ -285,6 +287,13 @@ WebServiceScheduler::ShutdownReport WebServiceScheduler::Shutdown(int budgetMs, 
     m_Future.waitForFinished();
 
     ShutdownReport report;
+    {
+        // The owner tells the operator whether the recording reached the server: an upload
+        // that ended without it is left over, whether it ran now or just before.
+        QMutexLocker lock(&m_Mutex);
+        if (m_Current.kind == WebService::JobCalibrationUpload && !m_LastRunDelivered)
+            ++report.uploadsLeft;
+    }
     for (;;) {
         WebServiceJob job;
         {
@@ -302,7 +311,8 @@ WebServiceScheduler::ShutdownReport WebServiceScheduler::Shutdown(int budgetMs, 
                 ++report.uploadsLeft;
         } else {
             // On this thread: the window is closing and waits for this anyway.
-            Run(job);
+            if (!Run(job) && job.kind == WebService::JobCalibrationUpload)
+                ++report.uploadsLeft;
             ++report.done;
         }
     }

@@ -30,9 +30,10 @@ class WebServiceJobRunner
 {
 public:
     virtual ~WebServiceJobRunner() = default;
-    // On a pool thread, or on Shutdown's thread: the job's requests. A transport failure is
-    // told to the scheduler through NoteRequestFailure from this same thread.
-    virtual void RunJob(const WebServiceJob& job) = 0;
+    // On a pool thread, or on Shutdown's thread: the job's requests; false when what the job
+    // carries did not reach the server. A transport failure is told to the scheduler through
+    // NoteRequestFailure from this same thread.
+    virtual bool RunJob(const WebServiceJob& job) = 0;
     // On the scheduler's thread, once the job has ended without a transport failure.
     virtual void JobEnded(const WebServiceJob& job) = 0;
     // On the scheduler's thread: a job's request failed at the transport (state 1).
@@ -91,6 +92,7 @@ public:
         int done = 0;
         int skipped = 0;
         int dropped = 0;
+        // Calibration uploads dropped, or run (or in flight) without reaching the server.
         int uploadsLeft = 0;
     };
     // Stops the ticks, waits for the job in flight, then runs on this thread the queued jobs
@@ -100,7 +102,7 @@ public:
 
 private:
     void PutBack(const WebServiceJob& job);
-    void Run(const WebServiceJob& job);
+    bool Run(const WebServiceJob& job);
 
     WebServiceJobRunner* m_Runner = nullptr;
     CLogger* m_Logger = nullptr;
@@ -117,4 +119,6 @@ private:
     std::atomic<bool> m_OtherRequestFailed{false};
     // Transport failure of the running job's own request; only this puts the job back.
     std::atomic<bool> m_JobRequestFailed{false};
+    // What the last job run returned.
+    std::atomic<bool> m_LastRunDelivered{true};
 };

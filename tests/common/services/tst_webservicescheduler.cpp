@@ -14,9 +14,10 @@ namespace {
 class FakeRunner : public WebServiceJobRunner
 {
 public:
-    void RunJob(const WebServiceJob& job) override
+    bool RunJob(const WebServiceJob& job) override
     {
         bool fail = false;
+        bool refused = false;
         {
             QMutexLocker lock(&m_Mutex);
             m_Ran.append(job);
@@ -24,10 +25,14 @@ public:
                 m_Failures[job.kind] -= 1;
                 fail = true;
             }
+            refused = m_Refusals.value(job.kind) > 0;
+            if (refused)
+                m_Refusals[job.kind] -= 1;
         }
         if (m_JobMs > 0)
             QThread::msleep(ulong(m_JobMs));
         scheduler->NoteRequestFailure(fail);
+        return !fail && !refused;
     }
     void JobEnded(const WebServiceJob& job) override { m_Ended.append(job.kind); }
     void ConnectionLost() override { ++m_Lost; }
@@ -37,6 +42,12 @@ public:
     {
         QMutexLocker lock(&m_Mutex);
         m_Failures[kind] += times;
+    }
+    // The server answers, and says no.
+    void refuseNext(WebService::RequestType kind)
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Refusals[kind] += 1;
     }
     QList<WebServiceJob> ran() const
     {
@@ -61,6 +72,7 @@ private:
     mutable QMutex m_Mutex;
     QList<WebServiceJob> m_Ran;
     QMap<WebService::RequestType, int> m_Failures;
+    QMap<WebService::RequestType, int> m_Refusals;
 };
 
 struct Fixture
@@ -127,6 +139,8 @@ private slots:
     void chosenCellForgetsEveryWaitingPacket();
     void shutdownSendsWithinTheBudgetAndReportsTheRest_data();
     void shutdownSendsWithinTheBudgetAndReportsTheRest();
+    void uploadThatDidNotReachTheServerIsLeftOver_data();
+    void uploadThatDidNotReachTheServerIsLeftOver();
 };
 
 void TestWebServiceScheduler::jobsRunOneAtATimeInOrderAndAreReportedAtTheNextTick()
@@ -339,6 +353,39 @@ void TestWebServiceScheduler::shutdownSendsWithinTheBudgetAndReportsTheRest()
     // Fetches never go out, and nothing is reported.
     QVERIFY(!f.runner.ranKinds().contains(WebService::JobMessages));
     QVERIFY(f.runner.m_Ended.isEmpty());
+}
+
+void TestWebServiceScheduler::uploadThatDidNotReachTheServerIsLeftOver_data()
+{
+    QTest::addColumn<bool>("inFlight");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("uploadsLeft");
+    QTest::newRow("run at shutdown, refused") << false << true << 1;
+    QTest::newRow("run at shutdown, no connection") << false << false << 1;
+    QTest::newRow("in flight, refused") << true << true << 1;
+    QTest::newRow("in flight, no connection") << true << false << 1;
+}
+
+void TestWebServiceScheduler::uploadThatDidNotReachTheServerIsLeftOver()
+{
+    QFETCH(bool, inFlight);
+    QFETCH(bool, refused);
+    QFETCH(int, uploadsLeft);
+    Fixture f;
+    if (refused)
+        f.runner.refuseNext(WebService::JobCalibrationUpload);
+    else
+        f.runner.failNext(WebService::JobCalibrationUpload);
+    f.scheduler.Enqueue(job(WebService::JobCalibrationUpload));
+    f.scheduler.Enqueue(job(WebService::JobCalibrationUpload));
+    if (inFlight) {
+        f.runner.m_JobMs = 100;
+        f.scheduler.onTimeObserve();
+        QVERIFY(f.scheduler.isJobRunning());
+    }
+    const WebServiceScheduler::ShutdownReport report = f.scheduler.Shutdown(5000, true);
+    QCOMPARE(report.uploadsLeft, uploadsLeft);
+    QCOMPARE(f.runner.ranKinds().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestWebServiceScheduler)
