@@ -14,4 +14,7 @@ struct ReplyBuffer
     size_t m_Limit = 64u * 1024u * 1024u;
 
     void Free();
+    // Takes size * count bytes as libcurl's write callback does; returns the bytes taken, 0
+    // when the reply would pass the limit or no memory is left.
+    size_t Append(const char* data, size_t size, size_t count);
 };

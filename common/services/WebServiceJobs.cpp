@@ -130,6 +130,15 @@ WebServiceJob Job(WebService::RequestType kind)
     return job;
 }
 
+// A job of the kind carrying its argument in the given field.
+template <typename T>
+WebServiceJob Job(WebService::RequestType kind, T WebServiceJob::*field, const T& argument)
+{
+    WebServiceJob job = Job(kind);
+    job.*field = argument;
+    return job;
+}
+
 } // namespace
 
 void WebService::RequestConnectionCheck()
@@ -139,16 +148,12 @@ void WebService::RequestConnectionCheck()
 
 void WebService::RequestMessages(const WebServiceMessagesRequest& request)
 {
-    WebServiceJob job = Job(JobMessages);
-    job.messages = request;
-    d->scheduler.EnqueueMerged(job);
+    d->scheduler.EnqueueMerged(Job(JobMessages, &WebServiceJob::messages, request));
 }
 
 void WebService::RequestNews(const int& feedId)
 {
-    WebServiceJob job = Job(JobNews);
-    job.feedId = feedId;
-    d->scheduler.EnqueueMerged(job);
+    d->scheduler.EnqueueMerged(Job(JobNews, &WebServiceJob::feedId, feedId));
 }
 
 void WebService::RequestUnreadNews()
@@ -158,23 +163,17 @@ void WebService::RequestUnreadNews()
 
 void WebService::RequestUnreadMessages(qint64 argument)
 {
-    WebServiceJob job = Job(JobUnreadMessages);
-    job.unreadArgument = argument;
-    d->scheduler.Enqueue(job);
+    d->scheduler.Enqueue(Job(JobUnreadMessages, &WebServiceJob::unreadArgument, argument));
 }
 
 void WebService::RequestSendMessage(const WebServiceTextRequest& request)
 {
-    WebServiceJob job = Job(JobSendMessage);
-    job.text = request;
-    d->scheduler.Enqueue(job);
+    d->scheduler.Enqueue(Job(JobSendMessage, &WebServiceJob::text, request));
 }
 
 void WebService::RequestPredictions(const WebServiceTextRequest& request)
 {
-    WebServiceJob job = Job(JobPredictions);
-    job.text = request;
-    d->scheduler.Enqueue(job);
+    d->scheduler.Enqueue(Job(JobPredictions, &WebServiceJob::text, request));
 }
 
 void WebService::RequestClassification(QByteArray packet)
@@ -184,16 +183,12 @@ void WebService::RequestClassification(QByteArray packet)
 
 void WebService::RequestQuickAction(int action)
 {
-    WebServiceJob job = Job(JobQuickAction);
-    job.action = action;
-    d->scheduler.Enqueue(job);
+    d->scheduler.Enqueue(Job(JobQuickAction, &WebServiceJob::action, action));
 }
 
 void WebService::QueueCalibrationUpload(CalibrationUploadRequest request)
 {
-    WebServiceJob job = Job(JobCalibrationUpload);
-    job.upload = request;
-    d->scheduler.Enqueue(job);
+    d->scheduler.Enqueue(Job(JobCalibrationUpload, &WebServiceJob::upload, request));
 }
 
 void WebService::SendEvent(int code, QList<WebServiceEventParam> params)

@@ -5,7 +5,6 @@
 #include "common/services/WebService.h"
 #include "common/services/WebServiceLog.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -14,9 +13,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -331,29 +327,7 @@ void WebServiceTransport::NoteFailure(bool failed)
 
 size_t WebServiceTransport::WriteCallback(const char* data, size_t size, size_t count, ReplyBuffer* buffer)
 {
-    if (count != 0 && size > SIZE_MAX / count)
-        return 0;
-    const size_t n = size * count;
-    if (n > buffer->m_Limit || buffer->m_Size > buffer->m_Limit - n) {
-        qDebug("reply refused: larger than %zu bytes\n", buffer->m_Limit);
-        return 0;
-    }
-    const size_t needed = buffer->m_Size + n + 1;
-    if (needed > buffer->m_Capacity) {
-        const size_t grown = std::min(std::max(needed, buffer->m_Capacity * 2), buffer->m_Limit + 1);
-        char* block = static_cast<char*>(std::realloc(buffer->m_Data, std::max(grown, needed)));
-        if (!block) {
-            qDebug("not enough memory (realloc returned NULL)\n");
-            return 0;
-        }
-        buffer->m_Data = block;
-        buffer->m_Capacity = std::max(grown, needed);
-    }
-    if (n)
-        std::memcpy(buffer->m_Data + buffer->m_Size, data, n);
-    buffer->m_Size += n;
-    buffer->m_Data[buffer->m_Size] = '\0';
-    return n;
+    return buffer->Append(data, size, count);
 }
 
 void WebServiceTransport::LogReply(qint64 elapsedMs)
