@@ -4,6 +4,7 @@
 
 #include "common/services/CLogger.h"
 #include "common/services/WebService.h"
+#include "common/services/WebServiceTransport.h"
 
 #include <curl/curl.h>
 
@@ -52,7 +53,7 @@ private:
         if (m_LoginPending) {
             m_LoginPending = false;
             const size_t size = std::strlen(LoginReply);
-            WebService::WriteCallback(LoginReply, 1, size, buffer);
+            WebServiceTransport::WriteCallback(LoginReply, 1, size, buffer);
             return CURLE_OK;
         }
         if (m_Answered)
@@ -61,7 +62,7 @@ private:
         for (int offset = 0; offset < m_Reply.size(); offset += m_PieceSize) {
             const int piece = std::min(m_PieceSize, int(m_Reply.size()) - offset);
             // libcurl ends the transfer when the callback takes fewer bytes than it gave.
-            if (WebService::WriteCallback(m_Reply.constData() + offset, 1, size_t(piece), buffer) != size_t(piece))
+            if (WebServiceTransport::WriteCallback(m_Reply.constData() + offset, 1, size_t(piece), buffer) != size_t(piece))
                 return CURLE_WRITE_ERROR;
         }
         return CURLE_OK;

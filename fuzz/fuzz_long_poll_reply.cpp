@@ -4,7 +4,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "common/services/ServerJson.h"
-#include "common/services/WebService.h"
+#include "common/services/WebServiceLongPoll.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     for (const bool ownChannel : {true, false}) {
         qint64 from = 0;
-        WebService::ReadLongPollNotice(document, ownChannel, &from);
+        WebServiceLongPoll::ReadNotice(document, ownChannel, &from);
     }
     return 0;
 }

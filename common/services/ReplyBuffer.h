@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Receive buffer of one curl handle: the reply bytes, always followed by a NUL byte.
-// Owned by WebService, filled by its write callback and freed after each reply.
+// Owned by a WebServiceTransport, filled by its write callback and freed after each reply.
 struct ReplyBuffer
 {
     char* m_Data = nullptr;
@@ -14,4 +14,7 @@ struct ReplyBuffer
     size_t m_Limit = 64u * 1024u * 1024u;
 
     void Free();
+    // Takes size * count bytes as libcurl's write callback does; returns the bytes taken, 0
+    // when the reply would pass the limit or no memory is left.
+    size_t Append(const char* data, size_t size, size_t count);
 };

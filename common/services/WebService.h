@@ -22,19 +22,17 @@
 #include <QVector>
 #include <QWaitCondition>
 
-#include <rapidjson/document.h>
-
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CLogger;
-struct curl_slist;
-typedef void CURL;
 
 // The client of the remote server: login, contacts, chats, messages, news and predictions over
 // HTTP with JSON, with a 30 ms scheduler that runs queued jobs one at a time on the thread pool.
-// Each program's main window (or the console's forms) owns one for its whole life.
+// Each program's main window (or the console's forms) owns one for its whole life. A facade:
+// the transport, the job scheduler, the long polls and the endpoint groups sit behind it.
 class WebService : public QObject
 {
     Q_OBJECT
@@ -106,11 +104,11 @@ public:
     static constexpr int ShutdownBudgetMs = 2000;
     void Shutdown(int budgetMs = ShutdownBudgetMs);
     // Calibration uploads that the last Shutdown could not deliver (dropped or failed).
-    int uploadsLeftAtShutdown() const { return m_UploadsLeftAtShutdown; }
+    int uploadsLeftAtShutdown() const;
     QString Host() const;
     QString respondentName() const;
     // The logged-in user's id; -1 before the login.
-    qint64 userId() const { return m_UserId; }
+    qint64 userId() const;
 
     bool CheckConnection();
     bool Verify(const std::string& url);
@@ -160,12 +158,12 @@ public:
     // How the last request of this client ended (a Result) and how long its transfer took. The
     // result is set on every path through a request; a caller that sets it to a failure first
     // can tell a request that never went out.
-    int LastRequestResult() const { return m_LastRequestResult.load(); }
-    void SetLastRequestResult(int result) { m_LastRequestResult.store(result); }
-    qint64 LastRequestDurationMs() const { return m_LastRequestDurationMs.load(); }
+    int LastRequestResult() const;
+    void SetLastRequestResult(int result);
+    qint64 LastRequestDurationMs() const;
     // Lets the classifier requests go out without a login (the console times classifiers with
     // a client of its own); they then carry the user id -1.
-    void SetLoggedInWithoutLogin() { m_LoggedIn.store(true); }
+    void SetLoggedInWithoutLogin();
 
     // Server events, quick actions and calibration uploads (jobs 13, 8 and 14).
     void SendEvent(int code, QList<WebServiceEventParam> params);
@@ -190,14 +188,10 @@ public:
     // Pause of a long-polling loop after its first failed request, doubled after each further
     // one up to the longest.
     void setLongPollBackoff(int firstMs, int longestMs);
-    // What a long-poll reply (a parsed JSON object) announces: a message from the user or chat
-    // *from, or on the own channel news of the feed *from.
-    enum LongPollNotice { NoNotice = 0, NoticeMessage = 1, NoticeNews = 2 };
-    static LongPollNotice ReadLongPollNotice(const rapidjson::Value& reply, bool ownChannel, qint64* from);
     // Upper bound of one reply in bytes.
     void setReplyLimit(size_t bytes);
-    // Carries out one request of the main handle, filling the reply buffer through
-    // WriteCallback; returns a CURLcode. Unset, libcurl does it; the fuzz targets feed replies
+    // Carries out one request of the main handle, filling the reply buffer as libcurl's write
+    // callback would; returns a CURLcode. Unset, libcurl does it; the fuzz targets feed replies
     // without a network through here.
     using Transfer = std::function<int(ReplyBuffer* reply)>;
     void setTransfer(Transfer transfer);
@@ -206,11 +200,6 @@ public:
     std::atomic<bool> m_Initialized{false};
     // Written by the classifier job on a pool thread.
     std::atomic<bool> m_ClassifierAuthorized{true};
-
-    // The performers, for the request operations that hold m_Mutex and have set up m_Curl.
-    int Perform(rapidjson::Document& document);
-    int PerformWithHeaders(rapidjson::Document& document);
-    static size_t WriteCallback(const char* data, size_t size, size_t count, ReplyBuffer* buffer);
 
 signals:
     void longPollingNewMessage(qlonglong userId);
@@ -230,120 +219,11 @@ signals:
     void classificatorSuccess();
     void messageSentToChat(qlonglong chatId);
 
-private slots:
-    void onTimeObserve();
-
 private:
-    int PerformTransfer();
-    void RunJob(RequestType job, const WebServiceMessagesRequest& messages, int feedId);
-    void PutBack(RequestType job);
-    void EmitResult(RequestType job);
-    quint32 NewRequestId();
-    void SetLowSpeedLimits();
-    void SetFormBody(const QByteArray& body);
-    QByteArray Escape(const QString& value) const;
-    void FreeReply();
+    struct Private;
     void ReleaseHandles();
-    void FetchAvatar(const QString& url, ContactInfo* contact);
-    bool IsServerHost(const QString& url) const;
-    void ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out);
-    void LogReply(qint64 elapsedMs);
-    void NoteTransportFailure(bool failed);
     bool VerifyRequest(const std::string& url, QString* failure);
-    static void ResetLastOutcome();
-    void LongPollOwnChannel();
-    void LongPollOpenChats();
-    void LongPollLoop(bool ownChannel);
-    void LongPollSleep(int ms, bool untilLogin);
-    void StopLongPolling();
-    // On the GUI thread: a long poll found the server back.
-    void EndFailurePause();
-    void PublishLongPollAuthorization(const QByteArray& header);
-    // Bodies of jobs 8, 13 and 14.
-    void RunOutboundJob(RequestType job);
-    // During Shutdown: the main handle's next request ends by the shutdown's deadline.
-    void CutTimeoutToShutdown();
 
-    CURL* m_Curl = nullptr;
-    Transfer m_Transfer;
-    CURL* m_CurlLongPoll = nullptr;
-    CURL* m_CurlLongPollOpen = nullptr;
-    // curl_global_init was called by Init and is not yet matched by a cleanup.
-    bool m_CurlGlobalHeld = false;
-    QString m_Token;
-    std::atomic<bool> m_LoggedIn{false};
-    curl_slist* m_Headers = nullptr;
-    // Header lists of earlier logins, freed when the handles go.
-    QList<curl_slist*> m_RetiredHeaders;
-    ReplyBuffer m_Reply;
-    ReplyBuffer m_LongPollReply;
-    ReplyBuffer m_LongPollOpenReply;
-    std::atomic<qint64> m_UserId{-1};
-    QString m_ClientName;
-    QString m_Host;
-    QString m_ClassifierUrl;
-    QFuture<void> m_LongPollFuture;
-    QFuture<void> m_LongPollOpenFuture;
-    QMutex m_Mutex;
-    bool m_LongPolling = true;
-    QString m_ClassifierParams;
-    int m_EegType = 0;
-    // Transport failure of the last synchronous request (any thread but the running job's);
-    // starts a connection check without repeating the job.
-    std::atomic<bool> m_LastRequestFailed{false};
-    // Transport failure of the running job's own request; only this puts the job back.
-    std::atomic<bool> m_JobRequestFailed{false};
-    // Guards m_Jobs, m_CurrentJob and the argument lists, shared with the running job.
-    mutable QMutex m_QueueMutex;
-    QList<RequestType> m_Jobs;
-    RequestType m_CurrentJob = JobNone;
-    QFuture<void> m_JobFuture;
-    QTimer m_Timer;
-    int m_FailurePauseMs = 15000;
-    int m_ClassifierPauseMs = 250;
-    QList<WebServiceTextRequest> m_SendQueue;
-    WebServiceTextRequest m_CurrentSend;
-    QList<ContactMessage> m_Messages;
-    WebServiceMessagesRequest m_MessagesRequest;
-    int m_PauseTicks = 0;
-    QList<WebServiceTextRequest> m_PredictQueue;
-    WebServiceTextRequest m_CurrentPredict;
-    QStringList m_Predictions;
-    bool m_EndOfWord = false;
-    QString m_LastWord;
-    QString m_RespondentFirstName;
-    int m_NewsFeedId = -1;
-    QList<NewsMessage> m_News;
-    QMap<quint64, quint64> m_UnreadNews;
-    QList<qint64> m_UnreadMessagesArgs;
-    qint64 m_CurrentUnreadMessagesArg = 0;
-    QMap<quint64, qint64> m_UnreadMessages;
-    QList<QByteArray> m_ClassifierPackets;
-    QByteArray m_CurrentPacket;
-    QList<int> m_QuickActions;
-    int m_CurrentQuickAction = -1;
-    std::atomic<bool> m_QuickActionOk{false};
-    QList<WebServiceEventRequest> m_Events;
-    WebServiceEventRequest m_CurrentEvent;
-    QList<CalibrationUploadRequest> m_Uploads;
-    CalibrationUploadRequest m_CurrentUpload;
-    int m_UploadsLeftAtShutdown = 0;
-    CLogger* m_Logger = nullptr;
-    quint32 m_RequestId = 0;
-    // Asks the long-polling loops to end; a request in flight is aborted.
-    std::atomic<bool> m_LongPollStop{false};
-    // Guards m_LongPollAuthorization and wakes the loops from their pauses (stop, login).
-    QMutex m_LongPollMutex;
-    QWaitCondition m_LongPollWake;
-    // The "Authorization" header of the last login; each loop puts it on its own handle.
-    QByteArray m_LongPollAuthorization;
-    int m_LongPollFirstBackoffMs = 1000;
-    int m_LongPollLongestBackoffMs = 30000;
-    // The login reply carries the token: its log line is written with the token hidden.
-    bool m_HideToken = false;
-    // Deadline of a Shutdown in progress on the steady clock (ms since its reference), 0 when
-    // none; a request in flight on the main handle is aborted once it has passed.
-    std::atomic<qint64> m_ShutdownDeadline{0};
-    std::atomic<int> m_LastRequestResult{ResultOk};
-    std::atomic<qint64> m_LastRequestDurationMs{0};
+    CLogger* const m_Logger;
+    std::unique_ptr<Private> d;
 };

@@ -1,13 +1,13 @@
-// WebService: the classifier over HTTP (job 12). The link's datagrams are posted unchanged and
-// the JSON answers become the same signals as the UDP replies.
+#include "common/services/WebServiceClassifier.h"
 
 #include "common/services/ServerJson.h"
 #include "common/services/WebService.h"
 #include "common/services/WebServiceLog.h"
+#include "common/services/WebServiceSession.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
-
-#include <curl/curl.h>
 
 #include <climits>
 
@@ -44,26 +44,18 @@ int ToInt(const rapidjson::Value& value)
 
 } // namespace
 
-void WebService::RequestClassification(QByteArray packet)
+WebServiceClassifier::WebServiceClassifier(WebServiceSession& session)
+    : m_Session(session)
+    , m_Transport(session.transport)
+    , m_Logger(session.logger)
 {
-    QMutexLocker lock(&m_QueueMutex);
-    // A block the classifier gets long after its flash is worthless, and an outage must not
-    // use up the memory: the oldest waiting packet gives way, with one of the queued jobs.
-    if (m_ClassifierPackets.size() >= MaxClassifierPackets) {
-        const QByteArray dropped = m_ClassifierPackets.takeFirst();
-        m_Jobs.removeOne(JobClassification);
-        WS_WARNING("WebService.Отправка классификатору: слишком много пакетов в очереди, пакет %u забыт\n",
-                   dropped.size() >= 4 ? qFromLittleEndian<quint32>(dropped.constData()) : 0u);
-    }
-    m_ClassifierPackets.append(packet);
-    m_Jobs.append(JobClassification);
 }
 
-bool WebService::SendToClassifier(QByteArray packet, int timeoutSeconds)
+bool WebServiceClassifier::Send(const QByteArray& packet, int timeoutSeconds, Answer* answer)
 {
+    *answer = Answer();
     // A request that never goes out counts as unanswered.
-    m_LastRequestResult.store(ResultNoReply);
-    m_LastRequestDurationMs.store(0);
+    m_Transport.SetLastResult(WebService::ResultNoReply, 0);
     WS_REQUIRE_LOGIN("Отправка классификатору");
     // The packet number and the type word are read from the header; a shorter packet has none.
     if (packet.size() < PacketHeaderSize) {
@@ -74,109 +66,144 @@ bool WebService::SendToClassifier(QByteArray packet, int timeoutSeconds)
     const quint32 packetNumber = qFromLittleEndian<quint32>(header);
     const quint16 type = qFromLittleEndian<quint16>(header + 44);
 
-    enum class Outcome { Error, Accepted, Calibration, Cell, Done };
-    Outcome outcome = Outcome::Error;
-    int cl0 = 0;
-    int cl1 = 0;
-    int cell = -1;
-    bool unauthorized = false;
-    int r = ResultOk;
+    answer->outcome = Outcome::Error;
+    int r = WebService::ResultOk;
     {
-        QMutexLocker lock(&m_Mutex);
-        QString query = m_ClassifierParams;
+        QMutexLocker lock(&m_Session.mutex);
+        QString query = m_Session.classifierParams;
         if (type == TypeCalibrationReset) {
             if (!query.isEmpty())
                 query += QLatin1Char('&');
-            query += QStringLiteral("eeg_type=") + QLatin1String(EegTypeName(m_EegType));
+            query += QStringLiteral("eeg_type=") + QLatin1String(EegTypeName(m_Session.eegType));
         }
-        QString url = m_ClassifierUrl + QStringLiteral("?token=") + QString::number(m_UserId.load());
+        QString url = m_Session.classifierUrl + QStringLiteral("?token=") + QString::number(m_Session.userId.load());
         if (!query.isEmpty())
             url += QLatin1Char('&') + query;
         const QByteArray urlBytes = url.toUtf8();
 
-        curl_mime* form = curl_mime_init(m_Curl);
-        curl_mimepart* part = curl_mime_addpart(form);
-        curl_mime_name(part, "data");
-        curl_mime_filename(part, "data");
-        curl_mime_data(part, packet.constData(), size_t(packet.size()));
-        curl_easy_setopt(m_Curl, CURLOPT_URL, urlBytes.constData());
-        curl_easy_setopt(m_Curl, CURLOPT_MIMEPOST, form);
-        SetLowSpeedLimits();
+        m_Transport.SetMultipartForm({{"data", packet, "data", QByteArray()}});
+        m_Transport.SetUrl(urlBytes);
+        m_Transport.SetLowSpeedLimits();
         if (timeoutSeconds > 0)
-            curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
+            m_Transport.SetTimeoutSeconds(timeoutSeconds);
 
-        NewRequestId();
+        m_Transport.NewRequestId(m_Session.owner);
         WS_INFO("[%08X] WebService.Отправка классификатору: POST на хост '%s', тип запроса: %i, номер пакета: %i\n",
-                m_RequestId, urlBytes.constData(), int(qint16(type)), int(packetNumber));
+                m_Transport.RequestId(), urlBytes.constData(), int(qint16(type)), int(packetNumber));
 
         rapidjson::Document document;
-        r = Perform(document);
+        r = m_Transport.Perform(document);
         if (timeoutSeconds > 0)
-            curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT, 0L);
-        // The handle keeps its options; it must not point at the form once that is freed.
-        curl_easy_setopt(m_Curl, CURLOPT_MIMEPOST, static_cast<curl_mime*>(nullptr));
-        curl_mime_free(form);
+            m_Transport.SetTimeoutSeconds(0);
+        m_Transport.ClearForm();
 
-        if (r != ResultOk) {
+        if (r != WebService::ResultOk) {
             const rapidjson::Value* error = document.HasParseError() ? nullptr : Member(document, "error");
-            unauthorized = ServerJson::Text(error) == QLatin1String("Not authorized");
+            answer->unauthorized = ServerJson::Text(error) == QLatin1String("Not authorized");
         } else if (type == TypeCalibrationReset) {
-            outcome = Outcome::Accepted;
+            answer->outcome = Outcome::Accepted;
         } else if (type == TypeResultsRequest) {
             const rapidjson::Value* first = Member(document, "cl0");
             const rapidjson::Value* second = Member(document, "cl1");
-            outcome = Outcome::Done;
+            answer->outcome = Outcome::Done;
             if (first && first->IsNumber() && second && second->IsNumber()) {
-                cl0 = ToInt(*first);
-                cl1 = ToInt(*second);
-                outcome = Outcome::Calibration;
+                answer->cl0 = ToInt(*first);
+                answer->cl1 = ToInt(*second);
+                answer->outcome = Outcome::Calibration;
             }
         } else if (type <= LastEegBlockType) {
             const rapidjson::Value* id = Member(document, "stimulus_id");
-            outcome = Outcome::Done;
+            answer->outcome = Outcome::Done;
             if (id && id->IsNumber() && ToInt(*id) >= 0) {
-                cell = ToInt(*id);
-                outcome = Outcome::Cell;
+                answer->cell = ToInt(*id);
+                answer->outcome = Outcome::Cell;
             }
         } else {
-            outcome = Outcome::Done;
+            answer->outcome = Outcome::Done;
         }
-        FreeReply();
+        m_Transport.FreeReply();
+    }
+    return r == WebService::ResultOk;
+}
+
+bool WebServiceClassifier::GetClassificatorList(QVector<ClassificatorListItem>* out)
+{
+    m_Transport.SetLastResult(WebService::ResultNoReply, 0);
+    if (!m_Session.initialized) {
+        WS_ERROR("WebService.СписокКлассификаторов: сервис не инициализирован\n");
+        return false;
+    }
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/core/api/classificator/")).toUtf8();
+    m_Transport.SetUrl(url);
+    m_Transport.SetGet();
+    m_Transport.SetTimeoutSeconds(3);
+    m_Transport.NewRequestId(m_Session.owner);
+    WS_INFO("[%08X] WebService.СписокКлассификаторов: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
+
+    rapidjson::Document document;
+    const int r = m_Transport.Perform(document);
+    m_Transport.SetTimeoutSeconds(0);
+    // What parsed is taken even when the status is not "OK"; an element lacking a field is no
+    // classifier.
+    const rapidjson::Value* results =
+        document.HasParseError() || !document.IsObject() ? nullptr : Member(document, "results");
+    if (results && results->IsArray()) {
+        for (const rapidjson::Value& element : results->GetArray()) {
+            if (!element.IsObject())
+                continue;
+            const rapidjson::Value* id = Member(element, "id");
+            const rapidjson::Value* itemUrl = Member(element, "url");
+            const rapidjson::Value* description = Member(element, "description");
+            if (!id || !id->IsNumber() || !ServerJson::IsText(itemUrl) || !ServerJson::IsText(description))
+                continue;
+            out->append(ClassificatorListItem(ServerJson::Int64(*id), ServerJson::Text(itemUrl),
+                                              ServerJson::Text(description)));
+        }
+    }
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
+}
+
+bool WebServiceClassifier::UploadCalibration(const CalibrationUploadRequest& request)
+{
+    WS_INFO("WebService.Отправка калибровки: запрос\n");
+    WS_REQUIRE_LOGIN("Отправка калибровки");
+    // A missing file would fail every retry the same way; it is no connection problem.
+    for (const QString& path : {request.m_BdfFile, request.m_CsvFile}) {
+        const QFileInfo file(path);
+        if (!file.isFile() || !file.isReadable()) {
+            WS_ERROR("WebService.Отправка калибровки: файл не читается: '%s'\n", path.toUtf8().constData());
+            return false;
+        }
     }
 
-    // Signals go out without the locks: a directly connected receiver may call back in.
-    switch (outcome) {
-    case Outcome::Error:
-        if (unauthorized)
-            m_ClassifierAuthorized = false;
-        emit classificatorError();
-        break;
-    case Outcome::Accepted:
-        emit classificatonOk();
-        emit classificatorSuccess();
-        break;
-    case Outcome::Calibration:
-        emit calibrationEnd(cl0, cl1);
-        emit classificatorSuccess();
-        break;
-    case Outcome::Cell: {
-        // A chosen cell makes every packet still waiting pointless.
-        {
-            QMutexLocker lock(&m_QueueMutex);
-            m_ClassifierPackets.clear();
-            if (m_CurrentJob == JobClassification)
-                m_CurrentJob = JobNone;
-            m_Jobs.removeAll(JobClassification);
-        }
-        QMap<int, int> map;
-        map.insert(cell, cell);
-        emit newClassificationData(map);
-        emit classificatorSuccess();
-        break;
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/core/api/classificatorbdf/")).toUtf8();
+    m_Transport.SetUrl(url);
+
+    const QByteArray user = QByteArray::number(m_Session.userId.load());
+    // The file parts are streamed from disk; the recording goes under its own name.
+    m_Transport.SetMultipartForm({{"record_type", "1", QByteArray(), QByteArray()},
+                                  {"user", user, QByteArray(), QByteArray()},
+                                  {"meta", request.m_Meta.toUtf8(), QByteArray(), QByteArray()},
+                                  {"bdf_file", QByteArray(), QByteArray(), QFile::encodeName(request.m_BdfFile)},
+                                  {"csv_file", QByteArray(), "csv_file", QFile::encodeName(request.m_CsvFile)}});
+    m_Transport.SetLowSpeedLimits();
+    m_Transport.NewRequestId(m_Session.owner);
+    WS_INFO("[%08X] WebService.Отправка калибровки: POST на хост '%s'\n", m_Transport.RequestId(), url.constData());
+
+    rapidjson::Document document;
+    const int r = m_Transport.PerformWithHeaders(document);
+    m_Transport.ClearForm();
+    m_Transport.FreeReply();
+    if (r != WebService::ResultOk) {
+        WS_WARNING("[%08X] WebService.Отправка калибровки: калибровка не отправлена (код %i)\n",
+                   m_Transport.RequestId(), r);
+        // A lost connection puts the upload back behind a connection check, as for every job;
+        // a refusal by the server is final.
+        if (r == WebService::ResultCurlError || r == WebService::ResultNoReply)
+            m_Transport.NoteFailure(true);
     }
-    case Outcome::Done:
-        emit classificatorSuccess();
-        break;
-    }
-    return r == ResultOk;
+    return r == WebService::ResultOk;
 }

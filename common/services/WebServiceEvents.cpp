@@ -1,7 +1,8 @@
-// WebService: the server's event log (job 13).
+#include "common/services/WebServiceEvents.h"
 
 #include "common/services/WebService.h"
 #include "common/services/WebServiceLog.h"
+#include "common/services/WebServiceSession.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,9 +11,14 @@
 #include <QTime>
 #include <QUrl>
 
-#include <curl/curl.h>
+WebServiceEvents::WebServiceEvents(WebServiceSession& session)
+    : m_Session(session)
+    , m_Transport(session.transport)
+    , m_Logger(session.logger)
+{
+}
 
-QString WebService::EventParamsToJson(QList<WebServiceEventParam> params)
+QString WebServiceEvents::ParamsToJson(QList<WebServiceEventParam> params)
 {
     QJsonObject object;
     for (const WebServiceEventParam& param : qAsConst(params)) {
@@ -61,49 +67,41 @@ QString WebService::EventParamsToJson(QList<WebServiceEventParam> params)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-void WebService::SendEvent(int code, QList<WebServiceEventParam> params)
-{
-    if (code == EventLoginFailed) {
-        // The event log is no place for a password, not even encoded.
-        for (WebServiceEventParam& param : params) {
-            if (param.name == QLatin1String("password"))
-                param = WebServiceEventParam(param.name, QStringLiteral("***"));
-        }
-    }
-    params.append(WebServiceEventParam(QStringLiteral("source"), m_ClientName));
-
-    WebServiceEventRequest request;
-    request.m_UserId = m_UserId;
-    request.m_Code = code;
-    request.m_ExtraData = EventParamsToJson(params).toUtf8();
-
-    QMutexLocker lock(&m_QueueMutex);
-    m_Events.append(request);
-    m_Jobs.append(JobEvent);
-}
-
-bool WebService::SendEventNow(qint64 userId, int code, QByteArray extraJson)
+bool WebServiceEvents::SendEventNow(qint64 userId, int code, QByteArray extraJson)
 {
     WS_INFO("WebService.Отправка эвента: запрос\n");
-    if (!m_Initialized) {
+    if (!m_Session.initialized) {
         WS_ERROR("WebService.Отправка эвента: сервис не инициализирован\n");
         return false;
     }
-    QMutexLocker lock(&m_Mutex);
-    const QByteArray url = (m_Host + QStringLiteral("/api/event/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/event/")).toUtf8();
     // The JSON goes as a form value: a "+" or "&" in a typed text must reach the log unchanged.
     const QByteArray body = "user=" + QByteArray::number(userId) + "&event=" + QByteArray::number(code)
                             + "&extra_data=" + QUrl::toPercentEncoding(QString::fromUtf8(extraJson));
-    SetFormBody(body);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Отправка эвента: POST на хост '%s' параметры: '%s'\n", m_RequestId, url.constData(),
-            body.constData());
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Отправка эвента: POST на хост '%s' параметры: '%s'\n",
+            m_Transport.RequestId(), url.constData(), body.constData());
 
     rapidjson::Document document;
-    PerformWithHeaders(document);
-    FreeReply();
+    m_Transport.PerformWithHeaders(document);
+    m_Transport.FreeReply();
     // Events are not sent twice, whatever the server answered.
     return true;
+}
+
+bool WebServiceEvents::SendQuickAction(int action)
+{
+    WS_REQUIRE_LOGIN("Быстрое действие");
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/actionsms/")).toUtf8();
+    const QByteArray body = "action=" + QByteArray::number(action);
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Быстрое действие: POST на хост '%s' параметры '%s'\n",
+            m_Transport.RequestId(), url.constData(), body.constData());
+
+    rapidjson::Document document;
+    const bool ok = m_Transport.Perform(document) == WebService::ResultOk;
+    m_Transport.FreeReply();
+    return ok;
 }

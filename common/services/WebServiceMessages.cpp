@@ -1,10 +1,9 @@
-// WebService: chat messages, sending, news feeds and news, unread counts and word predictions.
+#include "common/services/WebServiceMessages.h"
 
 #include "common/services/ServerJson.h"
 #include "common/services/WebService.h"
 #include "common/services/WebServiceLog.h"
-
-#include <curl/curl.h>
+#include "common/services/WebServiceSession.h"
 
 #include <algorithm>
 
@@ -26,23 +25,27 @@ void SplitStamp(QString stamp, const QString& timeFormat, QDate* date, QTime* ti
 
 } // namespace
 
-bool WebService::GetMessages(qint64 chatId, int recent, QList<ContactMessage>* out)
+WebServiceMessages::WebServiceMessages(WebServiceSession& session)
+    : m_Session(session)
+    , m_Transport(session.transport)
+    , m_Logger(session.logger)
+{
+}
+
+bool WebServiceMessages::GetMessages(qint64 chatId, int recent, QList<ContactMessage>* out)
 {
     WS_REQUIRE_LOGIN("Получить сообщения");
-    QMutexLocker lock(&m_Mutex);
-    const QByteArray url = (m_Host + QStringLiteral("/core/api/messages_inchat/")
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/core/api/messages_inchat/")
                             + QStringLiteral("?chat_id=%1&recent=%2").arg(chatId).arg(recent))
                                .toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Получить сообщения: GET на хост '%s' из чата: %llu, количество: %i\n", m_RequestId,
-            url.constData(), static_cast<unsigned long long>(chatId), recent);
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Получить сообщения: GET на хост '%s' из чата: %llu, количество: %i\n",
+            m_Transport.RequestId(), url.constData(), static_cast<unsigned long long>(chatId), recent);
 
     rapidjson::Document document;
-    int r = Perform(document);
-    if (r == ResultOk) {
+    int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* messages = Member(document, "messages_in_chat");
         if (messages && messages->IsArray()) {
             for (const rapidjson::Value& item : messages->GetArray()) {
@@ -60,7 +63,7 @@ bool WebService::GetMessages(qint64 chatId, int recent, QList<ContactMessage>* o
                 if (const rapidjson::Value* translated = Member(item, "translated_text"); ServerJson::IsText(translated))
                     message.m_TranslatedText = ServerJson::Text(translated).toUpper();
                 SplitStamp(ServerJson::Text(created), QStringLiteral("hh:mm:ss.zzz"), &message.m_Date, &message.m_Time);
-                message.m_Own = ServerJson::Int64(*from) == m_UserId;
+                message.m_Own = ServerJson::Int64(*from) == m_Session.userId;
                 message.m_Id = ServerJson::Int64(*id);
                 message.m_Author = ServerJson::Text(firstName);
                 const QString last = ServerJson::Text(lastName);
@@ -69,36 +72,34 @@ bool WebService::GetMessages(qint64 chatId, int recent, QList<ContactMessage>* o
                 out->append(message);
             }
         } else {
-            WS_WARNING("[%08X] WebService.Получить сообщения: не найден ключ 'messages_in_chat'\n", m_RequestId);
-            r = ResultNoMessages;
+            WS_WARNING("[%08X] WebService.Получить сообщения: не найден ключ 'messages_in_chat'\n",
+                       m_Transport.RequestId());
+            r = WebService::ResultNoMessages;
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::GetNews(qint64 feedId, QList<NewsMessage>* out)
+bool WebServiceMessages::GetNews(qint64 feedId, QList<NewsMessage>* out)
 {
     WS_REQUIRE_LOGIN("Список новостей");
-    QMutexLocker lock(&m_Mutex);
+    QMutexLocker lock(&m_Session.mutex);
     out->clear();
-    const QByteArray url = (m_Host + QStringLiteral("/api/news/get?channel=") + QString::number(feedId)
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/news/get?channel=") + QString::number(feedId)
                             + QStringLiteral("&is_deleted=false&expire_check=false"))
                                .toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Список новостей: GET на хост '%s' для ленты %llu\n", m_RequestId, url.constData(),
-            static_cast<unsigned long long>(feedId));
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Список новостей: GET на хост '%s' для ленты %llu\n",
+            m_Transport.RequestId(), url.constData(), static_cast<unsigned long long>(feedId));
 
     rapidjson::Document document;
-    int r = Perform(document);
-    if (r == ResultOk) {
+    int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* data = Member(document, "data");
         if (!data) {
-            WS_WARNING("[%08X] WebService.Список новостей: не найден ключ 'data'\n", m_RequestId);
-            r = ResultNoData;
+            WS_WARNING("[%08X] WebService.Список новостей: не найден ключ 'data'\n", m_Transport.RequestId());
+            r = WebService::ResultNoData;
         } else if (data->IsObject()) {
             for (auto it = data->MemberBegin(); it != data->MemberEnd(); ++it) {
                 const rapidjson::Value& item = it->value;
@@ -119,29 +120,26 @@ bool WebService::GetNews(qint64 feedId, QList<NewsMessage>* out)
             });
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::GetNewsFeeds(QList<NewsFeedInfo>* out)
+bool WebServiceMessages::GetNewsFeeds(QList<NewsFeedInfo>* out)
 {
     WS_REQUIRE_LOGIN("Список новостных лент");
-    QMutexLocker lock(&m_Mutex);
+    QMutexLocker lock(&m_Session.mutex);
     out->clear();
-    const QByteArray url = (m_Host + QStringLiteral("/api/news/channels")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Список новостных лент: GET на хост '%s'\n", m_RequestId, url.constData());
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/news/channels")).toUtf8();
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Список новостных лент: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
-    int r = Perform(document);
-    if (r == ResultOk) {
+    int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* data = Member(document, "data");
         if (!data) {
-            WS_WARNING("[%08X] WebService.Список новостных лент: не найден ключ 'data'\n", m_RequestId);
-            r = ResultNoData;
+            WS_WARNING("[%08X] WebService.Список новостных лент: не найден ключ 'data'\n", m_Transport.RequestId());
+            r = WebService::ResultNoData;
         } else if (data->IsObject()) {
             for (auto it = data->MemberBegin(); it != data->MemberEnd(); ++it) {
                 const rapidjson::Value& item = it->value;
@@ -156,58 +154,52 @@ bool WebService::GetNewsFeeds(QList<NewsFeedInfo>* out)
             }
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::GetUnreadNews(QMap<quint64, quint64>* out)
+bool WebServiceMessages::GetUnreadNews(QMap<quint64, quint64>* out)
 {
     WS_REQUIRE_LOGIN("Непрочитанные новости");
-    QMutexLocker lock(&m_Mutex);
+    QMutexLocker lock(&m_Session.mutex);
     out->clear();
-    const QByteArray url = (m_Host + QStringLiteral("/api/news/unread")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Непрочитанные новости: GET на хост '%s'\n", m_RequestId, url.constData());
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/news/unread")).toUtf8();
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Непрочитанные новости: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
-    int r = Perform(document);
-    if (r == ResultOk) {
+    int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* data = Member(document, "data");
         if (!data) {
-            WS_WARNING("[%08X] WebService.Непрочитанные новости: не найден ключ 'data'\n", m_RequestId);
-            r = ResultNoData;
+            WS_WARNING("[%08X] WebService.Непрочитанные новости: не найден ключ 'data'\n", m_Transport.RequestId());
+            r = WebService::ResultNoData;
         } else if (data->IsObject()) {
             for (auto it = data->MemberBegin(); it != data->MemberEnd(); ++it)
                 out->insert(ServerJson::NameAsId(it->name), ServerJson::UInt64(it->value));
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::GetUnreadMessages(QMap<quint64, qint64>* out)
+bool WebServiceMessages::GetUnreadMessages(QMap<quint64, qint64>* out, QMap<quint64, qint64>* stale)
 {
     WS_REQUIRE_LOGIN("Непрочитанные сообщения");
-    QMutexLocker lock(&m_Mutex);
-    m_UnreadMessages.clear();
-    const QByteArray url = (m_Host + QStringLiteral("/core/api/unread_messages_inchats/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Непрочитанные сообщения: GET на хост '%s'\n", m_RequestId, url.constData());
+    QMutexLocker lock(&m_Session.mutex);
+    stale->clear();
+    const QByteArray url = (m_Session.host + QStringLiteral("/core/api/unread_messages_inchats/")).toUtf8();
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Непрочитанные сообщения: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
-    int r = Perform(document);
-    if (r == ResultOk) {
+    int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* chats = Member(document, "all_unreaded_in_chats");
         if (!chats) {
             WS_WARNING("[%08X] WebService.Непрочитанные сообщения: не найден ключ 'all_unreaded_in_chats'\n",
-                       m_RequestId);
-            r = ResultNoData;
+                       m_Transport.RequestId());
+            r = WebService::ResultNoData;
         } else if (chats->IsObject()) {
             for (auto it = chats->MemberBegin(); it != chats->MemberEnd(); ++it) {
                 const rapidjson::Value* count = Member(it->value, "unreaded");
@@ -216,55 +208,50 @@ bool WebService::GetUnreadMessages(QMap<quint64, qint64>* out)
             }
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::SendMessage(WebServiceTextRequest request)
+bool WebServiceMessages::SendMessage(const WebServiceTextRequest& request, std::optional<qint64>* sentToChat)
 {
     WS_REQUIRE_LOGIN("Отправка сообщения");
-    QMutexLocker lock(&m_Mutex);
-    const QByteArray url = (m_Host + QStringLiteral("/api/write_message/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    const QByteArray target = request.m_TargetKind == KindContact ? "to_user_id=" : "chat_id=";
-    const QByteArray body = target + QByteArray::number(request.m_TargetId) + "&message=" + Escape(request.m_TargetText);
-    SetFormBody(body);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Отправка сообщения: POST на хост '%s' параметры '%s'\n", m_RequestId, url.constData(),
-            body.constData());
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/write_message/")).toUtf8();
+    const QByteArray target = request.m_TargetKind == WebService::KindContact ? "to_user_id=" : "chat_id=";
+    const QByteArray body =
+        target + QByteArray::number(request.m_TargetId) + "&message=" + m_Transport.Escape(request.m_TargetText);
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Отправка сообщения: POST на хост '%s' параметры '%s'\n",
+            m_Transport.RequestId(), url.constData(), body.constData());
 
     rapidjson::Document document;
-    const int r = Perform(document);
-    if (r == ResultOk) {
+    const int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         if (const rapidjson::Value* chatId = Member(document, "chat_id"); chatId && chatId->IsNumber())
-            emit messageSentToChat(ServerJson::Int64(*chatId));
+            *sentToChat = ServerJson::Int64(*chatId);
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::GetPredictions(QString text, QStringList* predictions, bool* endOfWord, QString* lastWord)
+bool WebServiceMessages::GetPredictions(QString text, QStringList* predictions, bool* endOfWord, QString* lastWord)
 {
     WS_REQUIRE_LOGIN("Предиктор");
-    QMutexLocker lock(&m_Mutex);
-    const QByteArray url = (m_Host + QStringLiteral("/api/predict/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/predict/")).toUtf8();
     // The predictor looks at the last three words only.
     QStringList words = text.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() > 3)
         words = words.mid(words.size() - 3);
-    const QByteArray body = "string=" + Escape(words.join(QLatin1Char(' ')));
-    SetFormBody(body);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Предиктор: POST на хост '%s' параметры '%s'\n", m_RequestId, url.constData(),
+    const QByteArray body = "string=" + m_Transport.Escape(words.join(QLatin1Char(' ')));
+    m_Transport.BeginPost(url, body, m_Session.owner);
+    WS_INFO("[%08X] WebService.Предиктор: POST на хост '%s' параметры '%s'\n", m_Transport.RequestId(), url.constData(),
             body.constData());
 
     rapidjson::Document document;
-    const int r = Perform(document);
-    bool ok = r == ResultOk || r == ResultStatusNotOk;
-    if (r == ResultOk) {
+    const int r = m_Transport.Perform(document);
+    bool ok = r == WebService::ResultOk || r == WebService::ResultStatusNotOk;
+    if (r == WebService::ResultOk) {
         predictions->clear();
         if (const rapidjson::Value* data = Member(document, "data"); data && data->IsArray()) {
             const rapidjson::SizeType count = std::min<rapidjson::SizeType>(data->Size(), 4);
@@ -276,6 +263,6 @@ bool WebService::GetPredictions(QString text, QStringList* predictions, bool* en
         if (const rapidjson::Value* last = Member(document, "last_word"); last)
             *lastWord = ServerJson::Text(last);
     }
-    FreeReply();
+    m_Transport.FreeReply();
     return ok;
 }

@@ -50,6 +50,8 @@ private slots:
     void lostUploadIsRepeatedAfterCheck();
     void unreadableFileIsReportedNotSent();
     void uploadWithoutLoginSendsNothing();
+    void uploadAtShutdownCountsAsLeftUnlessAccepted_data();
+    void uploadAtShutdownCountsAsLeftUnlessAccepted();
 };
 
 void TestWebServiceCalibrationUpload::partsArriveInOrderWithFileNames()
@@ -194,6 +196,38 @@ void TestWebServiceCalibrationUpload::uploadWithoutLoginSendsNothing()
     QCOMPARE(peer.requests().size(), 0);
     service.Deinit(true);
     QVERIFY(log.text().contains(QStringLiteral("WebService.Отправка калибровки: не вошли в систему")));
+}
+
+void TestWebServiceCalibrationUpload::uploadAtShutdownCountsAsLeftUnlessAccepted_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("uploadsLeft");
+    QTest::newRow("accepted") << 200 << QByteArray("{\"status\":\"OK\"}") << 0;
+    QTest::newRow("refused") << 400 << QByteArray("{\"status\":\"bad record\"}") << 1;
+}
+
+void TestWebServiceCalibrationUpload::uploadAtShutdownCountsAsLeftUnlessAccepted()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, uploadsLeft);
+    CalibrationFiles files;
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    HttpPeerReply reply;
+    reply.status = status;
+    reply.body = body;
+    peer.reply("POST", UploadPath, reply);
+    WebService service(QStringLiteral("admin"), nullptr);
+    QVERIFY(initAndLogin(service, peer));
+
+    service.QueueCalibrationUpload(files.request);
+    service.Shutdown();
+    QCOMPARE(peer.count(UploadPath), 1);
+    // The console tells the operator from this whether the recording reached the server.
+    QCOMPARE(service.uploadsLeftAtShutdown(), uploadsLeft);
+    service.Deinit(true);
 }
 
 QTEST_GUILESS_MAIN(TestWebServiceCalibrationUpload)

@@ -1,12 +1,11 @@
-// WebService: login, user info, contacts and chats with their avatars.
+#include "common/services/WebServiceAccount.h"
 
 #include "common/services/ServerJson.h"
 #include "common/services/WebService.h"
 #include "common/services/WebServiceLog.h"
+#include "common/services/WebServiceSession.h"
 
 #include <QUrl>
-
-#include <curl/curl.h>
 
 using ServerJson::Member;
 
@@ -25,143 +24,146 @@ bool IsWebUrl(const QUrl& url)
 
 } // namespace
 
-bool WebService::Login(QString login, QString password)
+WebServiceAccount::WebServiceAccount(WebServiceSession& session,
+                                     std::function<void(const QByteArray&)> publishAuthorization)
+    : m_Session(session)
+    , m_Transport(session.transport)
+    , m_Logger(session.logger)
+    , m_PublishAuthorization(std::move(publishAuthorization))
+{
+}
+
+QString WebServiceAccount::RespondentName() const
+{
+    return m_RespondentFirstName;
+}
+
+void WebServiceAccount::ForgetRespondent()
+{
+    m_RespondentFirstName.clear();
+}
+
+bool WebServiceAccount::Login(QString login, QString password)
 {
     // Not set by this call unless its request goes out.
-    ResetLastOutcome();
-    if (!m_Initialized) {
+    WebServiceTransport::ResetThreadOutcome();
+    if (!m_Session.initialized) {
         WS_ERROR("WebService.Логин: сервис не инициализирован\n");
         return false;
     }
-    QMutexLocker lock(&m_Mutex);
+    QMutexLocker lock(&m_Session.mutex);
     m_RespondentFirstName.clear();
-    m_LoggedIn = false;
+    m_Session.loggedIn = false;
 
-    const QByteArray url = (m_Host + QStringLiteral("/api/login/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    const QByteArray body = "username=" + Escape(login) + "&password=" + Escape(password);
-    SetFormBody(body);
-    SetLowSpeedLimits();
-
-    NewRequestId();
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/login/")).toUtf8();
+    const QByteArray body = "username=" + m_Transport.Escape(login) + "&password=" + m_Transport.Escape(password);
+    m_Transport.BeginPost(url, body, m_Session.owner);
     // Neither the password nor any encoding of it is logged.
     const QByteArray logged = "username(censored!!!)=" + login.toUtf8().toBase64() + "&password(censored!!!)=";
-    WS_INFO("[%08X] WebService.Логин: POST на хост '%s', параметры '%s'\n", m_RequestId, url.constData(),
+    WS_INFO("[%08X] WebService.Логин: POST на хост '%s', параметры '%s'\n", m_Transport.RequestId(), url.constData(),
             logged.constData());
 
     rapidjson::Document document;
-    m_HideToken = true;
-    int r = Perform(document);
-    m_HideToken = false;
-    if (r == ResultOk) {
+    m_Transport.SetHideToken(true);
+    int r = m_Transport.Perform(document);
+    m_Transport.SetHideToken(false);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* token = Member(document, "token");
         if (!ServerJson::IsText(token)) {
-            WS_WARNING("[%08X] WebService.Логин: не найден ключ 'token'\n", m_RequestId);
-            r = ResultNoToken;
+            WS_WARNING("[%08X] WebService.Логин: не найден ключ 'token'\n", m_Transport.RequestId());
+            r = WebService::ResultNoToken;
         } else {
-            // The user id goes first: the long-polling loops start on m_LoggedIn and read the
+            // The user id goes first: the long-polling loops start on m_Session.loggedIn and read the
             // id of their channel right after.
             const rapidjson::Value* userId = Member(document, "user_id");
             const bool hasUserId = userId && (userId->IsInt64() || userId->IsUint64());
             if (hasUserId)
-                m_UserId = ServerJson::Int64(*userId);
+                m_Session.userId = ServerJson::Int64(*userId);
 
-            m_Token = ServerJson::Text(token);
-            m_LoggedIn = true;
-            // The list holds the current token only; older lists are kept until the handles go.
-            if (m_Headers)
-                m_RetiredHeaders.append(m_Headers);
-            m_Headers = nullptr;
-            const QByteArray authorization = "Authorization: Token " + m_Token.toUtf8();
-            m_Headers = curl_slist_append(m_Headers, authorization.constData());
-            m_Headers = curl_slist_append(m_Headers, "Accept-Charset: utf-8");
-            curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
+            m_Session.token = ServerJson::Text(token);
+            m_Session.loggedIn = true;
+            const QByteArray authorization = "Authorization: Token " + m_Session.token.toUtf8();
+            m_Transport.SetAuthorization(authorization);
             // The loops' handles are busy on their own threads; each loop takes the header
             // over between its requests.
-            PublishLongPollAuthorization(authorization);
+            m_PublishAuthorization(authorization);
 
             if (!hasUserId) {
-                WS_WARNING("[%08X] WebService.Логин: не найден ключ 'user_id'\n", m_RequestId);
-                r = ResultNoUserId;
+                WS_WARNING("[%08X] WebService.Логин: не найден ключ 'user_id'\n", m_Transport.RequestId());
+                r = WebService::ResultNoUserId;
             }
         }
     }
-    FreeReply();
-    return r == ResultOk && m_LoggedIn;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk && m_Session.loggedIn;
 }
 
-bool WebService::GetUserInfo()
+bool WebServiceAccount::GetUserInfo()
 {
     WS_REQUIRE_LOGIN("Юзер инфо");
-    QMutexLocker lock(&m_Mutex);
-    const QByteArray url = (m_Host + QStringLiteral("/api/get_user_info/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    SetFormBody(QByteArray());
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Юзер инфо: POST на хост '%s'\n", m_RequestId, url.constData());
+    QMutexLocker lock(&m_Session.mutex);
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/get_user_info/")).toUtf8();
+    m_Transport.BeginPost(url, QByteArray(), m_Session.owner);
+    WS_INFO("[%08X] WebService.Юзер инфо: POST на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
-    int r = Perform(document);
-    if (r == ResultOk) {
+    int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         const rapidjson::Value* data = Member(document, "data");
         if (!data) {
-            WS_WARNING("[%08X] WebService.Юзер инфо: не найден ключ 'data'\n", m_RequestId);
-            r = ResultNoData;
+            WS_WARNING("[%08X] WebService.Юзер инфо: не найден ключ 'data'\n", m_Transport.RequestId());
+            r = WebService::ResultNoData;
         } else {
             const rapidjson::Value* userId = Member(*data, "user_id");
             const qint64 id = userId && userId->IsNumber() ? ServerJson::Int64(*userId) : 0;
             const rapidjson::Value* firstName = Member(*data, "first_name");
-            if (ServerJson::IsText(firstName) && id == m_UserId)
+            if (ServerJson::IsText(firstName) && id == m_Session.userId)
                 m_RespondentFirstName = ServerJson::Text(firstName);
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-bool WebService::IsServerHost(const QString& url) const
+bool WebServiceAccount::IsServerHost(const QString& url) const
 {
     const QUrl target(url);
-    const QUrl server(m_Host);
+    const QUrl server(m_Session.host);
     return target.host().compare(server.host(), Qt::CaseInsensitive) == 0 && DefaultPort(target) == DefaultPort(server);
 }
 
-void WebService::FetchAvatar(const QString& url, ContactInfo* contact)
+void WebServiceAccount::FetchAvatar(const QString& url, ContactInfo* contact)
 {
-    FreeReply();
+    m_Transport.FreeReply();
     // Picture links come from the server: only web links are fetched, and the token goes
     // only to our own server.
     if (!IsWebUrl(QUrl(url)))
         return;
     const bool foreign = !IsServerHost(url);
     if (foreign)
-        curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    const QByteArray bytes = url.toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, bytes.constData());
-    PerformTransfer();
+        m_Transport.SetHeadersSent(false);
+    m_Transport.SetUrl(url.toUtf8());
+    m_Transport.PerformRaw();
     if (foreign)
-        curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
-    if (m_Reply.m_Size > 0)
-        contact->m_Avatar = QImage::fromData(reinterpret_cast<const uchar*>(m_Reply.m_Data), int(m_Reply.m_Size));
-    FreeReply();
+        m_Transport.SetHeadersSent(true);
+    const ReplyBuffer& reply = m_Transport.Reply();
+    if (reply.m_Size > 0)
+        contact->m_Avatar = QImage::fromData(reinterpret_cast<const uchar*>(reply.m_Data), int(reply.m_Size));
+    m_Transport.FreeReply();
 }
 
-bool WebService::GetContacts(QList<ContactInfo>* out)
+bool WebServiceAccount::GetContacts(QList<ContactInfo>* out)
 {
     WS_REQUIRE_LOGIN("Список контактов");
-    QMutexLocker lock(&m_Mutex);
+    QMutexLocker lock(&m_Session.mutex);
     out->clear();
-    const QByteArray url = (m_Host + QStringLiteral("/api/contact/")).toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Список контактов: GET на хост '%s'\n", m_RequestId, url.constData());
+    const QByteArray url = (m_Session.host + QStringLiteral("/api/contact/")).toUtf8();
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Список контактов: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
-    const int r = Perform(document);
-    if (r == ResultOk) {
+    const int r = m_Transport.Perform(document);
+    if (r == WebService::ResultOk) {
         for (const char* groupName : {"contacts", "my_subscribes", "subscribers"}) {
             const rapidjson::Value* group = Member(document, groupName);
             if (!group || !group->IsObject())
@@ -177,23 +179,23 @@ bool WebService::GetContacts(QList<ContactInfo>* out)
                 contact.m_ContactName = ServerJson::Text(Member(item, "contact_last_name"));
                 contact.m_FirstName = ServerJson::Text(Member(item, "contact_first_name"));
                 contact.m_PictureLink = ServerJson::Text(Member(item, "photo_link"));
-                contact.m_Kind = KindContact;
+                contact.m_Kind = WebService::KindContact;
                 if (const rapidjson::Value* types = Member(item, "account_types"); types && types->IsArray()) {
                     for (const rapidjson::Value& type : types->GetArray()) {
                         if (type.IsNumber())
                             contact.m_AccountTypes.append(ServerJson::Int32(type));
                     }
                 }
-                FetchAvatar(m_Host + QStringLiteral("/avatar/") + contact.m_PictureLink, &contact);
+                FetchAvatar(m_Session.host + QStringLiteral("/avatar/") + contact.m_PictureLink, &contact);
                 out->append(contact);
             }
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
 
-void WebService::ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out)
+void WebServiceAccount::ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out)
 {
     if (!chat.IsObject())
         return;
@@ -212,14 +214,14 @@ void WebService::ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out)
     contact.m_ContactName = contact.m_UserName;
     contact.m_PictureLink = ServerJson::Text(picture);
 
-    const quint64 ownId = quint64(qint64(m_UserId));
+    const quint64 ownId = quint64(qint64(m_Session.userId));
     const rapidjson::Value* opened = Member(chat, "opened");
     if (opened && opened->IsBool()) {
         if (opened->GetBool()) {
-            contact.m_Kind = KindOpenChat;
+            contact.m_Kind = WebService::KindOpenChat;
             contact.m_UnreadCount = -1;
         } else {
-            contact.m_Kind = KindChat;
+            contact.m_Kind = WebService::KindChat;
             if (const rapidjson::Value* users = Member(chat, "users"); users && users->IsObject()) {
                 for (auto it = users->MemberBegin(); it != users->MemberEnd(); ++it) {
                     const quint64 userId = ServerJson::NameAsId(it->name);
@@ -244,33 +246,30 @@ void WebService::ReadChat(const rapidjson::Value& chat, QList<ContactInfo>* out)
     }
 
     // Pictures come over the same scheme as the server.
-    if (m_Host.startsWith(QLatin1String("https://")) && contact.m_PictureLink.startsWith(QLatin1String("http://")))
+    if (m_Session.host.startsWith(QLatin1String("https://")) && contact.m_PictureLink.startsWith(QLatin1String("http://")))
         contact.m_PictureLink.insert(4, QLatin1Char('s'));
-    else if (m_Host.startsWith(QLatin1String("http://")) && contact.m_PictureLink.startsWith(QLatin1String("https://")))
+    else if (m_Session.host.startsWith(QLatin1String("http://")) && contact.m_PictureLink.startsWith(QLatin1String("https://")))
         contact.m_PictureLink.remove(4, 1);
 
     FetchAvatar(contact.m_PictureLink, &contact);
     out->append(contact);
 }
 
-bool WebService::GetChats(QList<ContactInfo>* out, qint64 chatId)
+bool WebServiceAccount::GetChats(QList<ContactInfo>* out, qint64 chatId)
 {
     WS_REQUIRE_LOGIN("Список чатов");
-    QMutexLocker lock(&m_Mutex);
+    QMutexLocker lock(&m_Session.mutex);
     out->clear();
-    QString path = m_Host + QStringLiteral("/core/api/chat/");
+    QString path = m_Session.host + QStringLiteral("/core/api/chat/");
     if (chatId != 0)
         path += QString::number(chatId) + QLatin1Char('/');
     const QByteArray url = path.toUtf8();
-    curl_easy_setopt(m_Curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
-    SetLowSpeedLimits();
-    NewRequestId();
-    WS_INFO("[%08X] WebService.Список чатов: GET на хост '%s'\n", m_RequestId, url.constData());
+    m_Transport.BeginGet(url, m_Session.owner);
+    WS_INFO("[%08X] WebService.Список чатов: GET на хост '%s'\n", m_Transport.RequestId(), url.constData());
 
     rapidjson::Document document;
-    const int r = PerformWithHeaders(document);
-    if (r == ResultOk) {
+    const int r = m_Transport.PerformWithHeaders(document);
+    if (r == WebService::ResultOk) {
         if (chatId != 0) {
             ReadChat(document, out);
         } else if (const rapidjson::Value* results = Member(document, "results"); results && results->IsArray()) {
@@ -278,6 +277,6 @@ bool WebService::GetChats(QList<ContactInfo>* out, qint64 chatId)
                 ReadChat(chat, out);
         }
     }
-    FreeReply();
-    return r == ResultOk;
+    m_Transport.FreeReply();
+    return r == WebService::ResultOk;
 }
