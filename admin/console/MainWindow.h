@@ -84,6 +84,8 @@ public:
     bool LoadTranslation(int language) override;
     int currentScreenId() const { return m_CurrentScreenId; }
     ConsoleScreenBase* currentScreen() const { return m_Screen; }
+    // The main tick that drives the current screen.
+    QTimer& mainTimer() { return m_MainTimer; }
 
     ProgramConfig* GetConfig() override { return &m_Config; }
     void SetConfig(const ProgramConfig& config) override { m_Config = config; }
