@@ -92,7 +92,9 @@ int main(int argc, char** argv)
     const int pause = scheme.m_HideStimulTime;
 
     ConsoleSetup setup;
-    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-noupdates")};
+    // The emulations hold only with -debugtab.
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab"),
+                                  QStringLiteral("-noupdates")};
     setup.exit = [](int) {};
     auto window = std::make_unique<MainWindow>(setup);
     showFullScreenCovering(*window);
