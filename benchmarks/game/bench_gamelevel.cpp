@@ -47,14 +47,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no loopback port for the classifier\n");
         return 1;
     }
-    classifier.answerWith([](const ClassifierRequest& request) {
-        const int type = request.typeWord & 0xFF;
-        if (type == 100)
-            return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -100)};
-        if (type == 200)
-            return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, qint16(-(200 + 100 * 90 + 90)))};
-        return QList<QByteArray>{};
-    });
+    classifier.answerCalibration(90, 90);
 
     ProgramConfig config;
     config.m_WebEmulator = 1;
