@@ -72,7 +72,8 @@ void FlashOnsetFigures::print(int periodMs) const
     std::printf("main tick interval (%zu ticks): p50 %.3f ms   p99 %.3f ms   max %.3f ms\n", t.count,
                 t.p50, t.p99, t.max);
     if (l.count > 0)
-        std::printf("main tick lateness: p50 %.3f ms   p99 %.3f ms   max %.3f ms\n", l.p50, l.p99, l.max);
+        std::printf("main tick lateness, read when its work is done: p50 %.3f ms   p99 %.3f ms   max %.3f ms\n",
+                    l.p50, l.p99, l.max);
     else
         std::printf("main tick lateness: none measured (the main tick has no timeline)\n");
     std::fflush(stdout);
