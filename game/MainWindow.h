@@ -100,6 +100,7 @@ public:
 
     // The level run's needs; those the screens have too are the shared window's.
     qint64 steadyMs() override { return QmlScreenWindow::steadyMs(); }
+    qint64 tickDueMs() override { return QmlScreenWindow::tickDueMs(); }
     void showDialog(const QString& text) override { QmlScreenWindow::showDialog(text); }
     void hideDialog() override { QmlScreenWindow::hideDialog(); }
     void showBtn(int id) override { QmlScreenWindow::showBtn(id); }

@@ -433,8 +433,11 @@ void CalibrationForm::onMainTimer()
         }
         break;
     case STATE_BEFORE_FLASHING:
-        if (2 - elapsedSeconds() < 1)
+        if (2 - elapsedSeconds() < 1) {
             m_State = STATE_FLASHING;
+            // Every entry into flashing starts a new run of onsets at its first tick.
+            m_Flashes.restart();
+        }
         break;
     case STATE_FLASHING:
         flashStep();
@@ -476,8 +479,6 @@ void CalibrationForm::flashStep()
 {
     if (m_RestSecondsLeft > 0)
         return;
-    m_FlashClock += m_Host->MsSinceLastMainTick();
-
     if (!webEmulated()) {
         if (!m_WebService->m_Initialized || m_ClassifierErrors >= m_ClassifierErrorLimit) {
             fail("Отсутствует связь с сервером!\n", tr("Отсутствует связь с сервером!"));
@@ -493,30 +494,30 @@ void CalibrationForm::flashStep()
         return;
     }
 
+    // A flash lasts the flash time; a new one comes every flash, pause and one more tick.
     const WorkScheme current = scheme();
-    const int flashMs = current.m_ShowStimulTime * 10;
-    const int pauseMs = current.m_HideStimulTime * 10;
-    if (m_FlashClock > flashMs) {
-        if (pauseMs > 0 && m_FlashClock > flashMs + pauseMs) {
-            m_FlashClock = 0;
-        } else {
-            m_View->unFlashAllBtns();
-            m_ReadyToFlash = 1;
-            if (pauseMs <= 0)
-                m_FlashClock = 0;
-        }
-    } else if (m_ReadyToFlash == 1) {
+    m_Flashes.setTiming(10 * qint64(current.m_ShowStimulTime),
+                        10 * (qint64(current.m_ShowStimulTime) + qMax(0, current.m_HideStimulTime) + 1));
+    switch (m_Flashes.step(m_Host->MainTickDueMs())) {
+    case FlashTimeline::Lit:
+        return;
+    case FlashTimeline::Dark:
         m_View->unFlashAllBtns();
-        QList<int> cells;
-        if (!m_Targets->nextFlash(cells)) {
-            changeTarget();
-            return;
-        }
-        for (int cell : qAsConst(cells))
-            m_View->flashBtn(cell);
-        m_ReadyToFlash = 0;
-        RegisterStimulus(cells, 2);
+        m_ReadyToFlash = 1;
+        return;
+    case FlashTimeline::Onset:
+        break;
     }
+    m_View->unFlashAllBtns();
+    QList<int> cells;
+    if (!m_Targets->nextFlash(cells)) {
+        changeTarget();
+        return;
+    }
+    for (int cell : qAsConst(cells))
+        m_View->flashBtn(cell);
+    m_ReadyToFlash = 0;
+    RegisterStimulus(cells, 2);
 }
 
 void CalibrationForm::changeTarget()
@@ -533,7 +534,7 @@ void CalibrationForm::changeTarget()
     RegisterStimulus({m_Targets->currentTarget()}, 1);
     m_State = STATE_TARGET;
     m_StateStart = now();
-    m_FlashClock = 0;
+    m_Flashes.restart();
     const int letters = current.m_CalibButtonsCheck;
     const int left = m_Targets->targets().size();
     if (letters > 0)

@@ -11,6 +11,7 @@
 #include "engine/eegwatch/ImpedanceRanges.h"
 #include "engine/stimulus/StimulusLog.h"
 #include "engine/timing/EegClock.h"
+#include "engine/timing/FlashTimeline.h"
 
 #include <QFutureWatcher>
 #include <QList>
@@ -161,7 +162,7 @@ private:
     qint64 m_StateStart = 0;
     QString m_Message;
     bool m_ResultShown = false;
-    int m_FlashClock = 0;
+    FlashTimeline m_Flashes;
     int m_ReadyToFlash = 1;
     int m_RestEvery = 1;
     int m_TargetsUntilRest = 1;

@@ -34,6 +34,9 @@ public:
     virtual int MsSinceLastMainTick() = 0;
     // Milliseconds on a monotonic clock.
     virtual qint64 MonotonicMs() = 0;
+    // When the main tick now running was due, on MonotonicMs's clock; the flashes keep to the
+    // timeline of those due times. A host whose ticks are never late: now.
+    virtual qint64 MainTickDueMs() { return MonotonicMs(); }
     // For each of the eight electrode positions, the position whose channel feeds it.
     virtual ElectrodeReplaces::Table ElectrodeReplaceTable() { return ElectrodeReplaces::identity(); }
     // The time of day, for the recording's folder and file names.

@@ -104,6 +104,11 @@ void CalibrationScreen::DisconnectEeg()
     m_Host.DisconnectEeg();
 }
 
+qint64 CalibrationScreen::MainTickDueMs()
+{
+    return m_Host.MainTickDueMs() - m_Clock.msecsSinceReference();
+}
+
 ElectrodeReplaces::Table CalibrationScreen::ElectrodeReplaceTable()
 {
     return m_Host.ElectrodeReplaceTable();

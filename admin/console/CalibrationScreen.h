@@ -39,6 +39,7 @@ private:
     void DisconnectEeg() override;
     int MsSinceLastMainTick() override { return m_LastTickMs; }
     qint64 MonotonicMs() override { return m_Clock.elapsed(); }
+    qint64 MainTickDueMs() override;
     ElectrodeReplaces::Table ElectrodeReplaceTable() override;
     QString WorkDir() override;
 

@@ -45,6 +45,9 @@ public:
     virtual int RetryIntervalMs() const = 0;
     // Milliseconds between the last two main-timer ticks.
     virtual int LastTickInterval() const = 0;
+    // When the main tick now running was due, in milliseconds of the monotonic clock's
+    // reference (QElapsedTimer::msecsSinceReference's scale).
+    virtual qint64 MainTickDueMs() const = 0;
 
     // The EEG device and the hand-over to the other programs.
     virtual bool ConnectEeg() = 0;

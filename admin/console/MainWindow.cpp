@@ -111,9 +111,7 @@ MainWindow::MainWindow(const ConsoleSetup& setup, QWidget* parent)
     m_ShowWindowTimer.setInterval(ShowScreenDelayMs);
     connect(&m_ShowWindowTimer, &QTimer::timeout, this, &MainWindow::onShowWindowTimer);
 
-    m_MainTimer.setTimerType(Qt::PreciseTimer);
-    m_MainTimer.setInterval(MainTickMs);
-    connect(&m_MainTimer, &QTimer::timeout, this, &MainWindow::onMainTimer);
+    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, &MainWindow::onMainTimer);
     m_MainTimer.start();
 
     m_UpdateTimer.setSingleShot(true);

@@ -11,6 +11,7 @@
 #include "common/services/ClassificatorListItem.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactInfo.h"
+#include "engine/timing/PreciseTickTimer.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -84,12 +85,15 @@ public:
     bool LoadTranslation(int language) override;
     int currentScreenId() const { return m_CurrentScreenId; }
     ConsoleScreenBase* currentScreen() const { return m_Screen; }
+    // The main tick that drives the current screen.
+    PreciseTickTimer& mainTimer() { return m_MainTimer; }
 
     ProgramConfig* GetConfig() override { return &m_Config; }
     void SetConfig(const ProgramConfig& config) override { m_Config = config; }
     CLogger* GetLogger() override { return &m_Logger; }
     VexoEegDevice* GetEegDevice() override { return &m_EegDevice; }
     int LastTickInterval() const override { return m_LastTickMs; }
+    qint64 MainTickDueMs() const override { return m_MainTimer.dueMs(); }
     int RetryIntervalMs() const override { return m_Setup.retryIntervalMs; }
     bool IsStartupCheckDone() const override { return m_StartupCheckDone; }
     bool isMaximizedFlag() const { return m_Maximized; }
@@ -178,7 +182,8 @@ private:
     QTimer m_ShowWindowTimer;
     bool m_StartupCheckDone = false;
     QTimer m_UpdateTimer;
-    QTimer m_MainTimer;
+    // The screens' flashes keep to its timeline.
+    PreciseTickTimer m_MainTimer{MainTickMs};
     QElapsedTimer m_TickClock;
     int m_LastTickMs = 0;
     int m_CalibrationResult = 0;

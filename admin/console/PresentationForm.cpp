@@ -63,9 +63,7 @@ PresentationForm::PresentationForm(ConsoleHost& host, QWidget* parent)
     m_ShowTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_ShowTimer, &QTimer::timeout, this, &PresentationForm::onTimerShow);
     m_ShowTimer.start();
-    m_MainTimer.setInterval(10);
-    m_MainTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_MainTimer, &QTimer::timeout, this, [this] { onMainTimer(); });
+    connect(&m_MainTimer, &PreciseTickTimer::timeout, this, [this] { onMainTimer(); });
     m_MainTimer.start();
     m_QuickWidget->installEventFilter(this);
 }
@@ -140,21 +138,27 @@ void PresentationForm::setUpScreen()
 
 void PresentationForm::onMainTimer()
 {
-    const int flash = m_Scheme.m_ShowStimulTime;
-    const int pause = m_Scheme.m_HideStimulTime;
-    ++m_Tick;
-    if (m_Tick >= flash) {
-        if (m_Tick < flash + pause || pause == 0) {
-            unFlashAll();
-            m_ReadyToFlash = 1;
-            if (pause != 0)
-                return;
-        }
-        m_Tick = 0;
+    // A tick the timer did not deliver (called directly) is the next one on the tick grid.
+    m_TickDueMs = m_MainTimer.isActive() ? m_MainTimer.dueMs() : m_TickDueMs + m_MainTimer.periodMs();
+    tickAt(m_TickDueMs);
+}
+
+void PresentationForm::tickAt(qint64 dueMs)
+{
+    // The flash is lit from its onset tick to the flash time's tick; one comes every flash and
+    // pause time.
+    const qint64 flash = m_Scheme.m_ShowStimulTime;
+    m_Flashes.setTiming(10 * (flash - 1), 10 * (flash + qMax(0, m_Scheme.m_HideStimulTime)));
+    switch (m_Flashes.step(dueMs)) {
+    case FlashTimeline::Lit:
         return;
+    case FlashTimeline::Dark:
+        unFlashAll();
+        m_ReadyToFlash = 1;
+        return;
+    case FlashTimeline::Onset:
+        break;
     }
-    if (!m_ReadyToFlash)
-        return;
     unFlashAll();
     const int perFlash = qMax(1, m_CellsPerFlash);
     if (m_Queue.isEmpty()) {

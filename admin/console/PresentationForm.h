@@ -3,6 +3,8 @@
 #include "admin/console/ConsoleScreen.h"
 #include "common/config/WorkScheme.h"
 #include "engine/stimulus/StimulusOrderGenerators.h"
+#include "engine/timing/FlashTimeline.h"
+#include "engine/timing/PreciseTickTimer.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -32,13 +34,15 @@ public:
     using ConsoleScreen::onMainTimer;
 
     void setUpScreen();
+    // One tick of the flashing, due at `dueMs` on the main timer's clock.
+    void tickAt(qint64 dueMs);
     void flashCells(const QList<int>& ids);
     void unFlashAll();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QQuickWidget* quickWidget() const { return m_QuickWidget; }
     QPushButton* pushButtonExit() const { return m_PushButtonExit; }
-    QTimer& mainTimer() { return m_MainTimer; }
+    PreciseTickTimer& mainTimer() { return m_MainTimer; }
     QTimer& showTimer() { return m_ShowTimer; }
     // The object the QML functions are called on; null: the quick widget's root object.
     void setQmlRoot(QObject* root) { m_RootOverride = root; m_HasRootOverride = true; }
@@ -59,8 +63,10 @@ private:
     QQuickWidget* m_QuickWidget = nullptr;
     QPushButton* m_PushButtonExit = nullptr;
     QTimer m_ShowTimer;
-    QTimer m_MainTimer;
-    int m_Tick = 0;
+    PreciseTickTimer m_MainTimer{10};
+    // When the tick now running was due, on the timer's clock.
+    qint64 m_TickDueMs = 0;
+    FlashTimeline m_Flashes;
     int m_ReadyToFlash = 1;
     QList<RowColumnPair> m_Queue;
     RowColumnPair m_Last{0, 0};

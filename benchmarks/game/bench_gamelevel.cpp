@@ -1,63 +1,41 @@
-// Plays the game's first stage headless: emulated server and EEG, the classifier a loopback UDP
-// peer (-100 to the reset, the scores to the results request). Prints the flash onset interval
-// from the level's stimulus log against 10 x (flash + pause) ms, and the main tick interval.
+// Plays the game's first stage full screen (headless when there is no display): emulated
+// server and EEG, the classifier a loopback UDP peer (-100 to the reset, the scores to the
+// results request). Prints the flash onset interval from the level's stimulus log against
+// 10 x (flash + pause) ms, the onsets skipped, and the main tick's lateness and interval.
 //
 // Usage: bench_gamelevel [letters]   (default 10, the default scheme's first stage)
 
+#include "engine/frame/FullScreenShow.h"
 #include "game/MainWindow.h"
 #include "resources/game/GameResources.h"
 #include "support/ClassifierPeer.h"
+#include "support/FlashOnsetFigures.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
-struct Stats
+// How late a tick came after its due time, read when the window's own work on it is done.
+double latenessMs(const PreciseTickTimer& timer)
 {
-    size_t count = 0;
-    double p1 = 0, p50 = 0, p99 = 0, max = 0;
-};
-
-Stats stats(std::vector<double> values)
-{
-    Stats s;
-    s.count = values.size();
-    if (values.empty())
-        return s;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    s.p1 = values[n / 100];
-    s.p50 = values[n / 2];
-    s.p99 = values[std::min(n - 1, n * 99 / 100)];
-    s.max = values.back();
-    return s;
-}
-
-// The start screen records too: its stimulus log sits beside the level's, in no set order.
-QStringList findInfoCsvs(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, {QStringLiteral("*_info.csv")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    return files;
+    return (PreciseTickTimer::nowNs() - timer.dueMs() * 1000000) / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
     GameResources::load();
     const int letters = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
@@ -69,14 +47,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no loopback port for the classifier\n");
         return 1;
     }
-    classifier.answerWith([](const ClassifierRequest& request) {
-        const int type = request.typeWord & 0xFF;
-        if (type == 100)
-            return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -100)};
-        if (type == 200)
-            return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, qint16(-(200 + 100 * 90 + 90)))};
-        return QList<QByteArray>{};
-    });
+    classifier.answerCalibration(90, 90);
 
     ProgramConfig config;
     config.m_WebEmulator = 1;
@@ -96,8 +67,9 @@ int main(int argc, char** argv)
     setup.arguments = QStringList{QStringLiteral("SennovaraGame"), QStringLiteral("-debugtab")};
     setup.muteSounds = true;
     auto window = std::make_unique<MainWindow>(setup);
+    showFullScreenCovering(*window);
 
-    std::vector<double> tickGaps;
+    FlashOnsetFigures figures;
     QElapsedTimer clock;
     clock.start();
     qint64 lastTickNs = -1;
@@ -121,12 +93,16 @@ int main(int argc, char** argv)
         }
     });
     probe.start();
-    // The main tick's own spacing, seen from its timeout signal.
+    // The main tick's own spacing and lateness during the level, seen from its timeout signal.
     {
         QObject::connect(&window->mainTimer(), &PreciseTickTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            if (inLevel && lastTickNs >= 0)
-                tickGaps.push_back((now - lastTickNs) / 1e6);
+            const double late = latenessMs(window->mainTimer());
+            MainWindowProceedAbstract* screen = window->currentScreen();
+            if (screen && screen->windowId == WINDOW_GAME_LEVEL && lastTickNs >= 0) {
+                figures.tickIntervals.push_back((now - lastTickNs) / 1e6);
+                figures.tickLateness.push_back(late);
+            }
             lastTickNs = now;
         });
     }
@@ -138,46 +114,11 @@ int main(int argc, char** argv)
     }
     window.reset();
 
-    const QStringList csvs = findInfoCsvs(dir.path());
-    if (csvs.isEmpty()) {
+    if (!figures.readStimulusLogs(dir.path())) {
         std::fprintf(stderr, "no stimulus log\n");
         return 1;
     }
-    std::vector<double> onset;
-    for (const QString& csv : csvs) {
-        QFile file(csv);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(csv));
-            return 1;
-        }
-        qint64 lastFlash = -1;
-        while (!file.atEnd()) {
-            const QList<QByteArray> fields = file.readLine().split(';');
-            if (fields.size() < 2)
-                continue;
-            bool ok = false;
-            const qint64 time = fields.at(0).trimmed().toLongLong(&ok);
-            const int type = fields.at(1).trimmed().toInt();
-            if (!ok)
-                continue;
-            if (type == 2) {
-                if (lastFlash >= 0)
-                    onset.push_back(double(time - lastFlash));
-                lastFlash = time;
-            } else {
-                // A shown target (or the recording start) breaks the run of flashes.
-                lastFlash = -1;
-            }
-        }
-    }
-    const Stats o = stats(onset);
-    const Stats t = stats(tickGaps);
     std::printf("level 1, %d letters, flash %d + pause %d ticks\n", letters, flash, pause);
-    std::printf("flash onset interval (stimulus log, %zu intervals): median %.0f ms   p1 %.0f ms   p99 %.0f ms"
-                "   expected %d ms\n",
-                o.count, o.p50, o.p1, o.p99, 10 * (flash + pause));
-    std::printf("main tick interval during the level (%zu ticks): p50 %.3f ms   p99 %.3f ms   max %.3f ms\n", t.count,
-                t.p50, t.p99, t.max);
-    std::fflush(stdout);
+    figures.print(10 * (flash + pause));
     return 0;
 }

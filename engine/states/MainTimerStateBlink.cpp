@@ -74,37 +74,22 @@ void MainTimerStateBlink::tick()
     // The scheme's times count 10 ms units.
     const qint64 flashMs = 10 * qint64(qMax(0, scheme.m_ShowStimulTime));
     const qint64 cycleMs = 10 * (qint64(qMax(0, scheme.m_ShowStimulTime)) + qMax(0, scheme.m_HideStimulTime) + 1);
+    const bool flashes = rows >= 1 && cols >= 1 && flashMs > 0;
+    timeline.setTiming(flashes ? flashMs : 0, cycleMs);
 
-    if (flashMs == 0 || rows < 1 || cols < 1) {
-        owner->flashCycleMs = 0;
+    // Cells an earlier run left lit go dark first; the run starts at the next step.
+    if (flashes && !timeline.running() && owner->readyToFlash == 0) {
         darken();
         return;
     }
-
-    // Transitions are timed by when this tick was due, not when it came: a late tick still
-    // makes the transitions due by then, and the ones after it keep their times.
+    // Transitions are timed by when this tick was due, not when it came.
     const qint64 now = h->tickDueMs();
-    if (onsetMs >= 0) {
-        owner->flashCycleMs = int(qMin<qint64>(now - onsetMs, INT_MAX));
-        if (now < firstOnsetMs + (onsetIndex + 1) * cycleMs) {
-            // Lit until the flash's end is due (the cells stay lit meanwhile), then dark.
-            if (now >= onsetMs + flashMs)
-                darken();
-            return;
-        }
-        // The onset due last; onsets whose time passed during a stall are not made up.
-        onsetIndex = qMax(onsetIndex + 1, (now - firstOnsetMs) / cycleMs);
-    } else {
-        // Cells an earlier run left lit go dark first; the run starts at the next step.
-        if (owner->readyToFlash == 0) {
-            darken();
-            return;
-        }
-        firstOnsetMs = now;
-        onsetIndex = 0;
-    }
-    onsetMs = firstOnsetMs + onsetIndex * cycleMs;
-    owner->flashCycleMs = int(now - onsetMs);
+    const FlashTimeline::Step step = timeline.step(now);
+    owner->flashCycleMs = int(qMin<qint64>(timeline.sinceOnsetMs(now), INT_MAX));
+    if (step == FlashTimeline::Dark)
+        darken();
+    if (step != FlashTimeline::Onset)
+        return;
 
     h->unFlashAllBtns();
     const QList<int> ids = nextCells();

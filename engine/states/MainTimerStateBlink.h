@@ -2,6 +2,7 @@
 
 #include "engine/states/MainTimerStateBase.h"
 #include "engine/stimulus/StimulusOrderGenerators.h"
+#include "engine/timing/FlashTimeline.h"
 
 #include <QList>
 
@@ -31,11 +32,8 @@ public:
     // Monotonic milliseconds at construction: the time base of the group mode's flash times.
     qint64 sinceStart = 0;
     bool autoExitArmed = true;
-    // The run's timeline: the first onset (-1 before it), and the index and due time of the
-    // onset now showing; onset k is due at firstOnsetMs + k * the cycle.
-    qint64 firstOnsetMs = -1;
-    qint64 onsetIndex = 0;
-    qint64 onsetMs = -1;
+    // The run's onsets, one cycle apart.
+    FlashTimeline timeline;
 
 private:
     QList<int> nextCells();

@@ -101,8 +101,11 @@ void LevelRun::tick()
         }
         break;
     case Pause:
-        if (seconds() >= PauseSeconds)
+        if (seconds() >= PauseSeconds) {
             m_State = Flashing;
+            // Every entry into flashing starts a new run of onsets at its first tick.
+            m_Flashes.restart();
+        }
         break;
     case Flashing:
         flashingStep();
@@ -145,7 +148,6 @@ void LevelRun::flashingStep()
 {
     if (m_PendingRest > 0)
         return;
-    ++m_TickCount;
     switch (m_Host->link()) {
     case LevelRunHost::Link::Ok:
         break;
@@ -166,23 +168,19 @@ void LevelRun::flashingStep()
         setMessage(tr("Не получен ответ классификатора!"));
         return;
     }
-    const int flash = m_Params.flashTicks;
-    const int pause = m_Params.pauseTicks;
-    if (m_TickCount >= flash) {
-        if (pause != 0 && m_TickCount < flash + pause) {
-            m_Host->unFlashAllBtns();
-            m_Ready = true;
-        } else if (pause == 0) {
-            m_Host->unFlashAllBtns();
-            m_Ready = true;
-            m_TickCount = 0;
-        } else {
-            m_TickCount = 0;
-        }
+    // A flash is lit from its onset tick to the flash time's tick; one comes every flash and
+    // pause time (10 ms ticks).
+    m_Flashes.setTiming(10 * qint64(m_Params.flashTicks - 1), 10 * qint64(m_Params.flashTicks + m_Params.pauseTicks));
+    switch (m_Flashes.step(m_Host->tickDueMs())) {
+    case FlashTimeline::Lit:
         return;
+    case FlashTimeline::Dark:
+        m_Host->unFlashAllBtns();
+        m_Ready = true;
+        return;
+    case FlashTimeline::Onset:
+        break;
     }
-    if (!m_Ready)
-        return;
     m_Host->unFlashAllBtns();
     if (!m_Queue.isEmpty()) {
         m_LastFlashed = m_Queue.takeFirst();
@@ -207,7 +205,7 @@ void LevelRun::flashingStep()
     m_Host->pushFlashMarker({m_CurrentTarget}, 1);
     m_State = ShowTarget;
     restartState();
-    m_TickCount = 0;
+    m_Flashes.restart();
     const int letters = qMax(1, m_Params.letters);
     m_Host->setProgress((100 / letters) * (letters - m_Targets.size() - 1));
     --m_RestCountdown;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/timing/FlashTimeline.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,6 +19,9 @@ public:
 
     virtual ~LevelRunHost() = default;
     virtual qint64 steadyMs() = 0;
+    // When the main tick now running was due, on steadyMs's clock; the flashes keep to the
+    // timeline of those due times. A host whose ticks are never late: now.
+    virtual qint64 tickDueMs() { return steadyMs(); }
     virtual void showDialog(const QString& text) = 0;
     virtual void hideDialog() = 0;
     virtual void showBtn(int id) = 0;
@@ -51,8 +56,9 @@ struct LevelParams
 // The run of one training level on the level screen: countdown, each target shown 4 s, a 2 s
 // pause, its row/column (or single-cell) flashes, rests, the progress bar and the results
 // request. The main window ticks it every 10 ms while the level screen is current. Seconds are
-// whole seconds of the monotonic clock (a level across midnight goes on). One object lives as
-// long as the window: the tick count, the ready flag and the last flashed item carry over.
+// whole seconds of the monotonic clock (a level across midnight goes on); the flashes keep to
+// the timeline of the main tick's due times. One object lives as long as the window: the ready
+// flag and the last flashed item carry over.
 class LevelRun
 {
 public:
@@ -118,7 +124,7 @@ private:
     int m_PendingRest = 0;
     int m_RestReload = 0;
     int m_RestCountdown = 0;
-    int m_TickCount = 0;
+    FlashTimeline m_Flashes;
     bool m_Ready = true;
     QList<QPair<int, int>> m_Queue;
     QPair<int, int> m_LastFlashed{0, 0};

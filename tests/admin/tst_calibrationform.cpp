@@ -115,6 +115,7 @@ public:
     void DisconnectEeg() override { ++disconnects; }
     int MsSinceLastMainTick() override { return tickMs; }
     qint64 MonotonicMs() override { return now; }
+    qint64 MainTickDueMs() override { return now - lateMs; }
     QString WorkDir() override { return dir.path(); }
     QDateTime CurrentDateTime() override { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 0)).addMSecs(now); }
 
@@ -124,6 +125,8 @@ public:
     VexoEegDevice* eeg = nullptr;
     qint64 now = 100000;
     int tickMs = 10;
+    // How late the tick now running came after it was due.
+    qint64 lateMs = 0;
     QList<int> screens;
     int chats = 0;
     int resets = 0;
@@ -327,6 +330,7 @@ private slots:
     void restsComeBeforeTargetsSevenAndThirteen();
     void flashAndPauseTimesGiveA200msPeriod_data();
     void flashAndPauseTimesGiveA200msPeriod();
+    void flashesKeepTheTimelineThroughLateTicksAndAStall();
     void spaceShortensARest();
     void detachedElectrodeRaisesAlarmAndRecovers();
     void silentEegAlarmsAndReconnects();
@@ -541,6 +545,42 @@ void TestCalibrationForm::flashAndPauseTimesGiveA200msPeriod()
     // Dark at the first tick past the flash time (the first tick here is the flash's second).
     QVERIFY(!darks.isEmpty());
     QCOMPARE(darks.at(0), flash - 1);
+}
+
+void TestCalibrationForm::flashesKeepTheTimelineThroughLateTicksAndAStall()
+{
+    Fixture f;
+    f.host.config.m_ClassificationEmulator = 1;
+    f.scheme().m_CalibCirclesCount = 5;
+    f.scheme().m_CheckboardParadigmStimulusCount = 5;
+    QVERIFY(f.start());
+    const auto shown = [&] { return f.view->flashes.size() + (f.view->lit.isEmpty() ? 0 : 1); };
+    QVERIFY(f.tickUntil([&] { return shown() > 0; }, 2000));
+    const qint64 t0 = f.host.now;
+
+    // Milliseconds after the first onset at which each flash and each end was shown. The ticks
+    // due at 400 (an onset) and 530 (a flash end) come 9 and 4 ms late, and the GUI thread
+    // stalls from 800 to 1250, over two onsets.
+    QList<qint64> onsets{0};
+    QList<qint64> ends;
+    for (qint64 due = 10; due <= 1700; due += 10) {
+        if (due > 800 && due < 1250)
+            continue;
+        f.host.lateMs = due == 400 ? 9 : due == 530 ? 4 : 0;
+        f.host.tickMs = int(t0 + due + f.host.lateMs - f.host.now);
+        const int before = shown();
+        const bool wasLit = !f.view->lit.isEmpty();
+        f.tick();
+        if (shown() > before)
+            onsets.append(f.host.now - t0);
+        if (wasLit && f.view->lit.isEmpty())
+            ends.append(f.host.now - t0);
+    }
+    // A 200 ms period, 130 ms lit: the late ticks move only their own transition; the later
+    // onset of the stall is shown at once, the one before it is skipped, and the flash shown
+    // late still ends on time.
+    QCOMPARE(onsets, (QList<qint64>{0, 200, 409, 600, 800, 1250, 1400, 1600}));
+    QCOMPARE(ends, (QList<qint64>{130, 330, 534, 730, 1330, 1530}));
 }
 
 void TestCalibrationForm::spaceShortensARest()

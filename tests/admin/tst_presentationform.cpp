@@ -145,6 +145,7 @@ private slots:
     void flashAndPauseTiming_data();
     void flashAndPauseTiming();
     void sectorZeroFlashesTwicePerCycle();
+    void flashesKeepTheTimelineThroughAStall();
     void checkerboardGroups_data();
     void checkerboardGroups();
     void keyPressesStopAtThePreviewAndCloseReturnsToSettings();
@@ -249,6 +250,36 @@ void TestPresentationForm::flashAndPauseTiming()
     const auto after = std::find_if(root.darkenings.cbegin(), root.darkenings.cend(), [](int t) { return t > 1; });
     QVERIFY(after != root.darkenings.cend());
     QCOMPARE(*after, firstDarkening);
+}
+
+void TestPresentationForm::flashesKeepTheTimelineThroughAStall()
+{
+    Console console;
+    QVERIFY(console.start([](WorkScheme& scheme) {
+        scheme.m_ShowStimulTime = 13;
+        scheme.m_HideStimulTime = 6;
+    }));
+    RecordingRoot root;
+    console.form->mainTimer().stop();
+    console.form->showTimer().stop();
+    console.form->setQmlRoot(&root);
+    // Ticks due every 10 ms from 5000 ms on the timer's clock; none from 5400 to 5870 (the GUI
+    // thread stalled over two onsets).
+    for (int due = 5000; due <= 6500; due += 10) {
+        if (due > 5400 && due < 5870)
+            continue;
+        root.tick = due;
+        console.form->tickAt(due);
+    }
+    QList<int> onsets;
+    for (const auto& lit : root.flashes)
+        onsets << lit.first;
+    // An onset every 190 ms, lit 120 ms: the later onset of the stall is shown at once and the
+    // one before it is skipped; the ones after keep to the timeline.
+    QCOMPARE(onsets, (QList<int>{5000, 5190, 5380, 5870, 5950, 6140, 6330}));
+    // The flash shown late still ends when the one due at 5760 would have.
+    QVERIFY(root.darkenings.contains(5880));
+    QVERIFY(!root.darkenings.contains(5870 + 120));
 }
 
 void TestPresentationForm::sectorZeroFlashesTwicePerCycle()

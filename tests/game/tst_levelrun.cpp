@@ -16,6 +16,7 @@ public:
     };
 
     qint64 steadyMs() override { return now; }
+    qint64 tickDueMs() override { return now - lateMs; }
     void showDialog(const QString& text) override { dialog = text; }
     void hideDialog() override { dialog.clear(); }
     void showBtn(int id) override { shown = id; }
@@ -23,8 +24,14 @@ public:
     {
         lit = ids;
         flashTicks.append(tick);
+        flashTimes.append(now);
     }
-    void unFlashAllBtns() override { lit.clear(); }
+    void unFlashAllBtns() override
+    {
+        if (!lit.isEmpty())
+            darkTimes.append(now);
+        lit.clear();
+    }
     void swapVsync() override {}
     void setProgress(int percents) override { progress.append(percents); }
     void pushFlashMarker(const QList<int>& ids, int code) override { markers.append({ids, code}); }
@@ -34,10 +41,14 @@ public:
 
     qint64 now = 1000 * 3600 * 23 + 59 * 60 * 1000 + 50 * 1000; // 23:59:50, the level crosses midnight
     int tick = 0;
+    // How late the tick now running came after it was due.
+    qint64 lateMs = 0;
     QString dialog;
     int shown = -1;
     QList<int> lit;
     QList<int> flashTicks;
+    QList<qint64> flashTimes;
+    QList<qint64> darkTimes;
     QList<int> progress;
     QList<Marker> markers;
     bool holdEpochs = false;
@@ -98,6 +109,7 @@ private slots:
     void spaceShortensOnlyARestOfTwoSecondsOrMore();
     void singleCellsForOtherKeyboards();
     void newLevelDropsTheInterruptedLevelsFlashes();
+    void flashesKeepTheTimelineThroughLateTicksAndAStall();
 };
 
 void TestLevelRun::wholeLevelFlashesRowsAndColumnsAndAsksOnce()
@@ -365,6 +377,41 @@ void TestLevelRun::newLevelDropsTheInterruptedLevelsFlashes()
         QVERIFY(m.ids.size() == 9 || m.ids.size() == 5);
     }
     QCOMPARE(flashes, 5 + 9);
+}
+
+void TestLevelRun::flashesKeepTheTimelineThroughLateTicksAndAStall()
+{
+    RecordingLevelHost host;
+    LevelRun run(&host, nullptr);
+    run.start(defaultLevel(), targetsOf(2, 16), true);
+    runTicks(run, host, 100000, [&] { return !host.flashTimes.isEmpty(); });
+    QCOMPARE(host.flashTimes.size(), 1);
+    const qint64 t0 = host.flashTimes.first();
+    host.flashTimes = {0};
+
+    // Ticks every 10 ms; those due at 640 (an onset) and 830 (a flash end) come 9 ms late, and
+    // the GUI thread stalls from 1000 to 1700, over two onsets.
+    for (qint64 due = 10; due < 2400; due += 10) {
+        if (due > 1000 && due < 1700)
+            continue;
+        host.lateMs = due == 640 || due == 830 ? 9 : 0;
+        host.now = t0 + due + host.lateMs;
+        run.tick();
+        if (host.flashTimes.size() > 1 && host.flashTimes.last() == host.now)
+            host.flashTimes.last() -= t0;
+    }
+    for (qint64& time : host.darkTimes)
+        time -= t0;
+    // Flash 20 and pause 12 ticks: an onset every 320 ms, lit 190 ms. The late ticks move only
+    // their own transition; the later onset of the stall is shown at once, the one before it
+    // is skipped, and the flash shown late still ends on time.
+    QCOMPARE(host.flashTimes, (QList<qint64>{0, 320, 649, 960, 1700, 1920, 2240}));
+    QCOMPARE(host.darkTimes, (QList<qint64>{190, 510, 839, 1700, 1790, 2110}));
+    // Every flash shown is registered once, at its tick.
+    int flashMarkers = 0;
+    for (const auto& marker : host.markers)
+        flashMarkers += marker.code == 2 ? 1 : 0;
+    QCOMPARE(flashMarkers, host.flashTimes.size());
 }
 
 QTEST_GUILESS_MAIN(TestLevelRun)

@@ -43,6 +43,18 @@ void ClassifierPeer::answerCalibrationEnd(int cl0, int cl1)
     answerCell(QList<int>{}, qint16(-(200 + cl0 * 100 + cl1)));
 }
 
+void ClassifierPeer::answerCalibration(int cl0, int cl1)
+{
+    m_Responder = [cl0, cl1](const ClassifierRequest& request) {
+        const int type = request.typeWord & 0xFF;
+        if (type == 100)
+            return QList<QByteArray>{reply(request.packetNumber, {}, -100)};
+        if (type == 200)
+            return QList<QByteArray>{reply(request.packetNumber, {}, qint16(-(200 + cl0 * 100 + cl1)))};
+        return QList<QByteArray>{};
+    };
+}
+
 void ClassifierPeer::answerGarbage(const QByteArray& bytes)
 {
     m_Responder = [bytes](const ClassifierRequest&) { return QList<QByteArray>{bytes}; };

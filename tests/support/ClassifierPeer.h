@@ -33,6 +33,9 @@ public:
     void answerCell(const QList<int>& ids, qint16 value);
     void answerAccept();
     void answerCalibrationEnd(int cl0, int cl1);
+    // A whole calibration: the reset accepted, the epochs unanswered, the results request
+    // answered with the two figures.
+    void answerCalibration(int cl0, int cl1);
     void answerGarbage(const QByteArray& bytes);
     void answerWith(Responder responder);
 

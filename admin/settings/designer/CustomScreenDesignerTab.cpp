@@ -62,9 +62,7 @@ CustomScreenDesignerTab::CustomScreenDesignerTab(QWidget* parent)
     m_PreviewStartTimer.setInterval(50);
     connect(&m_PreviewStartTimer, &QTimer::timeout, this, &CustomScreenDesignerTab::InitPreview);
     m_FlashTimer.setObjectName(QStringLiteral("flashTimer"));
-    m_FlashTimer.setTimerType(Qt::PreciseTimer);
-    m_FlashTimer.setInterval(10);
-    connect(&m_FlashTimer, &QTimer::timeout, this, &CustomScreenDesignerTab::onMainTimer);
+    connect(&m_FlashTimer, &PreciseTickTimer::timeout, this, &CustomScreenDesignerTab::onMainTimer);
 
     m_ScreensFolder = QDir::currentPath() + QStringLiteral("/CustomScreens");
     g_CurrentScreenPath = m_ScreensFolder + QStringLiteral("/CustomScreen.xml");
@@ -312,24 +310,28 @@ void CustomScreenDesignerTab::UnflashAll()
 
 void CustomScreenDesignerTab::onMainTimer()
 {
+    // A tick the timer did not deliver (called directly) is the next one on the tick grid.
+    m_TickDueMs = m_FlashTimer.isActive() ? m_FlashTimer.dueMs() : m_TickDueMs + m_FlashTimer.periodMs();
+    tickAt(m_TickDueMs);
+}
+
+void CustomScreenDesignerTab::tickAt(qint64 dueMs)
+{
     SettingsHost* host = SettingsHost::instance();
     const ProgramConfig* config = host ? host->GetConfig() : nullptr;
     if (!config || config->m_CurrentScheme < 0 || config->m_CurrentScheme >= config->m_Schemes.size())
         return;
     // Read on every tick, so that saved timings reach the preview at once.
     const WorkScheme& scheme = config->m_Schemes.at(config->m_CurrentScheme);
-    const int flash = scheme.m_ShowStimulTime;
-    const int pause = scheme.m_HideStimulTime;
-    ++m_TickCounter;
-    if (m_TickCounter >= flash) {
-        if (m_TickCounter < flash + pause || pause == 0) {
-            UnflashAll();
-            m_ReadyToFlash = true;
-            if (pause != 0)
-                return;
-        }
-        m_TickCounter = 0;
-    } else if (m_ReadyToFlash) {
+    // The flash is lit from its onset tick to the flash time's tick; one comes every flash and
+    // pause time.
+    const qint64 flash = scheme.m_ShowStimulTime;
+    m_Flashes.setTiming(10 * (flash - 1), 10 * (flash + qMax(0, scheme.m_HideStimulTime)));
+    const FlashTimeline::Step step = m_Flashes.step(dueMs);
+    if (step == FlashTimeline::Dark) {
+        UnflashAll();
+        m_ReadyToFlash = true;
+    } else if (step == FlashTimeline::Onset) {
         const int rows = m_Document.frame.rows;
         const int cols = m_Document.frame.cols;
         if (m_CellCount <= 0)

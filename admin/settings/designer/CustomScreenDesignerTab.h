@@ -4,6 +4,8 @@
 #include "admin/settings/SettingsPages.h"
 #include "common/config/CustomScreenXml.h"
 #include "engine/stimulus/StimulusOrderGenerators.h"
+#include "engine/timing/FlashTimeline.h"
+#include "engine/timing/PreciseTickTimer.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +42,8 @@ public:
     QString screensFolder() const { return m_ScreensFolder; }
     EditCustomButtonDialog* buttonEditor() const { return m_Editor; }
     QQuickWidget* preview() const { return qw_QML; }
+    // One tick of the preview's flashing, due at `dueMs` on its timer's clock.
+    void tickAt(qint64 dueMs);
 
 public slots:
     void OnUpdateButtonFromEditor(CCustomButton button);
@@ -84,8 +88,10 @@ private:
     // The frame and buttons, with the file's other "data" attributes kept for the next save.
     CustomScreenDocument m_Document;
     QTimer m_PreviewStartTimer;
-    QTimer m_FlashTimer;
-    int m_TickCounter = 0;
+    PreciseTickTimer m_FlashTimer{10};
+    // When the tick now running was due, on the timer's clock.
+    qint64 m_TickDueMs = 0;
+    FlashTimeline m_Flashes;
     bool m_ReadyToFlash = true;
     QList<int> m_SingleQueue;
     int m_LastCell = 0;

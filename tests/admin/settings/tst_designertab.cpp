@@ -25,6 +25,7 @@ private slots:
     void flashingFollowsTheSchemeTiming_data();
     void flashingFollowsTheSchemeTiming();
     void singleFlashingLightsEveryCellOnce();
+    void flashesKeepTheTimelineThroughAStall();
     void attributesNotEditedSurviveAnEdit();
     void hostileFilesOpenWithoutHarm_data();
     void hostileFilesOpenWithoutHarm();
@@ -299,7 +300,7 @@ void TestDesignerTab::flashingFollowsTheSchemeTiming()
     TempWorkDir dir;
     SettingsFixture fixture(localConfig());
     CustomScreenDesignerTab* tab = designer(fixture);
-    child<QTimer>(tab, "flashTimer")->stop();
+    child<PreciseTickTimer>(tab, "flashTimer")->stop();
     ProgramConfig* config = fixture.window().GetConfig();
     config->m_Schemes[config->m_CurrentScheme].m_ShowStimulTime = flash;
     config->m_Schemes[config->m_CurrentScheme].m_HideStimulTime = pause;
@@ -325,6 +326,41 @@ void TestDesignerTab::flashingFollowsTheSchemeTiming()
     QCOMPARE(onsets, (QList<int>{1, 1 + period, 1 + 2 * period, 1 + 3 * period}));
 }
 
+void TestDesignerTab::flashesKeepTheTimelineThroughAStall()
+{
+    TempWorkDir dir;
+    SettingsFixture fixture(localConfig());
+    CustomScreenDesignerTab* tab = designer(fixture);
+    child<PreciseTickTimer>(tab, "flashTimer")->stop();
+    ProgramConfig* config = fixture.window().GetConfig();
+    config->m_Schemes[config->m_CurrentScheme].m_ShowStimulTime = 13;
+    config->m_Schemes[config->m_CurrentScheme].m_HideStimulTime = 6;
+    QTRY_COMPARE(cells(tab).size(), 16);
+    const QMap<int, QObject*> all = cells(tab);
+    const auto lit = [&all]() {
+        QList<int> ids;
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (it.value()->property("buttonState").toInt() == 1)
+                ids << it.key();
+        }
+        return ids;
+    };
+    // Ticks due every 10 ms from 5000 ms on the timer's clock; none from 5400 to 5870 (the GUI
+    // thread stalled over two onsets). An onset is a new row or column lit.
+    QList<int> onsets;
+    QList<int> shown;
+    for (int due = 5000; due <= 6500; due += 10) {
+        if (due > 5400 && due < 5870)
+            continue;
+        tab->tickAt(due);
+        const QList<int> now = lit();
+        if (!now.isEmpty() && now != shown)
+            onsets << due;
+        shown = now;
+    }
+    QCOMPARE(onsets, (QList<int>{5000, 5190, 5380, 5870, 5950, 6140, 6330}));
+}
+
 void TestDesignerTab::singleFlashingLightsEveryCellOnce()
 {
     TempWorkDir dir;
@@ -332,7 +368,7 @@ void TestDesignerTab::singleFlashingLightsEveryCellOnce()
                       "<data single_flashing_mode=\"1\" row_count=\"4\" col_count=\"4\"/>"));
     SettingsFixture fixture(localConfig());
     CustomScreenDesignerTab* tab = designer(fixture);
-    child<QTimer>(tab, "flashTimer")->stop();
+    child<PreciseTickTimer>(tab, "flashTimer")->stop();
     ProgramConfig* config = fixture.window().GetConfig();
     config->m_Schemes[config->m_CurrentScheme].m_ShowStimulTime = 2;
     config->m_Schemes[config->m_CurrentScheme].m_HideStimulTime = 1;
