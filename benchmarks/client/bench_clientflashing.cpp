@@ -23,6 +23,7 @@
 #include "common/services/DataNetworkWorker.h"
 #include "resources/client/ClientResources.h"
 #include "support/ClassifierPeer.h"
+#include "support/FlashOnsetFigures.h"
 #include "support/client/RecordingSpeechEngine.h"
 #include "support/TarnHeadsetPeer.h"
 #include "support/TempWorkDir.h"
@@ -219,28 +220,11 @@ private:
     size_t m_Next = 0;
 };
 
-struct Spread
-{
-    size_t count = 0;
-    double p1 = 0;
-    double p50 = 0;
-    double p99 = 0;
-    double max = 0;
-};
+using Spread = FlashOnsetFigures::Stats;
 
 Spread spread(std::vector<double> values)
 {
-    Spread s;
-    s.count = values.size();
-    if (values.empty())
-        return s;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    s.p1 = values[n / 100];
-    s.p50 = values[n / 2];
-    s.p99 = values[std::min(n - 1, n * 99 / 100)];
-    s.max = values.back();
-    return s;
+    return FlashOnsetFigures::stats(std::move(values));
 }
 
 // The loopback classifier on a thread of its own: the GUI thread's event loop is the thing
