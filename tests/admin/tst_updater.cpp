@@ -361,12 +361,14 @@ void TestUpdater::cancelEndsTheConsoleWithoutInstalling()
     console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 15000});
     Operator person;
     person.cancel = true;
+    QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
+    // Timed from the installer's request, not from the start: a loaded machine may take many
+    // seconds to start the console.
+    QTRY_COMPARE_WITH_TIMEOUT(console.updates.count(InstallerPath), 1, WaitMs);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
     QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
-    // Ended by the Cancel, not by the server's late answer (a loaded machine may take seconds to
-    // start the console).
+    // Ended by the Cancel, not by the server's late answer.
     QVERIFY(clock.elapsed() < 12000);
     QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(console.messages.isEmpty());
