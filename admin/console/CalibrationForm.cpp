@@ -682,11 +682,12 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
 {
     if (VexoEegDevice* eeg = m_Host->GetEegDevice())
         eeg->StopRecord();
-    m_StimulusLog.flush();
     m_Cl0 = cl0;
     m_Cl1 = cl1;
     ShowCalibrationResult();
     RegisterStimulus({cl0 * 100 + cl1}, 11);
+    // The result record belongs in the copy the server gets: the log is out before the upload.
+    m_StimulusLog.flush();
     m_State = STATE_MESSAGE;
     m_ResultShown = true;
     m_View->hideDialog();

@@ -864,7 +864,13 @@ void TestCalibrationForm::serverEventsAndUpload()
     QCOMPARE(uploads.at(0).parts.at(3).content, bdf.readAll());
     QFile csv(stimulusLog);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(csv.readAll().startsWith(uploads.at(0).parts.at(4).content));
+    // The server's copy is the whole log, and it ends with the result record.
+    const QByteArray sentLog = uploads.at(0).parts.at(4).content;
+    QCOMPARE(sentLog, csv.readAll());
+    const QList<QByteArray> lines = sentLog.trimmed().split('\n');
+    const QList<QByteArray> last = lines.constLast().split(';');
+    QCOMPARE(last.size(), 5);
+    QCOMPARE(last.at(1).trimmed(), QByteArray("11"));
 }
 
 void TestCalibrationForm::failedLoginEventCarriesNoPassword()
