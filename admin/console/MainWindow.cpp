@@ -55,6 +55,7 @@ MainWindow::MainWindow(const ConsoleSetup& setup, QWidget* parent)
     for (auto it = m_Setup.screens.cbegin(); it != m_Setup.screens.cend(); ++it)
         m_Factories.insert(it.key(), it.value());
     m_Launcher.reset(m_Setup.launcher ? m_Setup.launcher : new QtProcessLauncher());
+    m_CheckPool.setMaxThreadCount(1);
     m_Setup.launcher = nullptr;
     if (m_Setup.wlan) {
         m_Wlan.reset(m_Setup.wlan);
