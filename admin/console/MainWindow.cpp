@@ -2,6 +2,7 @@
 
 #include "admin/console/ConsoleScreen.h"
 #include "admin/console/ProcessLauncher.h"
+#include "common/services/WebService.h"
 #include "common/platform/CriticalMessage.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "engine/eegwatch/WlanInfoSender.h"
@@ -130,6 +131,8 @@ MainWindow::~MainWindow()
     m_ShowWindowTimer.stop();
     m_UpdateTimer.stop();
     RemoveScreen();
+    // A calibration's upload may still be on its way; its log lines need the logger.
+    WebService::WaitForDetachedShutdowns();
     if (m_TranslatorInstalled)
         QCoreApplication::removeTranslator(&m_Translator);
     if (ConsoleHost::instance() == this)

@@ -757,9 +757,11 @@ void TestCalibrationForm::serverEventsAndUpload_data()
     QTest::addColumn<int>("cl0");
     QTest::addColumn<int>("cl1");
     QTest::addColumn<bool>("uploaded");
+    QTest::addColumn<bool>("destroyedMidSend");
 
-    QTest::newRow("60/60 is uploaded") << 60 << 60 << true;
-    QTest::newRow("59/99 is not") << 59 << 99 << false;
+    QTest::newRow("60/60 is uploaded") << 60 << 60 << true << false;
+    QTest::newRow("59/99 is not") << 59 << 99 << false << false;
+    QTest::newRow("form destroyed mid-send: uploaded once") << 60 << 60 << true << true;
 }
 
 void TestCalibrationForm::serverEventsAndUpload()
@@ -767,6 +769,7 @@ void TestCalibrationForm::serverEventsAndUpload()
     QFETCH(int, cl0);
     QFETCH(int, cl1);
     QFETCH(bool, uploaded);
+    QFETCH(bool, destroyedMidSend);
 
     HttpPeer http;
     QVERIFY(http.start());
@@ -824,16 +827,29 @@ void TestCalibrationForm::serverEventsAndUpload()
         QVERIFY(f.form->isDelivering());
         QTest::qWait(50);
         QVERIFY(f.host.screens.isEmpty());
-        uploadAnswer.release();
-        QTRY_COMPARE(f.host.screens, QList<int>{1});
-        QCOMPARE(f.view->dialog, QStringLiteral("Запись калибровки отправлена на сервер"));
+        if (destroyedMidSend) {
+            // The window goes at once; the server client finishes the send without it.
+            QElapsedTimer clock;
+            clock.start();
+            f.form.reset();
+            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+            uploadAnswer.release();
+            QTRY_COMPARE(eventCodes(http).size(), 6);
+            WebService::WaitForDetachedShutdowns();
+        } else {
+            uploadAnswer.release();
+            QTRY_COMPARE(f.host.screens, QList<int>{1});
+            QCOMPARE(f.view->dialog, QStringLiteral("Запись калибровки отправлена на сервер"));
+        }
     } else {
         QTRY_COMPARE(f.host.screens, QList<int>{1});
     }
-    // Ticks while the form waits to go change nothing.
-    f.tick();
-    QCOMPARE(f.host.screens, QList<int>{1});
-    f.form.reset();
+    if (!destroyedMidSend) {
+        // Ticks while the form waits to go change nothing.
+        f.tick();
+        QCOMPARE(f.host.screens, QList<int>{1});
+        f.form.reset();
+    }
     EegDeviceFactory::SetCreator(scriptedType, {});
 
     QCOMPARE(eventCodes(http), (QList<QByteArray>{"1", "1001", "1002", "1003", "2", "2"}));
