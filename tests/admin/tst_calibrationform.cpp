@@ -445,6 +445,8 @@ void TestCalibrationForm::wholeCalibrationOverUdp()
     // The result's line reaches the file when the form goes; then every line is as it must be.
     const QList<QByteArray> expected = expectedStimulusLog(*f.view, 3);
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
     QList<QByteArray> written;
     QVERIFY(readStimulusLog(log, &written));
     QCOMPARE(written, expected);
@@ -608,6 +610,8 @@ void TestCalibrationForm::detachedElectrodeRaisesAlarmAndRecovers()
 
     // The server hears of both, with the electrodes that went.
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
     const QList<QByteArray> codes = eventCodes(http);
     const int off = codes.indexOf("2001");
     QVERIFY(off >= 0);
@@ -849,6 +853,7 @@ void TestCalibrationForm::serverEventsAndUpload()
         f.tick();
         QCOMPARE(f.host.screens, QList<int>{1});
         f.form.reset();
+        WebService::WaitForDetachedShutdowns();
     }
     EegDeviceFactory::SetCreator(scriptedType, {});
 
@@ -907,6 +912,8 @@ void TestCalibrationForm::failedLoginEventCarriesNoPassword()
     QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_MESSAGE; }, 2000));
     QCOMPARE(f.form->message(), QStringLiteral("Неверный логин/пароль для связи с сервером!"));
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
 
     QCOMPARE(eventCodes(http).value(0), QByteArray("10001"));
     const QJsonObject extra = eventExtra(http, 0);
@@ -964,6 +971,8 @@ void TestCalibrationForm::wholeCalibrationOverHttp()
     QVERIFY(f.peer.requests().isEmpty());
 
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
     QCOMPARE(eventCodes(http), (QList<QByteArray>{"1", "1001", "1002", "1003", "2"}));
 }
 
