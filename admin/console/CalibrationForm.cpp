@@ -147,19 +147,29 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
 CalibrationForm::~CalibrationForm()
 {
     leave();
+    // The window goes while the events and the upload still have to go: the server client
+    // finishes the send on its own, and the window does not wait for it.
+    const bool uploadQueued = m_UploadQueued;
+    CLogger* logger = m_Host->GetLogger();
+    const auto report = [uploadQueued, logger](WebService& client) {
+        if (!uploadQueued)
+            return;
+        if (client.uploadsLeftAtShutdown() == 0)
+            CLogger::Info(logger, "Запись калибровки отправлена на сервер\n");
+        else
+            CLogger::Warning(logger, "Запись калибровки не отправлена на сервер\n");
+    };
     if (m_Delivery.isRunning()) {
-        // The window goes while the delivery runs: it ends here, within its budget.
-        m_Delivery.waitForFinished();
-        reportDelivery();
+        disconnect(&m_Delivery, nullptr, this, nullptr);
+        WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report, m_Delivery.future());
     } else if (!m_Delivered) {
         m_Delivered = true;
-        if (!webEmulated() && m_WebService->m_Initialized) {
-            m_WebService->Shutdown(LeaveBudgetMs);
-            reportDelivery();
-        }
+        if (!webEmulated() && m_WebService->m_Initialized)
+            WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report);
     }
     deletePendingEpochs();
-    m_WebService->Deinit(true);
+    if (m_WebService)
+        m_WebService->Deinit(true);
     m_QuickWidget->removeEventFilter(this);
     qDebug() << "~CalibrationForm";
 }
@@ -683,11 +693,12 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
 {
     if (VexoEegDevice* eeg = m_Host->GetEegDevice())
         eeg->StopRecord();
-    m_StimulusLog.flush();
     m_Cl0 = cl0;
     m_Cl1 = cl1;
     ShowCalibrationResult();
     RegisterStimulus({cl0 * 100 + cl1}, 11);
+    // The result record belongs in the copy the server gets: the log is out before the upload.
+    m_StimulusLog.flush();
     m_State = STATE_MESSAGE;
     m_ResultShown = true;
     m_View->hideDialog();

@@ -1,12 +1,26 @@
 #pragma once
 
 #include "common/eeg/ElectrodeReplaces.h"
+#include "common/services/ClassificatorListItem.h"
+#include "common/services/ServerRetry.h"
 
+#include <QMetaType>
 #include <QString>
+#include <QVector>
 
 class CLogger;
 class ProgramConfig;
+class QThreadPool;
 class VexoEegDevice;
+
+// What one check of the server found: the code of ConsoleHost::PingClassificators and the
+// classifiers with their timing.
+struct ClassifierCheck
+{
+    int code = 1;
+    QVector<ClassificatorListItem> list;
+};
+Q_DECLARE_METATYPE(ClassifierCheck)
 
 // What the console's own screens and their dialogs may ask of the main window (the settings
 // editor asks through SettingsHost). The one main window of the process is reachable through
@@ -30,6 +44,13 @@ public:
     // Server and classifiers: 0 done, 1 no server client (emulated or not initialised),
     // 3 the server did not answer.
     virtual int PingClassificators(const bool& force) = 0;
+    virtual bool IsPingDone() const = 0;
+    // The same check in two halves: the job runs off the GUI thread (the classifier list, the
+    // classifiers' timing, the online check) and its outcome's result is taken on the GUI
+    // thread, which returns the code above.
+    virtual ServerRetry::Check ClassifierCheckJob() const = 0;
+    virtual int ApplyClassifierCheck(const QVariant& result) = 0;
+    virtual QThreadPool* ServerCheckPool() = 0;
     // The update check has ended without installing anything: the start window may check the
     // server and watch the signal.
     virtual bool IsStartupCheckDone() const = 0;

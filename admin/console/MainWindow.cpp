@@ -2,6 +2,7 @@
 
 #include "admin/console/ConsoleScreen.h"
 #include "admin/console/ProcessLauncher.h"
+#include "common/services/WebService.h"
 #include "common/platform/CriticalMessage.h"
 #include "common/platform/LinuxWlanReport.h"
 #include "engine/eegwatch/WlanInfoSender.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow(const ConsoleSetup& setup, QWidget* parent)
     for (auto it = m_Setup.screens.cbegin(); it != m_Setup.screens.cend(); ++it)
         m_Factories.insert(it.key(), it.value());
     m_Launcher.reset(m_Setup.launcher ? m_Setup.launcher : new QtProcessLauncher());
+    m_CheckPool.setMaxThreadCount(1);
     m_Setup.launcher = nullptr;
     if (m_Setup.wlan) {
         m_Wlan.reset(m_Setup.wlan);
@@ -127,6 +129,8 @@ MainWindow::~MainWindow()
     m_ShowWindowTimer.stop();
     m_UpdateTimer.stop();
     RemoveScreen();
+    // A calibration's upload may still be on its way; its log lines need the logger.
+    WebService::WaitForDetachedShutdowns();
     if (m_TranslatorInstalled)
         QCoreApplication::removeTranslator(&m_Translator);
     if (ConsoleHost::instance() == this)

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QVector>
@@ -104,6 +105,10 @@ public:
 
     // Classifiers.
     int PingClassificators(const bool& force) override;
+    bool IsPingDone() const override { return m_PingDone; }
+    ServerRetry::Check ClassifierCheckJob() const override;
+    int ApplyClassifierCheck(const QVariant& result) override;
+    QThreadPool* ServerCheckPool() override { return &m_CheckPool; }
     static void TestClassificator(QSemaphore* done, ClassificatorListItem* item, const QString& serverHost,
                                   const QString& classifierParams, int eegType, CLogger* logger, int count,
                                   int limitMs);
@@ -200,4 +205,7 @@ private:
     QList<ContactInfo> m_Contacts;
     std::unique_ptr<ProcessLauncher> m_Launcher;
     std::unique_ptr<WlanReport> m_Wlan;
+    // The screens' server checks, one at a time; last, so that a check still running when the
+    // console ends is waited for while the logger it writes to is still there.
+    QThreadPool m_CheckPool;
 };

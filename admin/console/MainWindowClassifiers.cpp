@@ -44,45 +44,65 @@ int MainWindow::PingClassificators(const bool& force)
         return 0;
     if (m_Config.m_WebEmulator != 0)
         return 1;
-    auto client = std::make_unique<WebService>(QStringLiteral("SennovaraAdmin"), &m_Logger);
-    CLogger::Info(&m_Logger, "Проверка соединения (ping) с API и классификатором...\n");
-    if (!client->Init(m_Config.m_WebServerAddress, false, DefaultClassifierUrl(), m_Config.m_ClassificatorParams,
-                      m_Config.m_EegDeviceType, false))
-        return 1;
+    return ApplyClassifierCheck(ClassifierCheckJob()().result);
+}
 
-    m_Classificators.clear();
-    client->GetClassificatorList(&m_Classificators);
-    if (m_Classificators.isEmpty())
-        m_Classificators.append(ClassificatorListItem(0, QStringLiteral("http://%1").arg(m_Setup.defaultClassifierHost),
-                                                      QStringLiteral("default")));
-
-    // Each test writes only its own item; the list must not move while they run.
-    m_Classificators.detach();
-    QSemaphore done(0);
+ServerRetry::Check MainWindow::ClassifierCheckJob() const
+{
+    // Copies only: the check may outlive the window's screens.
     const QString host = m_Config.m_WebServerAddress;
     const QString params = m_Config.m_ClassificatorParams;
     const int eegType = m_Config.m_EegDeviceType;
-    CLogger* logger = &m_Logger;
-    for (int i = 0; i < m_Classificators.size(); ++i) {
-        ClassificatorListItem* item = &m_Classificators[i];
-        QtConcurrent::run(QThreadPool::globalInstance(), [&done, item, host, params, eegType, logger]() {
-            TestClassificator(&done, item, host, params, eegType, logger, PingCount, PingLimitMs);
-        });
-    }
-    done.acquire(m_Classificators.size());
+    const QString defaultUrl = DefaultClassifierUrl();
+    const QString defaultHost = m_Setup.defaultClassifierHost;
+    CLogger* logger = const_cast<CLogger*>(&m_Logger);
+    return [host, params, eegType, defaultUrl, defaultHost, logger] {
+        ClassifierCheck check;
+        ServerRetry::Outcome outcome;
+        auto client = std::make_unique<WebService>(QStringLiteral("SennovaraAdmin"), logger);
+        CLogger::Info(logger, "Проверка соединения (ping) с API и классификатором...\n");
+        if (!client->Init(host, false, defaultUrl, params, eegType, false)) {
+            outcome.failure = QStringLiteral("init");
+            outcome.result = QVariant::fromValue(check);
+            return outcome;
+        }
+        client->GetClassificatorList(&check.list);
+        if (check.list.isEmpty())
+            check.list.append(
+                ClassificatorListItem(0, QStringLiteral("http://%1").arg(defaultHost), QStringLiteral("default")));
+        // Each test writes only its own item; the list must not move while they run.
+        check.list.detach();
+        QSemaphore done(0);
+        for (int i = 0; i < check.list.size(); ++i) {
+            ClassificatorListItem* item = &check.list[i];
+            QtConcurrent::run(QThreadPool::globalInstance(), [&done, item, host, params, eegType, logger]() {
+                TestClassificator(&done, item, host, params, eegType, logger, PingCount, PingLimitMs);
+            });
+        }
+        done.acquire(check.list.size());
+        check.code = client->Verify(QString(client->Host() + QStringLiteral("/api/check_online")).toStdString()) ? 0 : 3;
+        client->Deinit(true);
+        outcome.online = check.code == 0;
+        if (!outcome.online)
+            outcome.failure = QStringLiteral("check_online");
+        outcome.result = QVariant::fromValue(check);
+        return outcome;
+    };
+}
 
+int MainWindow::ApplyClassifierCheck(const QVariant& result)
+{
+    const ClassifierCheck check = result.value<ClassifierCheck>();
+    if (check.code == 1)
+        return 1;
+    m_Classificators = check.list;
     m_CurrentRow = ChooseClassificator(m_Classificators);
     if (m_CurrentRow < 0)
         CLogger::Warning(&m_Logger, "Ни один классификатор не ответил, калибровка пойдет на классификатор по умолчанию\n");
-
-    int result = 0;
-    if (!client->Verify(QString(client->Host() + QStringLiteral("/api/check_online")).toStdString()))
-        result = 3;
-    client->Deinit(true);
     // Only a complete check counts as done: a server that was away is asked again on the next
     // call rather than reported as reached.
-    m_PingDone = result == 0;
-    return result;
+    m_PingDone = check.code == 0;
+    return check.code;
 }
 
 void MainWindow::TestClassificator(QSemaphore* done, ClassificatorListItem* item, const QString& serverHost,

@@ -144,6 +144,9 @@ bool MainWindow::Launch(const QString& programName)
 void MainWindow::StartChat()
 {
     CLogger::Info(&m_Logger, "Запуск чата...\n");
+    // Written for every launch: the operator may have changed the electrodes since the
+    // calibration wrote them, and the chat client reads the file once at start-up.
+    SaveElectrodeReplaces();
     Launch(QString::fromLatin1(ChatProgram));
 }
 

@@ -210,15 +210,46 @@ void StartWindow::on_StartupPingTimerTimer()
         setInfo(tr("Включена эмуляция веб-сервиса и/или классификатора"));
         return;
     }
-    if (!RunStartupPing())
-        m_StartupPingTimer.start(m_StartupPingInterval);
+    if (m_Host.IsPingDone()) {
+        takeServerCheck(0);
+        return;
+    }
+    if (!m_ServerRetry) {
+        // The list request and the online check wait seconds for a server that hangs: never on
+        // the GUI thread, and asked again with growing pauses rather than every few seconds.
+        m_ServerRetry = std::make_unique<ServerRetry>(m_Host.ClassifierCheckJob(), m_Host.GetLogger(),
+                                                      m_Host.ServerCheckPool());
+        m_ServerRetry->setPauses(qMin(m_StartupPingInterval, ServerRetry::FirstPauseMs), ServerRetry::LongestPauseMs);
+        connect(m_ServerRetry.get(), &ServerRetry::tryStarted, this,
+                [this] { setInfo(tr("Идет проверка связи с сервером...")); });
+        connect(m_ServerRetry.get(), &ServerRetry::tryEnded, this, &StartWindow::onServerCheckEnded);
+    }
+    m_ServerRetry->start();
+    m_ServerRetry->tryNow();
+}
+
+void StartWindow::onServerCheckEnded(const ServerRetry::Outcome& outcome)
+{
+    if (takeServerCheck(m_Host.ApplyClassifierCheck(outcome.result)))
+        stopServerChecks();
+}
+
+void StartWindow::stopServerChecks()
+{
+    m_StartupPingTimer.stop();
+    if (m_ServerRetry)
+        m_ServerRetry->stop();
 }
 
 bool StartWindow::RunStartupPing()
 {
     setInfo(tr("Идет проверка связи с сервером..."));
     QCoreApplication::processEvents();
-    const int code = m_Host.PingClassificators(false);
+    return takeServerCheck(m_Host.PingClassificators(false));
+}
+
+bool StartWindow::takeServerCheck(int code)
+{
     m_ActionSettings->setEnabled(true);
     switch (code) {
     case 0:
@@ -395,7 +426,7 @@ void StartWindow::on_action_Settings_triggered()
 {
     CLogger::Info(m_Host.GetLogger(), "Юзер форма: Выбран пункт меню 'Настройки'\n");
     m_AutoConnectTimer.stop();
-    m_StartupPingTimer.stop();
+    stopServerChecks();
     m_Host.ShowScreen(2);
 }
 
@@ -403,7 +434,7 @@ void StartWindow::on_action_Exit_triggered()
 {
     CLogger::Info(m_Host.GetLogger(), "Юзер форма: Выбран пункт меню 'Выход'\n");
     m_AutoConnectTimer.stop();
-    m_StartupPingTimer.stop();
+    stopServerChecks();
     m_Host.Quit();
 }
 

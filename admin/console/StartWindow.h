@@ -2,10 +2,12 @@
 
 #include "admin/console/ConsoleScreen.h"
 #include "admin/console/ElectrodeNames.h"
+#include "common/services/ServerRetry.h"
 
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -67,6 +69,10 @@ public slots:
     void on_action_ShowUserGuide_triggered();
 
 private:
+    // Shows what the server check found and goes on to the headset when it passed.
+    bool takeServerCheck(int code);
+    void onServerCheckEnded(const ServerRetry::Outcome& outcome);
+    void stopServerChecks();
     void setInfo(const QString& text);
     void evaluate();
     bool isReplaced(int electrode) const;
@@ -83,6 +89,8 @@ private:
 
     QTimer m_AutoConnectTimer;
     QTimer m_StartupPingTimer;
+    // The server checks run off the GUI thread, retried with growing pauses while they fail.
+    std::unique_ptr<ServerRetry> m_ServerRetry;
     int m_BatteryCharge = BatteryUnknown;
     int m_CalibrationResult = 0;
     int m_SignalLossCounter = 0;

@@ -87,10 +87,17 @@ void ClassificatorTab::SetClassificatorList(const QVector<ClassificatorListItem>
         rowItem->setData(CalibratedRole, item.cl0 >= 0 && item.cl1 >= 0 ? 1 : 0);
         widget->addItem(rowItem);
     }
-    if (row < 0 || row >= widget->count())
-        widget->setCurrentRow(widget->count() > 0 ? 0 : -1);
-    else
-        widget->setCurrentRow(row);
+    // A disabled row never becomes current: with no classifier answering, the calibration keeps
+    // the default classifier.
+    const auto usable = [widget](int i) {
+        return i >= 0 && i < widget->count() && (widget->item(i)->flags() & Qt::ItemIsEnabled);
+    };
+    if (!usable(row)) {
+        row = -1;
+        for (int i = 0; i < widget->count() && row < 0; ++i)
+            row = usable(i) ? i : -1;
+    }
+    widget->setCurrentRow(row);
 }
 
 void ClassificatorTab::SetCurrentClassificator(const ClassificatorListItem& item)

@@ -8,8 +8,22 @@
 #include <algorithm>
 
 ServerRetry::ServerRetry(WebService& service, CLogger* logger, QObject* parent)
+    : ServerRetry(
+          [&service] {
+              Outcome outcome;
+              outcome.online = service.CheckOnline(&outcome.failure);
+              outcome.noServer = !outcome.online && WebService::LastRequestFoundNoServer();
+              return outcome;
+          },
+          logger, nullptr, parent)
+{
+    m_WaitAtEnd = true;
+}
+
+ServerRetry::ServerRetry(Check check, CLogger* logger, QThreadPool* pool, QObject* parent)
     : QObject(parent)
-    , m_Service(service)
+    , m_Check(std::move(check))
+    , m_Pool(pool ? pool : QThreadPool::globalInstance())
     , m_Logger(logger)
 {
     m_Timer.setSingleShot(true);
@@ -20,7 +34,8 @@ ServerRetry::ServerRetry(WebService& service, CLogger* logger, QObject* parent)
 ServerRetry::~ServerRetry()
 {
     m_Timer.stop();
-    m_Watcher.waitForFinished();
+    if (m_WaitAtEnd)
+        m_Watcher.waitForFinished();
 }
 
 void ServerRetry::setPauses(int firstMs, int longestMs)
@@ -64,15 +79,10 @@ void ServerRetry::beginTry()
         return;
     m_Trying = true;
     m_SinceTry.start();
+    emit tryStarted();
     // On the pool: an online check that waits for a server that does not answer would hold the
     // window's ticks for seconds.
-    WebService* service = &m_Service;
-    m_Watcher.setFuture(QtConcurrent::run([service] {
-        Outcome outcome;
-        outcome.online = service->CheckOnline(&outcome.failure);
-        outcome.noServer = !outcome.online && WebService::LastRequestFoundNoServer();
-        return outcome;
-    }));
+    m_Watcher.setFuture(QtConcurrent::run(m_Pool, m_Check));
 }
 
 void ServerRetry::onTryEnded()
@@ -81,6 +91,9 @@ void ServerRetry::onTryEnded()
     if (!m_Active)
         return;
     const Outcome outcome = m_Watcher.result();
+    emit tryEnded(outcome);
+    if (!m_Active)
+        return;
     if (outcome.online) {
         if (m_Logger)
             CLogger::Info(m_Logger, "WebService: сервер снова на связи, вход в систему\n");

@@ -6,8 +6,10 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QTcpSocket>
 #include <QUrl>
+#include <QtConcurrent>
 
 #include <curl/curl.h>
 
@@ -128,6 +130,85 @@ void WebService::Shutdown(int budgetMs)
 int WebService::uploadsLeftAtShutdown() const
 {
     return d->uploadsLeftAtShutdown;
+}
+
+namespace {
+
+struct DetachedShutdown
+{
+    WebService* client = nullptr;
+    QFuture<void> future;
+    QFutureWatcher<void>* watcher = nullptr;
+    std::function<void(WebService&)> done;
+};
+
+QMutex g_DetachedMutex;
+QList<DetachedShutdown> g_Detached;
+
+// Ends one handed-over client on its own thread, once its shutdown is over.
+void finishDetached(const DetachedShutdown& detached)
+{
+    if (detached.done)
+        detached.done(*detached.client);
+    detached.client->Deinit(true);
+    delete detached.watcher;
+    delete detached.client;
+}
+
+DetachedShutdown takeDetached(WebService* client)
+{
+    QMutexLocker lock(&g_DetachedMutex);
+    for (int i = 0; i < g_Detached.size(); ++i) {
+        if (g_Detached.at(i).client == client)
+            return g_Detached.takeAt(i);
+    }
+    return DetachedShutdown();
+}
+
+} // namespace
+
+void WebService::ShutdownDetached(WebService* client, int budgetMs, std::function<void(WebService&)> done,
+                                  QFuture<void> running)
+{
+    if (!client)
+        return;
+    DetachedShutdown detached;
+    detached.client = client;
+    detached.done = std::move(done);
+    if (running.isRunning()) {
+        detached.future = running;
+    } else {
+        client->setAutoTick(false);
+        detached.future = QtConcurrent::run([client, budgetMs] { client->Shutdown(budgetMs); });
+    }
+    detached.watcher = new QFutureWatcher<void>();
+    QObject::connect(detached.watcher, &QFutureWatcher<void>::finished, client, [client] {
+        const DetachedShutdown taken = takeDetached(client);
+        if (!taken.client)
+            return;
+        // Not inside the watcher's own signal: it is deleted with the client.
+        QTimer::singleShot(0, [taken] { finishDetached(taken); });
+    });
+    {
+        QMutexLocker lock(&g_DetachedMutex);
+        g_Detached.append(detached);
+    }
+    detached.watcher->setFuture(detached.future);
+}
+
+void WebService::WaitForDetachedShutdowns()
+{
+    for (;;) {
+        DetachedShutdown next;
+        {
+            QMutexLocker lock(&g_DetachedMutex);
+            if (g_Detached.isEmpty())
+                return;
+            next = g_Detached.takeFirst();
+        }
+        next.future.waitForFinished();
+        finishDetached(next);
+    }
 }
 
 void WebService::ReleaseHandles()

@@ -105,6 +105,13 @@ public:
     void Shutdown(int budgetMs = ShutdownBudgetMs);
     // Calibration uploads that the last Shutdown could not deliver (dropped or failed).
     int uploadsLeftAtShutdown() const;
+    // For an owner that goes while its client still has to send: the client's Shutdown (or
+    // the one already running in `running`) ends on the thread pool, then, on the calling
+    // thread, `done` sees the client, which is deinitialised and deleted. Nothing waits on the
+    // calling thread. A program calls WaitForDetachedShutdowns before its logger goes.
+    static void ShutdownDetached(WebService* client, int budgetMs, std::function<void(WebService&)> done = {},
+                                 QFuture<void> running = QFuture<void>());
+    static void WaitForDetachedShutdowns();
     QString Host() const;
     QString respondentName() const;
     // The logged-in user's id; -1 before the login.

@@ -449,6 +449,8 @@ void TestCalibrationForm::wholeCalibrationOverUdp()
     // The result's line reaches the file when the form goes; then every line is as it must be.
     const QList<QByteArray> expected = expectedStimulusLog(*f.view, 3);
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
     QList<QByteArray> written;
     QVERIFY(readStimulusLog(log, &written));
     QCOMPARE(written, expected);
@@ -648,6 +650,8 @@ void TestCalibrationForm::detachedElectrodeRaisesAlarmAndRecovers()
 
     // The server hears of both, with the electrodes that went.
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
     const QList<QByteArray> codes = eventCodes(http);
     const int off = codes.indexOf("2001");
     QVERIFY(off >= 0);
@@ -797,9 +801,11 @@ void TestCalibrationForm::serverEventsAndUpload_data()
     QTest::addColumn<int>("cl0");
     QTest::addColumn<int>("cl1");
     QTest::addColumn<bool>("uploaded");
+    QTest::addColumn<bool>("destroyedMidSend");
 
-    QTest::newRow("60/60 is uploaded") << 60 << 60 << true;
-    QTest::newRow("59/99 is not") << 59 << 99 << false;
+    QTest::newRow("60/60 is uploaded") << 60 << 60 << true << false;
+    QTest::newRow("59/99 is not") << 59 << 99 << false << false;
+    QTest::newRow("form destroyed mid-send: uploaded once") << 60 << 60 << true << true;
 }
 
 void TestCalibrationForm::serverEventsAndUpload()
@@ -807,6 +813,7 @@ void TestCalibrationForm::serverEventsAndUpload()
     QFETCH(int, cl0);
     QFETCH(int, cl1);
     QFETCH(bool, uploaded);
+    QFETCH(bool, destroyedMidSend);
 
     HttpPeer http;
     QVERIFY(http.start());
@@ -864,16 +871,30 @@ void TestCalibrationForm::serverEventsAndUpload()
         QVERIFY(f.form->isDelivering());
         QTest::qWait(50);
         QVERIFY(f.host.screens.isEmpty());
-        uploadAnswer.release();
-        QTRY_COMPARE(f.host.screens, QList<int>{1});
-        QCOMPARE(f.view->dialog, QStringLiteral("Запись калибровки отправлена на сервер"));
+        if (destroyedMidSend) {
+            // The window goes at once; the server client finishes the send without it.
+            QElapsedTimer clock;
+            clock.start();
+            f.form.reset();
+            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+            uploadAnswer.release();
+            QTRY_COMPARE(eventCodes(http).size(), 6);
+            WebService::WaitForDetachedShutdowns();
+        } else {
+            uploadAnswer.release();
+            QTRY_COMPARE(f.host.screens, QList<int>{1});
+            QCOMPARE(f.view->dialog, QStringLiteral("Запись калибровки отправлена на сервер"));
+        }
     } else {
         QTRY_COMPARE(f.host.screens, QList<int>{1});
     }
-    // Ticks while the form waits to go change nothing.
-    f.tick();
-    QCOMPARE(f.host.screens, QList<int>{1});
-    f.form.reset();
+    if (!destroyedMidSend) {
+        // Ticks while the form waits to go change nothing.
+        f.tick();
+        QCOMPARE(f.host.screens, QList<int>{1});
+        f.form.reset();
+        WebService::WaitForDetachedShutdowns();
+    }
     EegDeviceFactory::SetCreator(scriptedType, {});
 
     QCOMPARE(eventCodes(http), (QList<QByteArray>{"1", "1001", "1002", "1003", "2", "2"}));
@@ -904,7 +925,13 @@ void TestCalibrationForm::serverEventsAndUpload()
     QCOMPARE(uploads.at(0).parts.at(3).content, bdf.readAll());
     QFile csv(stimulusLog);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(csv.readAll().startsWith(uploads.at(0).parts.at(4).content));
+    // The server's copy is the whole log, and it ends with the result record.
+    const QByteArray sentLog = uploads.at(0).parts.at(4).content;
+    QCOMPARE(sentLog, csv.readAll());
+    const QList<QByteArray> lines = sentLog.trimmed().split('\n');
+    const QList<QByteArray> last = lines.constLast().split(';');
+    QCOMPARE(last.size(), 5);
+    QCOMPARE(last.at(1).trimmed(), QByteArray("11"));
 }
 
 void TestCalibrationForm::failedLoginEventCarriesNoPassword()
@@ -925,6 +952,8 @@ void TestCalibrationForm::failedLoginEventCarriesNoPassword()
     QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_MESSAGE; }, 2000));
     QCOMPARE(f.form->message(), QStringLiteral("Неверный логин/пароль для связи с сервером!"));
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
 
     QCOMPARE(eventCodes(http).value(0), QByteArray("10001"));
     const QJsonObject extra = eventExtra(http, 0);
@@ -982,6 +1011,8 @@ void TestCalibrationForm::wholeCalibrationOverHttp()
     QVERIFY(f.peer.requests().isEmpty());
 
     f.form.reset();
+    // What the form left to send goes out without it.
+    WebService::WaitForDetachedShutdowns();
     QCOMPARE(eventCodes(http), (QList<QByteArray>{"1", "1001", "1002", "1003", "2"}));
 }
 

@@ -1,5 +1,6 @@
 #include "ConsoleTestKit.h"
 
+#include "common/eeg/ElectrodeReplaces.h"
 #include "common/platform/CriticalMessage.h"
 #include "support/TempWorkDir.h"
 
@@ -128,6 +129,9 @@ void TestMainWindowLaunch::startFollowsCalibrationAndTraining()
     MainWindow& window = *launch->window;
     if (calibration)
         window.onCalibrationEnd(calibration / 100, calibration % 100);
+    // The operator swaps two electrodes after the calibration wrote its table.
+    const ElectrodeReplaces::Table swapped{{1, 0, 2, 3, 4, 5, 6, 7}};
+    window.SetElectrodeReplaceTable(swapped);
     QVERIFY(waitForStart(window));
     QCOMPARE(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start"))->text(),
              calibration ? QStringLiteral("Продолжить") : QStringLiteral("Старт"));
@@ -140,9 +144,10 @@ void TestMainWindowLaunch::startFollowsCalibrationAndTraining()
     }
     QCOMPARE(launch->exits, QList<int>{0});
     QTRY_COMPARE_WITH_TIMEOUT(launched(launch->programs, route).value(0), dir.path(), WaitMs);
-    // Only the game needs the electrode replacements written before it starts.
-    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("temp/electrode_replaces.txt"))),
-             route == QLatin1String("SennovaraGame"));
+    // Either program started reads the table the operator set last.
+    ElectrodeReplaces read;
+    QVERIFY(read.load(dir.path(), nullptr));
+    QCOMPARE(read.table(), swapped);
 }
 
 void TestMainWindowLaunch::passesItsFlagsOnInOrder()

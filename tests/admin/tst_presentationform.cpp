@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWidget>
@@ -176,6 +178,12 @@ void TestPresentationForm::keyboardIsSetUpWithTheSchemesLook()
         scheme.m_KeyboardType = keyboardType;
         scheme.m_TextSzInCell = 41;
     }));
+    // The flash picture the styling falls back on is there to serve.
+    auto* pictures = static_cast<QQuickImageProvider*>(
+        console.form->quickWidget()->engine()->imageProvider(QStringLiteral("contactsimageprovider")));
+    QVERIFY(pictures);
+    QSize pictureSize;
+    QVERIFY(!pictures->requestImage(QStringLiteral("0"), &pictureSize, QSize()).isNull());
     RecordingRoot root;
     console.form->mainTimer().stop();
     console.form->setQmlRoot(&root);

@@ -1,9 +1,11 @@
 #include "ConsoleTestKit.h"
 
+#include "support/ClosingPeer.h"
 #include "support/HttpClassifierPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -72,7 +74,8 @@ private slots:
     void electrodesAndBatteryDecideStart();
     void replacedElectrodeIsGreyAndElectrodeWithoutValueShowsNoFigure();
     void lostSignalStopsTheHeadsetAndReconnects();
-    void serverAwayIsShownAndAskedAgainEveryThreeSeconds();
+    void serverAwayIsShownAndAskedAgainWithGrowingPauses();
+    void silentServerLeavesTheWindowWorking();
     void emulationShowsOnlyItsText();
 };
 
@@ -187,7 +190,7 @@ void TestStartWindow::lostSignalStopsTheHeadsetAndReconnects()
     QCOMPARE(startWindow(window)->connectionInfo(), QStringLiteral("Идет подготовка подключения к гарнитуре..."));
 }
 
-void TestStartWindow::serverAwayIsShownAndAskedAgainEveryThreeSeconds()
+void TestStartWindow::serverAwayIsShownAndAskedAgainWithGrowingPauses()
 {
     TempWorkDir dir;
     ScriptedHeadset headset;
@@ -199,15 +202,95 @@ void TestStartWindow::serverAwayIsShownAndAskedAgainEveryThreeSeconds()
     console->server.reply("GET", "/api/check_online", away);
     MainWindow& window = *console->window;
     QTRY_COMPARE_WITH_TIMEOUT(console->server.count("/api/check_online"), 1, WaitMs);
-    QElapsedTimer clock;
-    clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(startWindow(window)->connectionInfo(), QStringLiteral("Нет доступа к веб-сервису"), WaitMs);
     QCOMPARE(headset.made(), 0);
+    // The pauses double from one second: the third check comes at least 1 + 2 s after the first.
+    QElapsedTimer clock;
+    clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(console->server.count("/api/check_online"), 2, WaitMs);
-    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    const qint64 second = clock.elapsed();
+    QVERIFY2(second >= 800, qPrintable(QString::number(second)));
+    QTRY_COMPARE_WITH_TIMEOUT(console->server.count("/api/check_online"), 3, WaitMs);
+    QVERIFY2(clock.elapsed() - second >= 1900, qPrintable(QString::number(clock.elapsed() - second)));
     // Back again: the check passes and the headset is connected.
     console->server.replyJson("GET", "/api/check_online", "{\"status\":\"OK\"}");
     QTRY_VERIFY_WITH_TIMEOUT(window.GetEegDevice()->IsActive(), WaitMs);
+}
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestStartWindow::silentServerLeavesTheWindowWorking()
+{
+    TempWorkDir dir;
+    ScriptedHeadset headset;
+    // The server accepts every connection and never answers: every request waits out its limit.
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    ProgramConfig config = localConfig();
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    QVERIFY(writeConfig(config));
+    ConsoleSetup setup;
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin")};
+    setup.retryIntervalMs = 100;
+    setup.forceUpdateCheck = true;
+    setup.wlan = new FixedWlanReport(QStringLiteral("wlan0: link 70/70"));
+    MainWindow window(setup);
+    window.ShowScreen(1);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);
+    StartWindow* start = startWindow(window);
+    QVERIFY(start);
+    QTRY_COMPARE(start->connectionInfo(), QStringLiteral("Идет проверка связи с сервером..."));
+
+    // While the check waits, a 10 ms timer on the GUI thread keeps its time.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = qMax(worst, now - last);
+        last = now;
+    });
+    tick.start(10);
+    PaintCounter counter;
+    start->installEventFilter(&counter);
+    QMenu* menu = start->findChild<QMenu*>();
+    QVERIFY(menu);
+    while (clock.elapsed() < 2500) {
+        start->update();
+        QTest::qWait(50);
+    }
+    start->removeEventFilter(&counter);
+    QVERIFY2(worst < 100, qPrintable(QString::number(worst)));
+    QVERIFY(counter.paints >= 10);
+    // The menu opens.
+    menu->popup(start->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    // One check at a time: the list request and the online check of one try, no pile-up.
+    QVERIFY2(silent.connections() <= 2, qPrintable(QString::number(silent.connections())));
 }
 
 void TestStartWindow::emulationShowsOnlyItsText()

@@ -42,6 +42,7 @@ public:
     QStringList boxTitles;
     QStringList dialogTitles;
     QStringList progressTexts;
+    int animationFrames = 0;
     bool cancel = false;
 
     Operator()
@@ -63,6 +64,8 @@ private:
             } else if (auto* dialog = qobject_cast<UpdateDialog*>(widget)) {
                 if (dialogTitles.isEmpty())
                     dialogTitles << dialog->windowTitle();
+                if (const QMovie* movie = dialog->findChild<QLabel*>(QStringLiteral("labelWait"))->movie())
+                    animationFrames = movie->frameCount();
                 const QString text = dialog->labelInfo()->text();
                 if (progressTexts.isEmpty() || progressTexts.last() != text)
                     progressTexts << text;
@@ -261,6 +264,8 @@ void TestUpdater::newerReleaseIsDownloadedCheckedAndStarted()
     QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
     QCOMPARE(person.boxTitles, QStringList{QStringLiteral("Внимание")});
     QCOMPARE(person.dialogTitles, QStringList{QStringLiteral("Обновление...")});
+    // The waiting animation ships with the console.
+    QCOMPARE(person.animationFrames, 8);
     QVERIFY2(!person.progressTexts.filter(QRegularExpression(QStringLiteral("^Загружено \\S+ из \\S+ МБайт$"))).isEmpty(),
              qPrintable(person.progressTexts.join(QLatin1Char('|'))));
     // Beside the temporary folder, named after it.

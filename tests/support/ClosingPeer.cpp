@@ -50,6 +50,9 @@ void ClosingPeer::stop()
     m_Stopping = true;
     if (m_Thread.joinable())
         m_Thread.join();
+    for (int client : qAsConst(m_Held))
+        ::close(client);
+    m_Held.clear();
     if (m_Listener >= 0) {
         ::close(m_Listener);
         m_Listener = -1;
@@ -72,7 +75,10 @@ void ClosingPeer::serve()
             m_Times.append(clock.msecsSinceReference());
         }
         ++m_Connections;
-        ::close(client);
+        if (m_Silent)
+            m_Held.append(client);
+        else
+            ::close(client);
     }
 }
 

@@ -25,6 +25,9 @@ public:
     int connections() const { return m_Connections; }
     // When each connection came, in ms on the steady clock.
     QList<qint64> connectionTimes() const;
+    // A server that hangs instead: each connection is accepted and held open, never read nor
+    // answered, until stop(). Set before start().
+    void setSilent(bool silent) { m_Silent = silent; }
 
 private:
     void serve();
@@ -34,6 +37,8 @@ private:
     std::thread m_Thread;
     std::atomic<bool> m_Stopping{false};
     std::atomic<int> m_Connections{0};
+    bool m_Silent = false;
+    QList<int> m_Held;
     mutable QMutex m_Mutex;
     QList<qint64> m_Times;
 };

@@ -98,10 +98,14 @@ void TestClassificatorTab::refillChoosesTheCurrentRow_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("current");
-    QTest::newRow("the row given") << 3 << 0 << 2 << 2;
-    QTest::newRow("beyond the end") << 3 << 0 << 7 << 0;
-    QTest::newRow("none given keeps the current") << 3 << 1 << -1 << 1;
-    QTest::newRow("empty list") << 0 << 1 << 0 << -1;
+    QTest::addColumn<QList<int>>("silent");
+    QTest::newRow("the row given") << 3 << 0 << 2 << 2 << QList<int>{};
+    QTest::newRow("beyond the end") << 3 << 0 << 7 << 0 << QList<int>{};
+    QTest::newRow("none given keeps the current") << 3 << 1 << -1 << 1 << QList<int>{};
+    QTest::newRow("empty list") << 0 << 1 << 0 << -1 << QList<int>{};
+    QTest::newRow("none answered: no row") << 3 << -1 << -1 << -1 << QList<int>{0, 1, 2};
+    QTest::newRow("silent row given: first answering") << 3 << 0 << 0 << 2 << QList<int>{0, 1};
+    QTest::newRow("beyond the end skips silent rows") << 3 << 0 << 7 << 1 << QList<int>{0};
 }
 
 void TestClassificatorTab::refillChoosesTheCurrentRow()
@@ -110,14 +114,18 @@ void TestClassificatorTab::refillChoosesTheCurrentRow()
     QFETCH(int, before);
     QFETCH(int, row);
     QFETCH(int, current);
+    QFETCH(QList<int>, silent);
     TempWorkDir dir;
     SettingsFixture fixture(localConfig());
     SettingsWindow* settings = fixture.settings();
     QVERIFY(settings);
-    const QVector<ClassificatorListItem> three{item(QStringLiteral("http://127.0.0.1/a"), 1, 1, 1),
-                                               item(QStringLiteral("http://127.0.0.1/b"), 2, 2, 2),
-                                               item(QStringLiteral("http://127.0.0.1/c"), 3, 3, 3)};
-    settings->SetClassificatorList(three, before);
+    QVector<ClassificatorListItem> three{item(QStringLiteral("http://127.0.0.1/a"), 1, 1, 1),
+                                         item(QStringLiteral("http://127.0.0.1/b"), 2, 2, 2),
+                                         item(QStringLiteral("http://127.0.0.1/c"), 3, 3, 3)};
+    if (before >= 0)
+        settings->SetClassificatorList(three, before);
+    for (int i : silent)
+        three[i].pingAverage = -1;
     settings->SetClassificatorList(three.mid(0, rows), row);
     QCOMPARE(fixture.find<QListWidget>("lw_AvailableClassificators")->currentRow(), current);
     // The calibration takes the classifier of the current row.
