@@ -30,8 +30,6 @@ public:
     virtual void onCalibrationEnd(int cl0, int cl1) = 0;
     virtual bool ConnectEeg() = 0;
     virtual void DisconnectEeg() = 0;
-    // Milliseconds the host measured between its previous main tick and this one.
-    virtual int MsSinceLastMainTick() = 0;
     // Milliseconds on a monotonic clock.
     virtual qint64 MonotonicMs() = 0;
     // When the main tick now running was due, on MonotonicMs's clock; the flashes keep to the

@@ -38,9 +38,8 @@ void CalibrationScreen::onTimerEeg()
     m_Form->onTimerEeg();
 }
 
-void CalibrationScreen::onMainTimer(int lastTickMs)
+void CalibrationScreen::onMainTimer(int)
 {
-    m_LastTickMs = lastTickMs;
     m_Form->onMainTimer();
 }
 

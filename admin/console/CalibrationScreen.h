@@ -37,13 +37,11 @@ private:
     void onCalibrationEnd(int cl0, int cl1) override;
     bool ConnectEeg() override;
     void DisconnectEeg() override;
-    int MsSinceLastMainTick() override { return m_LastTickMs; }
     qint64 MonotonicMs() override { return m_Clock.elapsed(); }
     qint64 MainTickDueMs() override;
     ElectrodeReplaces::Table ElectrodeReplaceTable() override;
     QString WorkDir() override;
 
     QElapsedTimer m_Clock;
-    int m_LastTickMs = 0;
     CalibrationForm* m_Form = nullptr;
 };

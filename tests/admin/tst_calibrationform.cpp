@@ -113,7 +113,6 @@ public:
         return connectResult;
     }
     void DisconnectEeg() override { ++disconnects; }
-    int MsSinceLastMainTick() override { return tickMs; }
     qint64 MonotonicMs() override { return now; }
     qint64 MainTickDueMs() override { return now - lateMs; }
     QString WorkDir() override { return dir.path(); }
