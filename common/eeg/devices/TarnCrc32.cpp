@@ -1,5 +1,7 @@
 #include "common/eeg/devices/TarnCrc32.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
 #include <array>
 
@@ -78,10 +80,14 @@ void TarnCrc32Window::Start(qint64 position, const char* data, int length)
         m_Length = length;
         const quint32 shift = powerOfX(length);
         m_StartPart = multiply(0xFFFFFFFFu, shift);
+        // Linear in the byte: eight products, one per bit, and every other entry an XOR of them.
+        std::array<quint32, 8> bitShares{};
+        for (int bit = 0; bit < 8; ++bit)
+            bitShares[size_t(bit)] = multiply(1u << bit, shift);
         m_Leaving[0] = 0;
         for (int byte = 1; byte < 256; ++byte) {
-            const int low = byte & -byte;
-            m_Leaving[size_t(byte)] = m_Leaving[size_t(byte ^ low)] ^ multiply(quint32(low), shift);
+            const uint lowBit = qCountTrailingZeroBits(quint32(byte));
+            m_Leaving[size_t(byte)] = m_Leaving[size_t(byte & (byte - 1))] ^ bitShares[size_t(lowBit)];
         }
         m_Window.assign(size_t(length), '\0');
     }

@@ -111,6 +111,8 @@ void TarnDevice::SendStartCommand()
     ClearBuffers();
     m_Header.clear();
     m_TimeSync.clear();
+    m_HeaderFaults.End();
+    m_DataFaults.End();
 
     const QString command = QString::asprintf("start -protect eeg.rate %i\r\n", m_SampleRate);
     qDebug().noquote() << "start with:" << command;
@@ -218,6 +220,13 @@ void TarnDevice::Receive(const QByteArray& chunk)
 
 void TarnDevice::ProcessData()
 {
+    ProcessPackets();
+    m_HeaderFaults.Summarise("header");
+    m_DataFaults.Summarise("data");
+}
+
+void TarnDevice::ProcessPackets()
+{
     m_HeaderPending = false;
 
     if (m_TimeSync.size() < m_TimeSyncSize) {
@@ -232,16 +241,21 @@ void TarnDevice::ProcessData()
         m_HeaderPending = true;
         const int packetLength = m_HeaderSize + TarnPacket::Overhead;
         while (m_StreamBuffer.Size() >= packetLength) {
-            // printf-style lines: a burst of broken packets logs one line each, and a stream
-            // of QDebug costs more than the check itself.
-            qDebug("%s", m_Variant.headerLog);
+            // printf-style lines: a stream of QDebug costs more than the check itself. The
+            // line before the check is written with the check's own, so that a burst leaves
+            // both out together.
             const int code = CheckPacket(m_StreamBuffer.Data(), packetLength, TarnPacket::HeaderType);
             if (code == TarnPacket::NoError) {
+                qDebug("%s", m_Variant.headerLog);
+                m_HeaderFaults.End();
                 m_Header = QByteArray(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_HeaderSize);
                 m_StreamBuffer.Consume(packetLength);
                 break;
             }
             const int skipped = m_StreamBuffer.Resynchronise(packetLength);
+            if (!m_HeaderFaults.Admit(skipped))
+                continue;
+            qDebug("%s", m_Variant.headerLog);
             qDebug("header validation failed! code:%d (%s), skiped %d%s", code, TarnPacket::CodeName(code), skipped,
                    m_StreamBuffer.StartsWithMagic() ? " bytes to correct ID" : " bytes");
         }
@@ -260,6 +274,7 @@ void TarnDevice::ProcessData()
         if (code == TarnPacket::NoError || code == TarnPacket::ErrorCounter) {
             if (code == TarnPacket::ErrorCounter)
                 LogDataFault(code, 0, counter, prevCounter);
+            m_DataFaults.End();
             m_PrevCounter = counter;
             const QByteArray block(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_BlockSize);
             m_StreamBuffer.Consume(packetLength);
@@ -267,7 +282,8 @@ void TarnDevice::ProcessData()
             continue;
         }
         const int skipped = m_StreamBuffer.Resynchronise(packetLength);
-        LogDataFault(code, skipped, counter, prevCounter);
+        if (m_DataFaults.Admit(skipped))
+            LogDataFault(code, skipped, counter, prevCounter);
         // The previous block stands in for the lost one, so that samples and records keep
         // pace with time.
         if (!m_LastBlock.isEmpty() && counter != m_PrevCounter) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/eeg/BaseEegDevice.h"
+#include "common/eeg/devices/StreamFaultBurst.h"
 #include "common/eeg/devices/TarnCrc32.h"
 #include "common/eeg/devices/TarnStreamBuffer.h"
 #include "common/eeg/devices/TarnVariant.h"
@@ -69,6 +70,7 @@ private slots:
 
 private:
     void ProcessData();
+    void ProcessPackets();
     void LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter);
     // Writes one block as a data record; a short write is cut back to the last whole record.
     void WriteRecord(const char* block, int length);
@@ -82,6 +84,8 @@ private:
     QTcpSocket m_Socket;
     TarnStreamBuffer m_StreamBuffer;
     TarnCrc32Window m_CrcWindow;
+    StreamFaultBurst m_HeaderFaults;
+    StreamFaultBurst m_DataFaults;
     QByteArray m_LastBlock;
     QByteArray m_TimeSync;
     QByteArray m_Header;

@@ -503,7 +503,23 @@ private slots:
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
         // The lost block stands in for the burst (every start bears the same counter).
         QCOMPARE(h.samples(1), h.samples(0));
-        QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), 32 * 1024);
+        // Every false start is in the log: the first few line by line, the rest counted per poll.
+        QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), StreamFaultBurst::LinesPerBurst);
+        int counted = 0;
+        const QRegularExpression summary("^data validation failed (\\d+) more times, (\\d+) bytes skipped$");
+        for (const QString& line : h.logLines("data validation failed")) {
+            const QRegularExpressionMatch match = summary.match(line);
+            if (match.hasMatch())
+                counted += match.captured(1).toInt();
+        }
+        QCOMPARE(counted, 32 * 1024 - StreamFaultBurst::LinesPerBurst);
+
+        // The accepted block ended the burst: the next fault is logged in full again.
+        const int blocks = h.data.count();
+        h.peer.corruptNextCrc();
+        h.peer.sendBlocks(2);
+        QVERIFY(h.pollUntil([&] { return h.data.count() >= blocks + 2; }));
+        QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), StreamFaultBurst::LinesPerBurst + 1);
     }
 
     void malformedInputIsSurvived()
