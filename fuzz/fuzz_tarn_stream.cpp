@@ -107,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             stream += Frame(TarnPacket::DataType, ++counter, Take(input, &position, blockSize));
     }
     // The reads point into the stream: a copy per read would be the harness's cost, not the reader's.
-    for (int offset = 0; offset < stream.size(); offset += readSize)
-        device->Receive(QByteArray::fromRawData(stream.constData() + offset, std::min(readSize, stream.size() - offset)));
+    QByteArray read;
+    for (int offset = 0; offset < stream.size(); offset += readSize) {
+        read.setRawData(stream.constData() + offset, uint(std::min(readSize, stream.size() - offset)));
+        device->Receive(read);
+    }
     return 0;
 }

@@ -2,10 +2,16 @@
 
 #include <QDebug>
 
+StreamFaultBurst::StreamFaultBurst(const char* what)
+    : m_What(what)
+{
+}
+
 bool StreamFaultBurst::Admit(int skipped)
 {
     if (m_Logged < LinesPerBurst) {
         ++m_Logged;
+        m_SinceLine.start();
         return true;
     }
     ++m_Counted;
@@ -13,16 +19,23 @@ bool StreamFaultBurst::Admit(int skipped)
     return false;
 }
 
+void StreamFaultBurst::Poll()
+{
+    if (m_Counted > 0 && m_SinceLine.hasExpired(SummaryIntervalMs))
+        Summarise();
+}
+
 void StreamFaultBurst::End()
 {
+    if (m_Counted > 0)
+        Summarise();
     m_Logged = 0;
 }
 
-void StreamFaultBurst::Summarise(const char* what)
+void StreamFaultBurst::Summarise()
 {
-    if (m_Counted == 0)
-        return;
-    qDebug("%s validation failed %d more times, %lld bytes skipped", what, m_Counted, m_CountedBytes);
+    qDebug("%s validation failed %d more times, %lld bytes skipped", m_What, m_Counted, m_CountedBytes);
     m_Counted = 0;
     m_CountedBytes = 0;
+    m_SinceLine.start();
 }

@@ -27,11 +27,23 @@ constexpr std::array<std::array<quint32, 256>, 4> makeWordTables()
 
 constexpr std::array<std::array<quint32, 256>, 4> WordTables = makeWordTables();
 
+// The fuzzer's comparison tracing has nothing to learn from table arithmetic, and four traced
+// look-ups per byte of the stream were the largest share of the reader's time under it.
+#if defined(__clang__)
+#define TARN_CRC_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define TARN_CRC_UNTRACED
+#endif
+
 // The register after a whole byte-word: all 32 bits shifted out through the polynomial.
-quint32 shiftWord(quint32 crc)
+// Every index is a byte, so the look-ups go through plain pointers rather than checked subscripts.
+TARN_CRC_UNTRACED quint32 shiftWord(quint32 crc)
 {
-    return WordTables[3][crc >> 24] ^ WordTables[2][(crc >> 16) & 0xFF] ^ WordTables[1][(crc >> 8) & 0xFF]
-        ^ WordTables[0][crc & 0xFF];
+    const quint32* byte3 = WordTables[3].data();
+    const quint32* byte2 = WordTables[2].data();
+    const quint32* byte1 = WordTables[1].data();
+    const quint32* byte0 = WordTables[0].data();
+    return byte3[crc >> 24] ^ byte2[(crc >> 16) & 0xFF] ^ byte1[(crc >> 8) & 0xFF] ^ byte0[crc & 0xFF];
 }
 
 // a times b modulo the polynomial, both as polynomials over GF(2) of degree below 32.
@@ -112,10 +124,12 @@ quint32 TarnCrc32Window::Compute(qint64 position, const char* data, int length)
     } else {
         size_t slot = size_t(m_Position % length);
         const char* entering = data + length - (position - m_Position);
+        const quint32* leavingShare = m_Leaving.data();
+        char* window = m_Window.data();
         for (qint64 p = m_Position; p < position; ++p, ++entering) {
-            const quint8 leaving = static_cast<quint8>(m_Window[slot]);
-            m_Sum = shiftWord(m_Sum ^ m_Leaving[leaving] ^ static_cast<quint8>(*entering));
-            m_Window[slot] = *entering;
+            const quint8 leaving = static_cast<quint8>(window[slot]);
+            m_Sum = shiftWord(m_Sum ^ leavingShare[leaving] ^ static_cast<quint8>(*entering));
+            window[slot] = *entering;
             if (++slot == size_t(length))
                 slot = 0;
         }

@@ -141,6 +141,8 @@ void TarnDevice::Stop()
             m_IsStarted = false;
         }
         ClearBuffers();
+        m_HeaderFaults.End();
+        m_DataFaults.End();
         m_IsConnected = false;
         if (m_Socket.state() == QAbstractSocket::ConnectedState) {
             m_Socket.write("stop\r\n");
@@ -221,8 +223,8 @@ void TarnDevice::Receive(const QByteArray& chunk)
 void TarnDevice::ProcessData()
 {
     ProcessPackets();
-    m_HeaderFaults.Summarise("header");
-    m_DataFaults.Summarise("data");
+    m_HeaderFaults.Poll();
+    m_DataFaults.Poll();
 }
 
 void TarnDevice::ProcessPackets()

@@ -84,8 +84,8 @@ private:
     QTcpSocket m_Socket;
     TarnStreamBuffer m_StreamBuffer;
     TarnCrc32Window m_CrcWindow;
-    StreamFaultBurst m_HeaderFaults;
-    StreamFaultBurst m_DataFaults;
+    StreamFaultBurst m_HeaderFaults{"header"};
+    StreamFaultBurst m_DataFaults{"data"};
     QByteArray m_LastBlock;
     QByteArray m_TimeSync;
     QByteArray m_Header;
