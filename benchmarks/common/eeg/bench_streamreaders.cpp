@@ -10,6 +10,7 @@
 #include "common/eeg/devices/NeuroPlayReply.h"
 #include "common/eeg/devices/TarnCrc32.h"
 #include "common/eeg/devices/TarnDevice.h"
+#include "common/eeg/devices/TarnMapDevice.h"
 #include "common/eeg/devices/TarnPacket.h"
 #include "common/eeg/devices/TarnVariant.h"
 
@@ -31,6 +32,13 @@ class StartedTarn : public TarnDevice
 {
 public:
     using TarnDevice::TarnDevice;
+    void Begin() { m_IsStarted = true; }
+};
+
+class StartedTarnMap : public TarnMapDevice
+{
+public:
+    using TarnMapDevice::TarnMapDevice;
     void Begin() { m_IsStarted = true; }
 };
 
@@ -92,11 +100,12 @@ QByteArray tarnStart(int type, int length)
     return start;
 }
 
-QByteArray tarnHeaderPacket()
+// A whole packet with a zero payload and its right CRC.
+QByteArray tarnPacket(int type, int counter, int payloadSize)
 {
-    QByteArray packet = tarnStart(TarnPacket::HeaderType, TarnVariant::Tarn().headerSize + TarnPacket::Overhead);
-    packet[TarnPacket::CounterOffset] = 0;
-    packet += QByteArray(TarnVariant::Tarn().headerSize, '\0');
+    QByteArray packet = tarnStart(type, payloadSize + TarnPacket::Overhead);
+    packet[TarnPacket::CounterOffset] = char(counter);
+    packet += QByteArray(payloadSize, '\0');
     char crc[4];
     qToLittleEndian<quint32>(TarnCrc32::Compute(packet.constData(), packet.size()), crc);
     packet.append(crc, 4);
@@ -153,10 +162,34 @@ int main(int argc, char** argv)
                auto device = std::make_shared<StartedTarn>(&facade);
                device->Begin();
                device->SetSampleRate(1000);
-               device->Receive(QByteArray(40, ' ') + tarnHeaderPacket());
+               device->Receive(QByteArray(40, ' ') + tarnPacket(TarnPacket::HeaderType, 0, TarnVariant::Tarn().headerSize));
                return [device](const QByteArray& bytes) { device->Receive(bytes); };
            },
            repeated(tarnStart(TarnPacket::DataType, blockLength)));
+
+    // Each start bears a new counter, so that each stands for a lost block.
+    QByteArray countedStarts = repeated(tarnStart(TarnPacket::DataType, blockLength));
+    for (int at = TarnPacket::CounterOffset; at < countedStarts.size(); at += TarnPacket::PayloadOffset)
+        countedStarts[at] = char(at / TarnPacket::PayloadOffset);
+    report("Tarn, 1000 Hz, counters changing",
+           [&] {
+               auto device = std::make_shared<StartedTarn>(&facade);
+               device->Begin();
+               device->SetSampleRate(1000);
+               device->Receive(QByteArray(40, ' ') + tarnPacket(TarnPacket::HeaderType, 0, TarnVariant::Tarn().headerSize));
+               device->Receive(tarnPacket(TarnPacket::DataType, 1, TarnVariant::Tarn().BlockSize(1000)));
+               return [device](const QByteArray& bytes) { device->Receive(bytes); };
+           },
+           countedStarts);
+
+    const int mapHeaderLength = TarnVariant::TarnMap().headerSize + TarnPacket::Overhead;
+    report("TarnMap, awaiting its header",
+           [&] {
+               auto device = std::make_shared<StartedTarnMap>(&facade, 1);
+               device->Begin();
+               return [device](const QByteArray& bytes) { device->Receive(bytes); };
+           },
+           repeated(tarnStart(TarnPacket::HeaderType, mapHeaderLength)));
 
     // The sync byte, the zero and the type of the longest packet, over and over.
     report("Kovrelina",

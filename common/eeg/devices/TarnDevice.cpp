@@ -277,6 +277,7 @@ void TarnDevice::ProcessPackets()
             if (code == TarnPacket::ErrorCounter)
                 LogDataFault(code, 0, counter, prevCounter);
             m_DataFaults.End();
+            m_SkippedSinceStandIn = packetLength;
             m_PrevCounter = counter;
             const QByteArray block(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_BlockSize);
             m_StreamBuffer.Consume(packetLength);
@@ -287,8 +288,12 @@ void TarnDevice::ProcessPackets()
         if (m_DataFaults.Admit(skipped))
             LogDataFault(code, skipped, counter, prevCounter);
         // The previous block stands in for the lost one, so that samples and records keep
-        // pace with time.
-        if (!m_LastBlock.isEmpty() && counter != m_PrevCounter) {
+        // pace with time. Bytes that could not have held a whole packet since the last stand-in
+        // lost no further block: a burst of false starts a few bytes apart, each with another
+        // counter, would otherwise repeat the block thousands of times for a few lost ones.
+        m_SkippedSinceStandIn += skipped;
+        if (!m_LastBlock.isEmpty() && counter != m_PrevCounter && m_SkippedSinceStandIn >= packetLength) {
+            m_SkippedSinceStandIn = 0;
             m_PrevCounter = counter;
             const QByteArray repeated = m_LastBlock;
             ParseBlock(repeated.constData(), repeated.size());

@@ -93,6 +93,8 @@ private:
     // Syncs the recording to the disk off the GUI thread that polls the headset.
     BackgroundFileSync m_RecordSync;
     quint8 m_PrevCounter = 0;
+    // Bytes skipped since a block was last accepted or repeated in place of a lost one.
+    qint64 m_SkippedSinceStandIn = 0;
     bool m_HeaderPending = false;
     int m_RecordCount = 0;
     qint64 m_RecordHeaderSize = 0;

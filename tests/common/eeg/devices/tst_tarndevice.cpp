@@ -522,6 +522,31 @@ private slots:
         QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), StreamFaultBurst::LinesPerBurst + 1);
     }
 
+    // The same burst with a new counter in every start: the previous block stands in for as
+    // many blocks as the skipped bytes could have held, not once per false start.
+    void falseStartsWithChangingCountersStandInPerPacketLength()
+    {
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(1));
+        const QByteArray start = TarnHeadsetPeer::Frame(2, 0, TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 1)).left(8);
+        const int starts = 32 * 1024;
+        QByteArray burst = start.repeated(starts);
+        for (int i = 0; i < starts; ++i)
+            burst[8 * i + 7] = char(i);
+        h.peer.sendRaw(burst + QByteArray(1377, 'z'));
+        h.peer.sendBlocks(1);
+        QVERIFY(h.pollUntil([&] {
+            return h.data.count() > 1
+                && h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1);
+        }));
+        const int standIns = h.data.count() - 2;
+        QVERIFY2(standIns >= 1 && standIns <= 1 + (burst.size() + 1377) / 1377, qPrintable(QString::number(standIns)));
+        for (int i = 1; i <= standIns; ++i)
+            QCOMPARE(h.samples(i), h.samples(0));
+    }
+
     void malformedInputIsSurvived()
     {
         TempWorkDir dir;
