@@ -112,6 +112,20 @@ QByteArray tarnPacket(int type, int counter, int payloadSize)
     return packet;
 }
 
+using Feed = std::function<void(const QByteArray&)>;
+
+// Makes Tarn readers that have taken `before` in at `rate` Hz.
+std::function<Feed()> tarnReader(VexoEegDevice* facade, int rate, const QByteArray& before)
+{
+    return [=] {
+        auto device = std::make_shared<StartedTarn>(facade);
+        device->Begin();
+        device->SetSampleRate(rate);
+        device->Receive(before);
+        return Feed([device](const QByteArray& bytes) { device->Receive(bytes); });
+    };
+}
+
 // Median of five runs of `feed` on a fresh reader each, in milliseconds.
 double timed(const std::function<std::function<void(const QByteArray&)>()>& makeReader, const QByteArray& bytes,
              int readSize)
@@ -148,23 +162,12 @@ int main(int argc, char** argv)
     std::printf("1 MB per stream, 4 KiB reads (and the whole MB in one read), median of 5 runs\n");
 
     const int headerLength = TarnVariant::Tarn().headerSize + TarnPacket::Overhead;
-    report("Tarn, awaiting its header",
-           [&] {
-               auto device = std::make_shared<StartedTarn>(&facade);
-               device->Begin();
-               return [device](const QByteArray& bytes) { device->Receive(bytes); };
-           },
+    report("Tarn, awaiting its header", tarnReader(&facade, 500, QByteArray()),
            repeated(tarnStart(TarnPacket::HeaderType, headerLength)));
 
     const int blockLength = TarnVariant::Tarn().BlockSize(1000) + TarnPacket::Overhead;
-    report("Tarn, streaming at 1000 Hz",
-           [&] {
-               auto device = std::make_shared<StartedTarn>(&facade);
-               device->Begin();
-               device->SetSampleRate(1000);
-               device->Receive(QByteArray(40, ' ') + tarnPacket(TarnPacket::HeaderType, 0, TarnVariant::Tarn().headerSize));
-               return [device](const QByteArray& bytes) { device->Receive(bytes); };
-           },
+    const QByteArray headerStart = QByteArray(40, ' ') + tarnPacket(TarnPacket::HeaderType, 0, TarnVariant::Tarn().headerSize);
+    report("Tarn, streaming at 1000 Hz", tarnReader(&facade, 1000, headerStart),
            repeated(tarnStart(TarnPacket::DataType, blockLength)));
 
     // Each start bears a new counter, so that each stands for a lost block.
@@ -172,14 +175,8 @@ int main(int argc, char** argv)
     for (int at = TarnPacket::CounterOffset; at < countedStarts.size(); at += TarnPacket::PayloadOffset)
         countedStarts[at] = char(at / TarnPacket::PayloadOffset);
     report("Tarn, 1000 Hz, counters changing",
-           [&] {
-               auto device = std::make_shared<StartedTarn>(&facade);
-               device->Begin();
-               device->SetSampleRate(1000);
-               device->Receive(QByteArray(40, ' ') + tarnPacket(TarnPacket::HeaderType, 0, TarnVariant::Tarn().headerSize));
-               device->Receive(tarnPacket(TarnPacket::DataType, 1, TarnVariant::Tarn().BlockSize(1000)));
-               return [device](const QByteArray& bytes) { device->Receive(bytes); };
-           },
+           tarnReader(&facade, 1000,
+                      headerStart + tarnPacket(TarnPacket::DataType, 1, TarnVariant::Tarn().BlockSize(1000))),
            countedStarts);
 
     const int mapHeaderLength = TarnVariant::TarnMap().headerSize + TarnPacket::Overhead;
