@@ -123,7 +123,8 @@ bool OpenGLWidgetBase::prepareFramebuffer()
         return false;
     if (m_framebuffer && m_framebuffer->size() == size)
         return true;
-    m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    // Colour only: nothing is depth-tested, and a depth buffer would be cleared every frame.
+    m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
     if (!m_framebuffer->isValid() || !m_framebuffer->bind()) {
         m_framebuffer.reset();
         return false;
