@@ -56,7 +56,7 @@ void benchFilters()
     }
 }
 
-// Counts its paints, so that a frame is timed until every plot has drawn.
+// Counts its paints, so that a frame is timed until every plot has been drawn and shown.
 class CountedGraph : public DeviceDataGraph
 {
 public:
@@ -64,9 +64,9 @@ public:
     int paints = 0;
 
 protected:
-    void paintGL() override
+    void paintEvent(QPaintEvent* event) override
     {
-        DeviceDataGraph::paintGL();
+        DeviceDataGraph::paintEvent(event);
         ++paints;
     }
 };
@@ -125,17 +125,29 @@ void benchPlots()
             g->addData(batch);
         adds.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (display) {
-            timer.restart();
-            for (CountedGraph* g : graphs)
-                g->paints = 0;
-            window.repaint();
-            // A plot whose paint the window left for the event loop still counts in this frame.
+            // The frame the plots asked for, timed without the wait for the screen's next frame:
+            // each plot's update() is what its frame timer calls. The frame ends when every
+            // plot has painted and the window's backing store went to the X server, which the
+            // same event pass does.
             const auto allPainted = [&] {
                 return std::all_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->paints > 0; });
             };
+            for (CountedGraph* g : graphs)
+                g->paints = 0;
+            timer.restart();
+            for (CountedGraph* g : graphs)
+                g->update();
             while (!allPainted() && timer.elapsed() < 2000)
                 QCoreApplication::processEvents();
             paints.push_back(double(timer.nsecsElapsed()) / 1e6);
+            // The repaints that the frame timers still hold are drawn before the next batch,
+            // so that none falls into the next timed frame.
+            const auto anyPending = [&] {
+                return std::any_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->repaintPending(); });
+            };
+            while (anyPending() && timer.elapsed() < 4000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents();
         }
     }
     std::printf("Eight 20 s plots at 1000 Hz, 10 ms batches (%s)\n", display ? "on a display" : "no display");
