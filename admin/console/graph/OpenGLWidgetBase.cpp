@@ -197,6 +197,9 @@ QImage OpenGLWidgetBase::grabFramebuffer()
     if (!render())
         return {};
     QImage shown(size(), QImage::Format_RGB32);
+    // The texts take their size in pixels from the device's resolution: the screen's here too.
+    shown.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    shown.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     QPainter painter(&shown);
     present(painter);
     return shown;
