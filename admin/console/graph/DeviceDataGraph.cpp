@@ -16,7 +16,10 @@ DeviceDataGraph::DeviceDataGraph(QWidget* parent) : OpenGLWidgetBase(parent)
     reserveVertices();
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        prepareFrame();
+        update();
+    });
 }
 
 void DeviceDataGraph::reserveVertices()

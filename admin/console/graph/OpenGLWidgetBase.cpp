@@ -123,6 +123,7 @@ bool OpenGLWidgetBase::prepareFramebuffer()
         return false;
     if (m_framebuffer && m_framebuffer->size() == size)
         return true;
+    m_framePrepared = false;
     // Colour only: nothing is depth-tested, and a depth buffer would be cleared every frame.
     m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
     if (!m_framebuffer->isValid() || !m_framebuffer->bind()) {
@@ -137,12 +138,29 @@ bool OpenGLWidgetBase::prepareFramebuffer()
     return true;
 }
 
-bool OpenGLWidgetBase::render()
+bool OpenGLWidgetBase::submitFrame()
 {
     if (!prepareFramebuffer())
         return false;
     m_texts.clear();
     paintGL();
+    return true;
+}
+
+void OpenGLWidgetBase::prepareFrame()
+{
+    if (!isVisible() || !submitFrame())
+        return;
+    glFlush();
+    m_framePrepared = true;
+}
+
+bool OpenGLWidgetBase::render()
+{
+    const bool prepared = m_framePrepared && makeCurrent();
+    m_framePrepared = false;
+    if (!prepared && !submitFrame())
+        return false;
     // Reading the pixels back waits for them; the window then shows them without composing
     // itself with OpenGL.
     readFrame();

@@ -50,6 +50,9 @@ public:
     QImage grabFramebuffer();
     // The plot's own context, null until the first paint or without OpenGL.
     QOpenGLContext* context() const { return m_context.get(); }
+    // Draws the next frame now for the coming paint to read back and show: the renderer's
+    // threads then draw it while the window's other plots prepare theirs.
+    void prepareFrame();
     // Makes the plot's context current on its surface, as the three GL operations have it.
     bool makeCurrent();
     void doneCurrent();
@@ -71,6 +74,7 @@ private:
     void setPixelProjection(int width, int height);
     bool createContext();
     bool prepareFramebuffer();
+    bool submitFrame();
     bool render();
     void readFrame();
     void present(QPainter& painter);
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     bool m_openGlFailed = false;
     bool m_initialized = false;
+    bool m_framePrepared = false;
     // The last frame read back and the texts that its paint asked for.
     QImage m_frame;
     QVector<GraphLabel> m_texts;

@@ -117,7 +117,23 @@ void benchPlots()
     }
     std::vector<double> adds;
     std::vector<double> paints;
+    const auto allPainted = [&] {
+        return std::all_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->paints > 0; });
+    };
+    const auto anyPending = [&] {
+        return std::any_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->repaintPending(); });
+    };
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
     for (int round = 0; round < 500; ++round) {
+        if (display) {
+            // A screen frame after the last paint the plots ask for their next frame at once, so
+            // the time from a batch to its frame on the screen is the cost of that frame.
+            while (anyPending() || sinceFrame.elapsed() < 20)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            for (CountedGraph* g : graphs)
+                g->paints = 0;
+        }
         const QVector<double> batch = nextBatch();
         QElapsedTimer timer;
         timer.start();
@@ -125,29 +141,14 @@ void benchPlots()
             g->addData(batch);
         adds.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (display) {
-            // The frame the plots asked for, timed without the wait for the screen's next frame:
-            // each plot's update() is what its frame timer calls. The frame ends when every
-            // plot has painted and the window's backing store went to the X server, which the
-            // same event pass does.
-            const auto allPainted = [&] {
-                return std::all_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->paints > 0; });
-            };
-            for (CountedGraph* g : graphs)
-                g->paints = 0;
+            // Each plot's frame timer draws its frame and asks for the paint; the frame ends
+            // when every plot has painted and the window's backing store went to the X server,
+            // which the same event pass does.
             timer.restart();
-            for (CountedGraph* g : graphs)
-                g->update();
             while (!allPainted() && timer.elapsed() < 2000)
                 QCoreApplication::processEvents();
             paints.push_back(double(timer.nsecsElapsed()) / 1e6);
-            // The repaints that the frame timers still hold are drawn before the next batch,
-            // so that none falls into the next timed frame.
-            const auto anyPending = [&] {
-                return std::any_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->repaintPending(); });
-            };
-            while (anyPending() && timer.elapsed() < 4000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            QCoreApplication::processEvents();
+            sinceFrame.restart();
         }
     }
     std::printf("Eight 20 s plots at 1000 Hz, 10 ms batches (%s)\n", display ? "on a display" : "no display");

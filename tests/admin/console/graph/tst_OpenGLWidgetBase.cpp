@@ -12,6 +12,7 @@ class ProbeWidget : public OpenGLWidgetBase
 public:
     bool drawn = false;
     bool drawOk = false;
+    int paints = 0;
     QSize resizedTo;
 
 protected:
@@ -32,6 +33,7 @@ protected:
         drawOk = drawLines(across, white, 2, GL_LINE_STRIP, 1) && drawHeightColouredLines(down, 2, GL_LINE_STRIP, 1);
         drawTexts({{500, 200, QStringLiteral("Probe")}});
         drawn = true;
+        ++paints;
     }
 };
 
@@ -55,6 +57,7 @@ private slots:
     void heightColourRunsFromRedAtTheUpperRow_data();
     void heightColourRunsFromRedAtTheUpperRow();
     void drawsLinesInPixelsWithHeightColours();
+    void preparedFrameIsShownByTheNextPaintOnly();
 };
 
 void tst_OpenGLWidgetBase::pixelsMapToClipCoordinates_data()
@@ -151,6 +154,29 @@ void tst_OpenGLWidgetBase::drawsLinesInPixelsWithHeightColours()
     widget.setUpdatesEnabled(false);
     widget.resize(600, 240);
     QTRY_COMPARE(widget.resizedTo, QSize(600, 240));
+}
+
+// Needs a display with OpenGL, like the test above.
+void tst_OpenGLWidgetBase::preparedFrameIsShownByTheNextPaintOnly()
+{
+    if (!haveOpenGl())
+        QSKIP("No OpenGL context on this platform: the pixels are checked under xvfb-run");
+    ProbeWidget widget;
+    widget.resize(800, 300);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.drawn);
+    const QImage drawnInPaint = widget.grab().toImage();
+    const int before = widget.paints;
+
+    widget.prepareFrame();
+    QCOMPARE(widget.paints, before + 1);
+    // The paint reads the prepared frame back instead of drawing it again.
+    QCOMPARE(widget.grab().toImage(), drawnInPaint);
+    QCOMPARE(widget.paints, before + 1);
+    // The next paint draws anew.
+    QCOMPARE(widget.grab().toImage(), drawnInPaint);
+    QCOMPARE(widget.paints, before + 2);
 }
 
 QTEST_MAIN(tst_OpenGLWidgetBase)
