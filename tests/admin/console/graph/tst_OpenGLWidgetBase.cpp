@@ -15,6 +15,14 @@ public:
     int paints = 0;
     QSize resizedTo;
 
+    // Shows the widget at 800 x 300 and waits for its first paint.
+    bool showAndDraw()
+    {
+        resize(800, 300);
+        show();
+        return QTest::qWaitForWindowExposed(this) && QTest::qWaitFor([this] { return drawn; });
+    }
+
 protected:
     void resizeGL(int w, int h) override
     {
@@ -110,10 +118,7 @@ void tst_OpenGLWidgetBase::drawsLinesInPixelsWithHeightColours()
     if (!haveOpenGl())
         QSKIP("No OpenGL context on this platform: the pixels are checked under xvfb-run");
     ProbeWidget widget;
-    widget.resize(800, 300);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.drawn);
+    QVERIFY(widget.showAndDraw());
     QVERIFY(widget.hasProgram());
     const QImage image = widget.grabFramebuffer();
     QVERIFY(widget.drawOk);
@@ -162,10 +167,7 @@ void tst_OpenGLWidgetBase::preparedFrameIsShownByTheNextPaintOnly()
     if (!haveOpenGl())
         QSKIP("No OpenGL context on this platform: the pixels are checked under xvfb-run");
     ProbeWidget widget;
-    widget.resize(800, 300);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.drawn);
+    QVERIFY(widget.showAndDraw());
     const QImage drawnInPaint = widget.grab().toImage();
     const int before = widget.paints;
 
