@@ -205,7 +205,7 @@ void OpenGLWidgetBase::paintEvent(QPaintEvent*)
 void OpenGLWidgetBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Like a GL widget, the scales follow a resize at once once GL is initialised.
+    // As in a GL widget, resizeGL (and with it the plot's scales) follows every resize, not the next paint.
     if (m_initialized)
         prepareFramebuffer();
 }
