@@ -16,7 +16,10 @@ DeviceDataGraph::DeviceDataGraph(QWidget* parent) : OpenGLWidgetBase(parent)
     reserveVertices();
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        prepareFrame();
+        update();
+    });
 }
 
 void DeviceDataGraph::reserveVertices()
@@ -49,6 +52,11 @@ void DeviceDataGraph::addToColumns(qint64 index)
     }
     Column& column = m_columns.back();
     column.last = index;
+    takeExtremes(column, index);
+}
+
+void DeviceDataGraph::takeExtremes(Column& column, qint64 index) const
+{
     const double value = sampleAt(index);
     if (value > sampleAt(column.highest))
         column.highest = index;
@@ -77,14 +85,14 @@ void DeviceDataGraph::dropOldest(int count)
         m_columns.pop_front();
     if (m_columns.empty() || m_columns.front().first >= m_firstIndex)
         return;
-    // The oldest column lost part of its samples: it is summed again from what is left.
-    const qint64 last = m_columns.front().last;
-    m_columns.pop_front();
-    std::deque<Column> rest;
-    rest.swap(m_columns);
-    for (qint64 index = m_firstIndex; index <= last; ++index)
-        addToColumns(index);
-    m_columns.insert(m_columns.end(), rest.begin(), rest.end());
+    // The oldest column lost part of its samples: it is summed again, in place, from what is
+    // left of it, so that a batch costs no more than its own samples.
+    Column& oldest = m_columns.front();
+    oldest.first = m_firstIndex;
+    oldest.lowest = m_firstIndex;
+    oldest.highest = m_firstIndex;
+    for (qint64 index = m_firstIndex + 1; index <= oldest.last; ++index)
+        takeExtremes(oldest, index);
 }
 
 void DeviceDataGraph::findExtremes(bool maximum, bool minimum, double& highest, double& lowest)
@@ -413,14 +421,22 @@ void DeviceDataGraph::drawTimeGrid(PlotCanvas& canvas)
     const float right = float(width() - m_rightMargin);
     const float top = float(m_topMargin);
     const float bottom = float(height() - m_bottomMargin);
+    // All time lines in one draw: separate segments restart the dotted pattern as separate
+    // strips do, and a software renderer pays for every draw.
+    m_gridVertices.clear();
     for (int i = 1; i <= d + 2; ++i) {
         const float x = left + float(i) * pixelsPerDivision - m_gridPhase;
         if (left < x && x < right) {
-            drawWhiteLine(canvas, x, top, x, bottom, 1);
+            m_gridVertices.insert(m_gridVertices.end(), {x, top, x, bottom});
             if (m_timeLabels)
                 m_labels.push_back({int(x - 5), height() - m_bottomMargin + 15,
                                     QString::asprintf("%i", int(base + unsigned(i * secondsPerDivision)))});
         }
+    }
+    const int count = int(m_gridVertices.size() / 2);
+    if (count > 0) {
+        m_gridColours.assign(size_t(3 * count), 1.0f);
+        canvas.drawLines(m_gridVertices.data(), m_gridColours.data(), count, GL_LINES, 1);
     }
     canvas.setLineStipple(false);
 }

@@ -72,6 +72,8 @@ private:
     double sampleAt(qint64 index) const { return m_samples[size_t(index - m_firstIndex) + m_deadSamples]; }
     qint64 columnKey(qint64 index) const;
     void addToColumns(qint64 index);
+    // Makes the sample the column's lowest or highest when it is lower or higher than those.
+    void takeExtremes(Column& column, qint64 index) const;
     void rebuildColumns();
     void dropOldest(int count);
     void findExtremes(bool maximum, bool minimum, double& highest, double& lowest);
@@ -119,6 +121,8 @@ private:
     float m_gridPhase = 0;
     unsigned m_labelBase = 0;
     std::vector<float> m_vertices;
+    std::vector<float> m_gridVertices;
+    std::vector<float> m_gridColours;
     QString m_title;
     QVector<GraphLabel> m_labels;
     bool m_timeLabels = true;

@@ -1,11 +1,14 @@
 #include "OpenGLWidgetBase.h"
 
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_1_0>
 #include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QSurfaceFormat>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,9 +63,164 @@ QSurfaceFormat compatibilityFormat(QSurfaceFormat format)
 
 } // namespace
 
-OpenGLWidgetBase::OpenGLWidgetBase(QWidget* parent) : QOpenGLWidget(parent)
+OpenGLWidgetBase::OpenGLWidgetBase(QWidget* parent) : QWidget(parent)
 {
-    setFormat(compatibilityFormat(format()));
+    // Every pixel is painted from the frame: nothing below needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+OpenGLWidgetBase::~OpenGLWidgetBase()
+{
+    // The program and the framebuffer free their GL objects in the plot's context.
+    if (m_context && makeCurrent()) {
+        delete m_program;
+        m_program = nullptr;
+        m_framebuffer.reset();
+        doneCurrent();
+    }
+}
+
+bool OpenGLWidgetBase::createContext()
+{
+    if (m_context)
+        return true;
+    if (m_openGlFailed)
+        return false;
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(compatibilityFormat(QSurfaceFormat::defaultFormat()));
+    auto surface = std::make_unique<QOffscreenSurface>(screen());
+    surface->setFormat(context->format());
+    surface->create();
+    if (!context->create() || !surface->isValid() || !context->makeCurrent(surface.get())) {
+        m_openGlFailed = true;
+        return false;
+    }
+    m_context = std::move(context);
+    m_surface = std::move(surface);
+    return true;
+}
+
+bool OpenGLWidgetBase::makeCurrent()
+{
+    if (!m_context || !m_context->makeCurrent(m_surface.get()))
+        return false;
+    if (m_framebuffer)
+        m_framebuffer->bind();
+    return true;
+}
+
+void OpenGLWidgetBase::doneCurrent()
+{
+    if (m_context)
+        m_context->doneCurrent();
+}
+
+bool OpenGLWidgetBase::prepareFramebuffer()
+{
+    // As a GL widget does: initializeGL once with the context current, resizeGL for every size.
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (!createContext() || !makeCurrent())
+        return false;
+    if (m_framebuffer && m_framebuffer->size() == size)
+        return true;
+    m_framePrepared = false;
+    // Colour only: nothing is depth-tested, and a depth buffer would be cleared every frame.
+    m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(size);
+    if (!m_framebuffer->isValid() || !m_framebuffer->bind()) {
+        m_framebuffer.reset();
+        return false;
+    }
+    if (!m_initialized) {
+        initializeGL();
+        m_initialized = true;
+    }
+    resizeGL(width(), height());
+    return true;
+}
+
+bool OpenGLWidgetBase::submitFrame()
+{
+    if (!prepareFramebuffer())
+        return false;
+    m_texts.clear();
+    paintGL();
+    return true;
+}
+
+void OpenGLWidgetBase::prepareFrame()
+{
+    if (!isVisible() || !submitFrame())
+        return;
+    glFlush();
+    m_framePrepared = true;
+}
+
+bool OpenGLWidgetBase::render()
+{
+    const bool prepared = m_framePrepared && makeCurrent();
+    m_framePrepared = false;
+    if (!prepared && !submitFrame())
+        return false;
+    // Reading the pixels back waits for them; the window then shows them without composing
+    // itself with OpenGL.
+    readFrame();
+    m_framebuffer->release();
+    return true;
+}
+
+void OpenGLWidgetBase::readFrame()
+{
+    const QSize size = m_framebuffer->size();
+    // The same image every frame: a fresh one would cost the page faults of its memory.
+    if (m_frame.size() != size)
+        m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_frame.bits());
+    // OpenGL gives the bottom row first.
+    const int rowBytes = int(m_frame.bytesPerLine());
+    for (int top = 0, bottom = size.height() - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(m_frame.scanLine(top), m_frame.scanLine(top) + rowBytes, m_frame.scanLine(bottom));
+}
+
+void OpenGLWidgetBase::present(QPainter& painter)
+{
+    // The cleared framebuffer is transparent; on the screen it shows black.
+    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+    painter.drawImage(0, 0, m_frame);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Helvetica"), 10));
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    for (const GraphLabel& label : qAsConst(m_texts))
+        painter.drawText(label.x, label.y, label.text);
+}
+
+void OpenGLWidgetBase::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (render())
+        present(painter);
+    else
+        painter.fillRect(rect(), Qt::black);
+}
+
+void OpenGLWidgetBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // As in a GL widget, resizeGL (and with it the plot's scales) follows every resize, not the next paint.
+    if (m_initialized)
+        prepareFramebuffer();
+}
+
+QImage OpenGLWidgetBase::grabFramebuffer()
+{
+    if (!render())
+        return {};
+    QImage shown(size(), QImage::Format_RGB32);
+    // The texts take their size in pixels from the device's resolution: the screen's here too.
+    shown.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    shown.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    QPainter painter(&shown);
+    present(painter);
+    return shown;
 }
 
 void OpenGLWidgetBase::updateScale() {}
@@ -226,9 +384,6 @@ bool OpenGLWidgetBase::drawHeightColouredLines(const float* positions, int count
 
 void OpenGLWidgetBase::clearCanvas()
 {
-    // The painter of the previous frame's texts leaves its own blending behind.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -246,10 +401,6 @@ void OpenGLWidgetBase::setLineStipple(bool on)
 
 void OpenGLWidgetBase::drawTexts(const QVector<GraphLabel>& texts)
 {
-    QPainter painter(this);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Helvetica"), 10));
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    for (const GraphLabel& label : texts)
-        painter.drawText(label.x, label.y, label.text);
+    // Written over the frame when it is shown, with the widget's own painter.
+    m_texts += texts;
 }

@@ -56,7 +56,7 @@ void benchFilters()
     }
 }
 
-// Counts its paints, so that a frame is timed until every plot has drawn.
+// Counts its paints, so that a frame is timed until every plot has been drawn and shown.
 class CountedGraph : public DeviceDataGraph
 {
 public:
@@ -64,9 +64,9 @@ public:
     int paints = 0;
 
 protected:
-    void paintGL() override
+    void paintEvent(QPaintEvent* event) override
     {
-        DeviceDataGraph::paintGL();
+        DeviceDataGraph::paintEvent(event);
         ++paints;
     }
 };
@@ -117,7 +117,23 @@ void benchPlots()
     }
     std::vector<double> adds;
     std::vector<double> paints;
+    const auto allPainted = [&] {
+        return std::all_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->paints > 0; });
+    };
+    const auto anyPending = [&] {
+        return std::any_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->repaintPending(); });
+    };
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
     for (int round = 0; round < 500; ++round) {
+        if (display) {
+            // A screen frame after the last paint the plots ask for their next frame at once, so
+            // the time from a batch to its frame on the screen is the cost of that frame.
+            while (anyPending() || sinceFrame.elapsed() < 20)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            for (CountedGraph* g : graphs)
+                g->paints = 0;
+        }
         const QVector<double> batch = nextBatch();
         QElapsedTimer timer;
         timer.start();
@@ -125,17 +141,14 @@ void benchPlots()
             g->addData(batch);
         adds.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (display) {
+            // Each plot's frame timer draws its frame and asks for the paint; the frame ends
+            // when every plot has painted and the window's backing store went to the X server,
+            // which the same event pass does.
             timer.restart();
-            for (CountedGraph* g : graphs)
-                g->paints = 0;
-            window.repaint();
-            // A plot whose paint the window left for the event loop still counts in this frame.
-            const auto allPainted = [&] {
-                return std::all_of(graphs.begin(), graphs.end(), [](const CountedGraph* g) { return g->paints > 0; });
-            };
             while (!allPainted() && timer.elapsed() < 2000)
                 QCoreApplication::processEvents();
             paints.push_back(double(timer.nsecsElapsed()) / 1e6);
+            sinceFrame.restart();
         }
     }
     std::printf("Eight 20 s plots at 1000 Hz, 10 ms batches (%s)\n", display ? "on a display" : "no display");

@@ -43,8 +43,14 @@ public:
         texts.clear();
     }
     void setLineStipple(bool on) override { m_stipple = on; }
-    bool drawLines(const float* positions, const float* colours, int count, GLenum, float lineWidth) override
+    bool drawLines(const float* positions, const float* colours, int count, GLenum mode, float lineWidth) override
     {
+        // Separate segments are recorded as the lines they draw.
+        if (mode == GL_LINES && count > 2) {
+            for (int i = 0; i + 1 < count; i += 2)
+                drawLines(positions + 2 * i, colours + 3 * i, 2, GL_LINE_STRIP, lineWidth);
+            return true;
+        }
         Lines l;
         l.positions.assign(positions, positions + 2 * count);
         l.colours.assign(colours, colours + 3 * count);

@@ -5,15 +5,31 @@
 
 namespace {
 
-// Draws a white horizontal line through row 100 and a height-coloured vertical line at column
-// 200 from row 50 (the upper row) to row 250 (the lower row).
+// Draws a white horizontal line through row 100, a height-coloured vertical line at column
+// 200 from row 50 (the upper row) to row 250 (the lower row) and a text at (500, 200).
 class ProbeWidget : public OpenGLWidgetBase
 {
 public:
     bool drawn = false;
     bool drawOk = false;
+    int paints = 0;
+    QSize resizedTo;
+
+    // Shows the widget at 800 x 300 and waits for its first paint.
+    bool showAndDraw()
+    {
+        resize(800, 300);
+        show();
+        return QTest::qWaitForWindowExposed(this) && QTest::qWaitFor([this] { return drawn; });
+    }
 
 protected:
+    void resizeGL(int w, int h) override
+    {
+        OpenGLWidgetBase::resizeGL(w, h);
+        resizedTo = QSize(w, h);
+    }
+
     void paintGL() override
     {
         OpenGLWidgetBase::paintGL();
@@ -23,7 +39,9 @@ protected:
         const float white[6] = {1, 1, 1, 1, 1, 1};
         const float down[4] = {200.5f, 50, 200.5f, 250};
         drawOk = drawLines(across, white, 2, GL_LINE_STRIP, 1) && drawHeightColouredLines(down, 2, GL_LINE_STRIP, 1);
+        drawTexts({{500, 200, QStringLiteral("Probe")}});
         drawn = true;
+        ++paints;
     }
 };
 
@@ -47,6 +65,7 @@ private slots:
     void heightColourRunsFromRedAtTheUpperRow_data();
     void heightColourRunsFromRedAtTheUpperRow();
     void drawsLinesInPixelsWithHeightColours();
+    void preparedFrameIsShownByTheNextPaintOnly();
 };
 
 void tst_OpenGLWidgetBase::pixelsMapToClipCoordinates_data()
@@ -99,10 +118,7 @@ void tst_OpenGLWidgetBase::drawsLinesInPixelsWithHeightColours()
     if (!haveOpenGl())
         QSKIP("No OpenGL context on this platform: the pixels are checked under xvfb-run");
     ProbeWidget widget;
-    widget.resize(800, 300);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.drawn);
+    QVERIFY(widget.showAndDraw());
     QVERIFY(widget.hasProgram());
     const QImage image = widget.grabFramebuffer();
     QVERIFY(widget.drawOk);
@@ -129,6 +145,40 @@ void tst_OpenGLWidgetBase::drawsLinesInPixelsWithHeightColours()
     }
     QVERIFY(top.hsvHueF() < 0.02 || top.hsvHueF() > 0.98);
     QVERIFY(std::abs(bottom.hsvHueF() - 0.70) < 0.02);
+
+    // The text is written over the lines, and the window shows exactly that frame.
+    int ink = 0;
+    for (int y = 188; y <= 200; ++y)
+        for (int x = 500; x < 540; ++x)
+            if (QColor(image.pixel(x, y)).lightness() > 128)
+                ++ink;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+    QCOMPARE(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
+
+    // As with a GL widget, a resize reaches resizeGL (and the plot's scales) without a paint.
+    widget.setUpdatesEnabled(false);
+    widget.resize(600, 240);
+    QTRY_COMPARE(widget.resizedTo, QSize(600, 240));
+}
+
+// Needs a display with OpenGL, like the test above.
+void tst_OpenGLWidgetBase::preparedFrameIsShownByTheNextPaintOnly()
+{
+    if (!haveOpenGl())
+        QSKIP("No OpenGL context on this platform: the pixels are checked under xvfb-run");
+    ProbeWidget widget;
+    QVERIFY(widget.showAndDraw());
+    const QImage drawnInPaint = widget.grab().toImage();
+    const int before = widget.paints;
+
+    widget.prepareFrame();
+    QCOMPARE(widget.paints, before + 1);
+    // The paint reads the prepared frame back instead of drawing it again.
+    QCOMPARE(widget.grab().toImage(), drawnInPaint);
+    QCOMPARE(widget.paints, before + 1);
+    // The next paint draws anew.
+    QCOMPARE(widget.grab().toImage(), drawnInPaint);
+    QCOMPARE(widget.paints, before + 2);
 }
 
 QTEST_MAIN(tst_OpenGLWidgetBase)
