@@ -7,6 +7,7 @@
 #include <QVector>
 
 class CLogger;
+class QThreadPool;
 class ContactInfo;
 class ProgramConfig;
 class VexoEegDevice;
@@ -64,6 +65,9 @@ public:
     // contacts its button editor fetched last (kept while the program runs).
     virtual bool IsDesignerTabShown() const = 0;
     virtual QList<ContactInfo>* ContactInfoList() = 0;
+    // Where the editor's server requests run, off the GUI thread; the host waits for them
+    // before its logger goes.
+    virtual QThreadPool* ServerCheckPool() = 0;
 
 protected:
     static void setInstance(SettingsHost* host);

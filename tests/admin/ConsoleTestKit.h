@@ -14,9 +14,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -152,6 +156,51 @@ inline QMap<int, double> impedanceSample(const QList<double>& kOhm)
     }
     return sample;
 }
+
+// Watches the GUI thread while a request waits elsewhere: the longest gap between the ticks of
+// a 10 ms timer (each asks the widget to repaint) and how often the widget painted.
+class GuiThreadWatch : public QObject
+{
+public:
+    explicit GuiThreadWatch(QWidget* widget)
+        : m_Widget(widget)
+    {
+        m_Widget->installEventFilter(this);
+        m_Tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_Tick, &QTimer::timeout, this, [this] {
+            const qint64 at = m_Clock.elapsed();
+            m_LongestGapMs = qMax(m_LongestGapMs, at - m_LastTickMs);
+            m_LastTickMs = at;
+            if (m_Widget)
+                m_Widget->update();
+        });
+        m_Clock.start();
+        m_Tick.start(10);
+    }
+    ~GuiThreadWatch() override
+    {
+        if (m_Widget)
+            m_Widget->removeEventFilter(this);
+    }
+    qint64 longestGapMs() const { return m_LongestGapMs; }
+    int paints() const { return m_Paints; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_Paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_Widget;
+    QTimer m_Tick;
+    QElapsedTimer m_Clock;
+    qint64 m_LastTickMs = 0;
+    qint64 m_LongestGapMs = 0;
+    int m_Paints = 0;
+};
 
 inline StartWindow* startWindow(MainWindow& window)
 {
