@@ -50,6 +50,9 @@ public:
     virtual const ClassificatorListItem& currentClassificator() const = 0;
     virtual void SetCurrentClassificatorRow(int row) = 0;
     virtual bool IsClassificatorCalibrated(int row) const = 0;
+    // Fills the classifier list from the server off the GUI thread, unless a check has done it
+    // (or force); the list comes back through SettingsWindow::SetClassificatorList.
+    virtual void RefreshClassificators(bool force) = 0;
     // Makes a row of the classifier list the classifier in use.
     virtual void SelectClassificator(int row) = 0;
     // The classifier address a server client starts with.
