@@ -189,7 +189,8 @@ struct Fixture
         view = new RecordingView;
         form = std::make_unique<CalibrationForm>(&host, classifierUrl, nullptr, view);
         form->onTimerShow();
-        return true;
+        // The log-in runs off the GUI thread; the calibration starts once it has ended.
+        return QTest::qWaitFor([this] { return !form->isLoggingIn(); }, 10000);
     }
 
     VEXO_EEG_DATA_LIST block(int samples)
