@@ -373,6 +373,7 @@ void CalibrationForm::onLoggedIn()
 {
     m_LoginPending = false;
     const LoginOutcome outcome = m_Login.result();
+    m_ServerReached = outcome.online;
     if (!outcome.online)
         qDebug() << "Отсутствует связь с сервером";
     else if (!outcome.loggedIn)
@@ -559,7 +560,9 @@ void CalibrationForm::flashStep()
     if (m_RestSecondsLeft > 0)
         return;
     if (!webEmulated()) {
-        if (!m_WebService->m_Initialized || m_ClassifierErrors >= m_ClassifierErrorLimit) {
+        // A client whose online check failed is set up but reached no server: that is no
+        // refused password.
+        if (!m_WebService->m_Initialized || !m_ServerReached || m_ClassifierErrors >= m_ClassifierErrorLimit) {
             fail("Отсутствует связь с сервером!\n", tr("Отсутствует связь с сервером!"));
             return;
         }

@@ -197,6 +197,7 @@ private:
     };
     QFutureWatcher<LoginOutcome> m_Login;
     bool m_LoginPending = false;
+    bool m_ServerReached = false;
     // Sent once the log-in has ended, so that they carry the logged-in user: the events and
     // the reset packet over HTTP that came meanwhile.
     QList<QPair<int, QList<WebServiceEventParam>>> m_HeldEvents;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -184,6 +185,17 @@ public:
     }
     qint64 longestGapMs() const { return m_LongestGapMs; }
     int paints() const { return m_Paints; }
+    // Runs the event loop until `clock` reaches untilMs, watching the widget: true when no
+    // tick came more than 100 ms after the one before and the widget painted at least ten
+    // times; otherwise *report says what was seen.
+    static bool keptResponsive(QWidget* widget, const QElapsedTimer& clock, qint64 untilMs, QString* report)
+    {
+        GuiThreadWatch watch(widget);
+        while (clock.elapsed() < untilMs)
+            QTest::qWait(20);
+        *report = QStringLiteral("longest gap %1 ms, %2 paints").arg(watch.longestGapMs()).arg(watch.paints());
+        return watch.longestGapMs() < 100 && watch.paints() >= 10;
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override

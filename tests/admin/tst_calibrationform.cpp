@@ -342,6 +342,7 @@ private slots:
     void serverEventsAndUpload_data();
     void serverEventsAndUpload();
     void failedLoginEventCarriesNoPassword();
+    void unreachableServerStopsWithTheConnectionMessage();
     void loginWaitsOffTheGuiThread_data();
     void loginWaitsOffTheGuiThread();
     void consoleScreensLoad_data();
@@ -963,6 +964,18 @@ void TestCalibrationForm::failedLoginEventCarriesNoPassword()
     QCOMPARE(extra.value("password").toString(), QStringLiteral("***"));
     for (const HttpPeerRequest& request : http.requests())
         QVERIFY(!request.body.contains(QByteArray("secret").toBase64()));
+}
+
+void TestCalibrationForm::unreachableServerStopsWithTheConnectionMessage()
+{
+    Fixture f;
+    f.host.config.m_WebEmulator = 0;
+    // Nothing listens on port 1: the online check fails, and no log-in is tried.
+    f.host.config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
+    QVERIFY(f.start());
+    QTRY_COMPARE(f.form->classifierLink()->pendingCount(), 0);
+    QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_MESSAGE; }, 2000));
+    QCOMPARE(f.form->message(), QStringLiteral("Отсутствует связь с сервером!"));
 }
 
 void TestCalibrationForm::loginWaitsOffTheGuiThread_data()

@@ -282,13 +282,8 @@ void TestClassificatorTab::refreshWaitsOffTheGuiThread()
     fixture.tabs()->setCurrentWidget(fixture.find<QWidget>("tabClassificator"));
     // The page draws its first frame before the watch begins.
     QTest::qWait(200);
-    {
-        GuiThreadWatch watch(rows->viewport());
-        while (clock.elapsed() < 1300)
-            QTest::qWait(20);
-        QVERIFY2(watch.longestGapMs() < 100, qPrintable(QString::number(watch.longestGapMs())));
-        QVERIFY2(watch.paints() >= 10, qPrintable(QString::number(watch.paints())));
-    }
+    QString seen;
+    QVERIFY2(GuiThreadWatch::keptResponsive(rows->viewport(), clock, 1300, &seen), qPrintable(seen));
     QCOMPARE(refreshed.count(), 0);
     QVERIFY(refreshed.wait(20000));
     QCOMPARE(refreshed.at(0).at(0).toInt(), code);

@@ -284,6 +284,18 @@ QByteArray chatsReply()
            "{\"id\":32,\"name\":\"Family\",\"picture\":\"\",\"opened\":false,\"users\":{\"7\":1,\"12\":1,\"13\":1}}]}";
 }
 
+// A server that lets the operator in and lists the contacts above, after delayMs, and chats.
+void serveContacts(HttpPeer& peer, int delayMs = 0)
+{
+    serveConsole(peer, classifierList({}));
+    ServerFixture::acceptLogin(peer);
+    HttpPeerReply contacts;
+    contacts.body = contactsReply();
+    contacts.delayMs = delayMs;
+    peer.reply("GET", "/api/contact/", contacts);
+    peer.replyJson("GET", "/core/api/chat/", chatsReply());
+}
+
 QList<QByteArray> events(const HttpPeer& peer)
 {
     QList<QByteArray> out;
@@ -300,10 +312,7 @@ void TestDesignerButtonEditor::refreshDropsContactsThatAChatStandsFor()
     ScriptedDialogs dialogs;
     HttpPeer peer;
     QVERIFY(peer.start());
-    serveConsole(peer, classifierList({}));
-    ServerFixture::acceptLogin(peer);
-    peer.replyJson("GET", "/api/contact/", contactsReply());
-    peer.replyJson("GET", "/core/api/chat/", chatsReply());
+    serveContacts(peer);
     ProgramConfig config = localConfig();
     config.m_WebServerAddress = peer.url();
     config.m_Login = QStringLiteral("carer");
@@ -410,13 +419,8 @@ void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
     ScriptedDialogs dialogs;
     HttpPeer peer;
     QVERIFY(peer.start());
-    serveConsole(peer, classifierList({}));
-    ServerFixture::acceptLogin(peer);
-    HttpPeerReply contacts;
-    contacts.body = contactsReply();
-    contacts.delayMs = 1500;
-    peer.reply("GET", "/api/contact/", contacts);
-    peer.replyJson("GET", "/core/api/chat/", chatsReply());
+    // The server takes its time over the contacts.
+    serveContacts(peer, 1500);
     ClosingPeer silent;
     silent.setSilent(true);
     QVERIFY(silent.start());
@@ -435,13 +439,9 @@ void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     // One refresh at a time.
     QVERIFY(!refresh->isEnabled());
-    {
-        GuiThreadWatch watch(f.get<QComboBox>("cb_SendToContact"));
-        while (clock.elapsed() < 1200)
-            QTest::qWait(20);
-        QVERIFY2(watch.longestGapMs() < 100, qPrintable(QString::number(watch.longestGapMs())));
-        QVERIFY2(watch.paints() >= 10, qPrintable(QString::number(watch.paints())));
-    }
+    QString seen;
+    QVERIFY2(GuiThreadWatch::keptResponsive(f.get<QComboBox>("cb_SendToContact"), clock, 1200, &seen),
+             qPrintable(seen));
     QCOMPARE(refreshed.count(), 0);
     QVERIFY(refreshed.wait(20000));
     QCOMPARE(refreshed.at(0).at(0).toBool(), answers);
