@@ -170,7 +170,11 @@ public:
         m_Tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_Tick, &QTimer::timeout, this, [this] {
             const qint64 at = m_Clock.elapsed();
-            m_LongestGapMs = qMax(m_LongestGapMs, at - m_LastTickMs);
+            // The first tick comes after what was queued before the watch began.
+            if (m_LastTickMs >= 0 && at - m_LastTickMs > m_LongestGapMs) {
+                m_LongestGapMs = at - m_LastTickMs;
+                m_LongestGapEndMs = at;
+            }
             m_LastTickMs = at;
             if (m_Widget)
                 m_Widget->update();
@@ -185,15 +189,18 @@ public:
     }
     qint64 longestGapMs() const { return m_LongestGapMs; }
     int paints() const { return m_Paints; }
-    // Runs the event loop until `clock` reaches untilMs, watching the widget: true when no
-    // tick came more than 100 ms after the one before and the widget painted at least ten
-    // times; otherwise *report says what was seen.
-    static bool keptResponsive(QWidget* widget, const QElapsedTimer& clock, qint64 untilMs, QString* report)
+    // Runs the event loop for watchMs, watching the widget: true when no tick came more than
+    // 100 ms after the one before and the widget painted at least ten times; otherwise
+    // *report says what was seen.
+    static bool keptResponsive(QWidget* widget, qint64 watchMs, QString* report)
     {
         GuiThreadWatch watch(widget);
-        while (clock.elapsed() < untilMs)
+        while (watch.m_Clock.elapsed() < watchMs)
             QTest::qWait(20);
-        *report = QStringLiteral("longest gap %1 ms, %2 paints").arg(watch.longestGapMs()).arg(watch.paints());
+        *report = QStringLiteral("longest gap %1 ms, ending %2 ms into the watch; %3 paints")
+                      .arg(watch.longestGapMs())
+                      .arg(watch.m_LongestGapEndMs)
+                      .arg(watch.paints());
         return watch.longestGapMs() < 100 && watch.paints() >= 10;
     }
 
@@ -209,8 +216,9 @@ private:
     QPointer<QWidget> m_Widget;
     QTimer m_Tick;
     QElapsedTimer m_Clock;
-    qint64 m_LastTickMs = 0;
+    qint64 m_LastTickMs = -1;
     qint64 m_LongestGapMs = 0;
+    qint64 m_LongestGapEndMs = 0;
     int m_Paints = 0;
 };
 

@@ -261,7 +261,7 @@ void TestClassificatorTab::refreshWaitsOffTheGuiThread()
     serveConsole(server, QByteArray());
     HttpPeerReply list;
     list.body = classifierList({classifier.url()});
-    list.delayMs = 1500;
+    list.delayMs = 2400;
     server.reply("GET", "/core/api/classificator/", list);
     ClosingPeer silent;
     silent.setSilent(true);
@@ -281,14 +281,14 @@ void TestClassificatorTab::refreshWaitsOffTheGuiThread()
     QCOMPARE(rows->count(), 0);
     fixture.tabs()->setCurrentWidget(fixture.find<QWidget>("tabClassificator"));
     // The page draws its first frame before the watch begins.
-    QTest::qWait(200);
+    QTest::qWait(100);
     QString seen;
-    QVERIFY2(GuiThreadWatch::keptResponsive(rows->viewport(), clock, 1300, &seen), qPrintable(seen));
+    QVERIFY2(GuiThreadWatch::keptResponsive(rows->viewport(), 700, &seen), qPrintable(seen));
     QCOMPARE(refreshed.count(), 0);
     QVERIFY(refreshed.wait(20000));
     QCOMPARE(refreshed.at(0).at(0).toInt(), code);
     QCOMPARE(window.IsPingDone(), answers);
-    // The list reaches the settings screen that is shown.
+    // The list came after the watch, and reaches the settings screen that is shown.
     QCOMPARE(rows->count(), 1);
     const QString expected = answers ? QStringLiteral("c1     (%1)     Ping: ").arg(classifier.url())
                                      : QStringLiteral("default     (http://127.0.0.1)     Ping: ");

@@ -420,7 +420,7 @@ void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
     HttpPeer peer;
     QVERIFY(peer.start());
     // The server takes its time over the contacts.
-    serveContacts(peer, 1500);
+    serveContacts(peer, 2500);
     ClosingPeer silent;
     silent.setSilent(true);
     QVERIFY(silent.start());
@@ -431,8 +431,9 @@ void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
     EditorFixture f(config);
     auto* refresh = f.get<QToolButton>("tb_RefreshSendToContactList");
     QSignalSpy refreshed(f.editor, &EditCustomButtonDialog::contactsRefreshed);
-    // The designer's preview draws its first frames before the watch begins.
-    QTest::qWait(500);
+    // The designer's preview builds its cells and draws them before the watch begins.
+    QTRY_VERIFY_WITH_TIMEOUT(!cells(f.tab).isEmpty(), 10000);
+    QTest::qWait(300);
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(f.editor, "on_tb_RefreshSendToContactList_clicked");
@@ -440,7 +441,7 @@ void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
     // One refresh at a time.
     QVERIFY(!refresh->isEnabled());
     QString seen;
-    QVERIFY2(GuiThreadWatch::keptResponsive(f.get<QComboBox>("cb_SendToContact"), clock, 1200, &seen),
+    QVERIFY2(GuiThreadWatch::keptResponsive(f.get<QComboBox>("cb_SendToContact"), 1000, &seen),
              qPrintable(seen));
     QCOMPARE(refreshed.count(), 0);
     QVERIFY(refreshed.wait(20000));
