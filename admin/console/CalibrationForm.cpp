@@ -164,8 +164,13 @@ CalibrationForm::~CalibrationForm()
         WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report, m_Delivery.future());
     } else if (!m_Delivered) {
         m_Delivered = true;
-        if (!webEmulated() && m_WebService->m_Initialized)
+        if (m_LoginPending) {
+            disconnect(&m_Login, nullptr, this, nullptr);
+            WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report,
+                                         shutdownAfterLogin(LeaveBudgetMs));
+        } else if (!webEmulated() && m_WebService->m_Initialized) {
             WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report);
+        }
     }
     deletePendingEpochs();
     if (m_WebService)
@@ -192,7 +197,7 @@ void CalibrationForm::leaveThen(std::function<void()> next)
     if (m_Delivery.isRunning())
         return;
     leave();
-    if (m_Delivered || webEmulated() || !m_WebService->m_Initialized) {
+    if (m_Delivered || webEmulated() || (!m_WebService->m_Initialized && !m_LoginPending)) {
         m_Delivered = true;
         next();
         return;
@@ -204,9 +209,7 @@ void CalibrationForm::leaveThen(std::function<void()> next)
     }
     // The flush runs off the GUI thread so that the window keeps painting; the scheduler
     // stops first, so that only the flush sends.
-    m_WebService->setAutoTick(false);
     m_AfterDelivery = std::move(next);
-    WebService* http = m_WebService.get();
     connect(&m_Delivery, &QFutureWatcher<void>::finished, this, [this] {
         reportDelivery();
         const std::function<void()> after = std::move(m_AfterDelivery);
@@ -214,7 +217,7 @@ void CalibrationForm::leaveThen(std::function<void()> next)
         if (after)
             after();
     });
-    m_Delivery.setFuture(QtConcurrent::run([http] { http->Shutdown(LeaveBudgetMs); }));
+    m_Delivery.setFuture(shutdownAfterLogin(LeaveBudgetMs));
 }
 
 void CalibrationForm::setupUi()
@@ -285,7 +288,12 @@ int CalibrationForm::windowParam() const
 
 void CalibrationForm::sendEvent(int code, const QList<WebServiceEventParam>& params)
 {
-    if (!webEmulated())
+    if (webEmulated())
+        return;
+    // An event takes the user's id when it is queued: it waits for the log-in.
+    if (m_LoginPending)
+        m_HeldEvents.append(qMakePair(code, params));
+    else
         m_WebService->SendEvent(code, params);
 }
 
@@ -317,7 +325,7 @@ int CalibrationForm::elapsedSeconds() const
 
 void CalibrationForm::loginToServer(const QString& classifierUrl)
 {
-    ProgramConfig& config = m_Host->GetConfig();
+    const ProgramConfig& config = m_Host->GetConfig();
     WebService* http = m_WebService.get();
     if (classifierOverHttp()) {
         connect(http, &WebService::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
@@ -329,28 +337,85 @@ void CalibrationForm::loginToServer(const QString& classifierUrl)
     }
     connect(http, &WebService::onRespondentNameReceived, this, &CalibrationForm::on_RespNameChanged);
     logInfo("Инициализация протокола HTTP, адрес классификатора: '%s'\n", classifierUrl.toUtf8().constData());
-    if (!http->Init(config.m_WebServerAddress, false, classifierUrl, config.m_ClassificatorParams,
-                    config.m_EegDeviceType, true)) {
+    // The online check, the log-in and the user's name wait for the server: on the thread
+    // pool, with copies only. The form hands the client to its shutdown before it goes, and
+    // that waits for this.
+    const QString server = config.m_WebServerAddress;
+    const QString params = config.m_ClassificatorParams;
+    const int eegType = config.m_EegDeviceType;
+    const QString login = config.m_Login;
+    const QString password = config.m_Password;
+    connect(&m_Login, &QFutureWatcher<LoginOutcome>::finished, this, &CalibrationForm::onLoggedIn);
+    m_LoginPending = true;
+    m_Login.setFuture(QtConcurrent::run([http, server, classifierUrl, params, eegType, login, password] {
+        LoginOutcome outcome;
+        if (!http->Init(server, false, classifierUrl, params, eegType, true))
+            return outcome;
+        outcome.online = true;
+        if (!http->Login(login, password)) {
+            // The server client keeps the password out of the event.
+            http->SendEvent(WebService::EventLoginFailed,
+                            {{QStringLiteral("login"), QString::fromLatin1(login.toUtf8().toBase64())},
+                             {QStringLiteral("password"), QString::fromLatin1(password.toUtf8().toBase64())}});
+            return outcome;
+        }
+        outcome.loggedIn = true;
+        http->SendEvent(WebService::EventLoginOk, {});
+        if (http->GetUserInfo()) {
+            outcome.named = true;
+            outcome.respondentName = http->respondentName();
+        }
+        return outcome;
+    }));
+}
+
+void CalibrationForm::onLoggedIn()
+{
+    m_LoginPending = false;
+    const LoginOutcome outcome = m_Login.result();
+    m_ServerReached = outcome.online;
+    if (!outcome.online)
         qDebug() << "Отсутствует связь с сервером";
-        return;
-    }
-    if (!http->Login(config.m_Login, config.m_Password)) {
+    else if (!outcome.loggedIn)
         qDebug() << "Неверный логин/пароль для связи с сервером";
-        // The server client keeps the password out of the event.
-        sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(config.m_Login.toUtf8().toBase64())},
-                          {QStringLiteral("password"), QString::fromLatin1(config.m_Password.toUtf8().toBase64())}});
+    else if (outcome.named)
+        m_Host->GetConfig().m_RespondentName = outcome.respondentName;
+    // A form on its way out handed what it held to the shutdown.
+    if (m_Left)
         return;
+    if (m_ResetHeld) {
+        m_ResetHeld = false;
+        m_Link->SendResetPacket(classifierHttp(), m_EpochLength);
     }
-    sendEvent(1);
-    if (http->GetUserInfo())
-        config.m_RespondentName = http->respondentName();
+    const auto held = std::exchange(m_HeldEvents, {});
+    for (const auto& event : held)
+        m_WebService->SendEvent(event.first, event.second);
+}
+
+QFuture<void> CalibrationForm::shutdownAfterLogin(int budgetMs)
+{
+    m_WebService->setAutoTick(false);
+    WebService* http = m_WebService.get();
+    const QFuture<LoginOutcome> login = m_Login.future();
+    const auto held = std::exchange(m_HeldEvents, {});
+    return QtConcurrent::run([http, login, held, budgetMs] {
+        QFuture<LoginOutcome> pending = login;
+        pending.waitForFinished();
+        for (const auto& event : held)
+            http->SendEvent(event.first, event.second);
+        http->Shutdown(budgetMs);
+    });
 }
 
 void CalibrationForm::sendReset()
 {
     logInfo("Отправка команды на сброс калибровки, количество пакетов для 1 стимула %i\n", m_EpochLength);
     m_Host->ResetCalibrationResult();
-    m_Link->SendResetPacket(classifierHttp(), m_EpochLength);
+    // Over HTTP the packet carries the user's token: it waits for the log-in.
+    if (m_LoginPending && classifierHttp())
+        m_ResetHeld = true;
+    else
+        m_Link->SendResetPacket(classifierHttp(), m_EpochLength);
 }
 
 void CalibrationForm::showEvent(QShowEvent* event)
@@ -412,6 +477,11 @@ void CalibrationForm::onMainTimer()
     // Leaving: the dialog tells of the delivery, and nothing more goes to the server.
     if (m_Left)
         return;
+    // The countdown begins in full once the server client has logged in (or failed to).
+    if (m_LoginPending) {
+        m_StateStart = now();
+        return;
+    }
     switch (m_State) {
     case STATE_COUNTDOWN: {
         const bool rest = m_RestSecondsLeft > 0;
@@ -490,7 +560,9 @@ void CalibrationForm::flashStep()
     if (m_RestSecondsLeft > 0)
         return;
     if (!webEmulated()) {
-        if (!m_WebService->m_Initialized || m_ClassifierErrors >= m_ClassifierErrorLimit) {
+        // A client whose online check failed is set up but reached no server: that is no
+        // refused password.
+        if (!m_WebService->m_Initialized || !m_ServerReached || m_ClassifierErrors >= m_ClassifierErrorLimit) {
             fail("Отсутствует связь с сервером!\n", tr("Отсутствует связь с сервером!"));
             return;
         }

@@ -15,6 +15,7 @@
 
 #include <QFutureWatcher>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -84,6 +85,8 @@ public:
     bool classifierAnswered() const { return m_ClassifierAnswered; }
     // Back, Close or Chat was chosen and what is queued is still on its way to the server.
     bool isDelivering() const { return m_Delivery.isRunning(); }
+    // The server client's log-in is still under way; the calibration waits for it.
+    bool isLoggingIn() const { return m_LoginPending; }
     int windowParam() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +126,10 @@ private:
     void setupUi();
     void connectServerClient();
     void loginToServer(const QString& classifierUrl);
+    void onLoggedIn();
+    // The server client's Shutdown on the thread pool, after the log-in under way and the
+    // events held for it; nothing waits on the GUI thread.
+    QFuture<void> shutdownAfterLogin(int budgetMs);
     void sendReset();
     void flashStep();
     void changeTarget();
@@ -180,6 +187,21 @@ private:
     bool m_UploadQueued = false;
     QFutureWatcher<void> m_Delivery;
     std::function<void()> m_AfterDelivery;
+    // What the log-in found, taken on the GUI thread.
+    struct LoginOutcome
+    {
+        bool online = false;
+        bool loggedIn = false;
+        bool named = false;
+        QString respondentName;
+    };
+    QFutureWatcher<LoginOutcome> m_Login;
+    bool m_LoginPending = false;
+    bool m_ServerReached = false;
+    // Sent once the log-in has ended, so that they carry the logged-in user: the events and
+    // the reset packet over HTTP that came meanwhile.
+    QList<QPair<int, QList<WebServiceEventParam>>> m_HeldEvents;
+    bool m_ResetHeld = false;
 
     std::unique_ptr<CalibrationTargets> m_Targets;
 

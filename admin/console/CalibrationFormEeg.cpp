@@ -25,7 +25,8 @@ void CalibrationForm::onNewEegData(VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST lst)
     const ProgramConfig& config = m_Host->GetConfig();
     m_Mapper.setReplaces(m_Host->ElectrodeReplaceTable());
 
-    if (m_NewRecording)
+    // The recording's folder is named after the respondent the log-in brings.
+    if (m_NewRecording && !m_LoginPending)
         startRecording(lst);
     m_TicksWithoutData = 0;
 

@@ -118,6 +118,8 @@ MainWindow::MainWindow(const ConsoleSetup& setup, QWidget* parent)
 
     m_UpdateTimer.setSingleShot(true);
     connect(&m_UpdateTimer, &QTimer::timeout, this, &MainWindow::onTimerCheckUpdate);
+    connect(&m_ClassifierRefresh, &QFutureWatcher<ServerRetry::Outcome>::finished, this,
+            &MainWindow::onClassificatorsChecked);
     if (g_FirstWindow.exchange(false) || m_Setup.forceUpdateCheck)
         m_UpdateTimer.start(UpdateCheckDelayMs);
 }

@@ -14,6 +14,7 @@
 #include "engine/timing/PreciseTickTimer.h"
 
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMap>
 #include <QStringList>
@@ -109,6 +110,10 @@ public:
     ServerRetry::Check ClassifierCheckJob() const override;
     int ApplyClassifierCheck(const QVariant& result) override;
     QThreadPool* ServerCheckPool() override { return &m_CheckPool; }
+    // The same check without a wait on the calling thread: it runs on the server-check pool,
+    // and classificatorsRefreshed brings its code once the list is taken (and handed to the
+    // settings screen when that is shown). Without force, a check already done is kept.
+    void RefreshClassificators(bool force) override;
     static void TestClassificator(QSemaphore* done, ClassificatorListItem* item, const QString& serverHost,
                                   const QString& classifierParams, int eegType, CLogger* logger, int count,
                                   int limitMs);
@@ -157,6 +162,10 @@ public slots:
     void onMainTimer();
     void onTimerCheckUpdate();
 
+signals:
+    // A classifier refresh has ended with the code of PingClassificators.
+    void classificatorsRefreshed(int code);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -170,6 +179,7 @@ private:
     // The settings screen while it is shown, else null.
     SettingsWindow* settingsScreen() const;
     void SettingsEegActions(bool enabled);
+    void onClassificatorsChecked();
 
     ConsoleSetup m_Setup;
     QWidget* m_CentralWidget = nullptr;
@@ -199,6 +209,9 @@ private:
     QVector<ClassificatorListItem> m_Classificators;
     int m_CurrentRow = -1;
     ClassificatorListItem m_CurrentClassificator;
+    // The classifier refresh under way on the server-check pool.
+    QFutureWatcher<ServerRetry::Outcome> m_ClassifierRefresh;
+    bool m_RefreshForced = false;
     bool m_NoUpdates = false;
     ElectrodeReplaces m_Replaces;
     // The contacts and chats the designer's button editor fetched last.

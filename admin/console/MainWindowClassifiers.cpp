@@ -47,6 +47,43 @@ int MainWindow::PingClassificators(const bool& force)
     return ApplyClassifierCheck(ClassifierCheckJob()().result);
 }
 
+void MainWindow::RefreshClassificators(bool force)
+{
+    // One at a time: the refresh under way brings its list.
+    if (m_ClassifierRefresh.isRunning())
+        return;
+    const auto report = [this](int code) {
+        QMetaObject::invokeMethod(
+            this, [this, code] { emit classificatorsRefreshed(code); }, Qt::QueuedConnection);
+    };
+    if (!force && m_PingDone) {
+        report(0);
+        return;
+    }
+    if (m_Config.m_WebEmulator != 0) {
+        report(1);
+        return;
+    }
+    m_RefreshForced = force;
+    m_ClassifierRefresh.setFuture(QtConcurrent::run(&m_CheckPool, ClassifierCheckJob()));
+}
+
+void MainWindow::onClassificatorsChecked()
+{
+    // A check that completed meanwhile (the start window's) keeps its list, and with it the
+    // calibration figures stored since; only a forced refresh replaces it.
+    if (m_PingDone && !m_RefreshForced) {
+        emit classificatorsRefreshed(0);
+        return;
+    }
+    const int code = ApplyClassifierCheck(m_ClassifierRefresh.result().result);
+    if (SettingsWindow* settings = settingsScreen()) {
+        settings->SetClassificatorList(m_Classificators, m_CurrentRow);
+        settings->SetCurrentClassificator(m_CurrentClassificator);
+    }
+    emit classificatorsRefreshed(code);
+}
+
 ServerRetry::Check MainWindow::ClassifierCheckJob() const
 {
     // Copies only: the check may outlive the window's screens.

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class CLogger;
+class QThreadPool;
 class ContactInfo;
 class ProgramConfig;
 class VexoEegDevice;
@@ -49,6 +50,9 @@ public:
     virtual const ClassificatorListItem& currentClassificator() const = 0;
     virtual void SetCurrentClassificatorRow(int row) = 0;
     virtual bool IsClassificatorCalibrated(int row) const = 0;
+    // Fills the classifier list from the server off the GUI thread, unless a check has done it
+    // (or force); the list comes back through SettingsWindow::SetClassificatorList.
+    virtual void RefreshClassificators(bool force) = 0;
     // Makes a row of the classifier list the classifier in use.
     virtual void SelectClassificator(int row) = 0;
     // The classifier address a server client starts with.
@@ -64,6 +68,9 @@ public:
     // contacts its button editor fetched last (kept while the program runs).
     virtual bool IsDesignerTabShown() const = 0;
     virtual QList<ContactInfo>* ContactInfoList() = 0;
+    // Where the editor's server requests run, off the GUI thread; the host waits for them
+    // before its logger goes.
+    virtual QThreadPool* ServerCheckPool() = 0;
 
 protected:
     static void setInstance(SettingsHost* host);

@@ -146,6 +146,9 @@ void SettingsWindow::onShown()
 {
     SetClassificatorList(m_Host.classificatorList(), m_Host.currentClassificatorRow());
     SetCurrentClassificator(m_Host.currentClassificator());
+    // The operator may come here before the start window's check got through: the list is
+    // then fetched now, in the background.
+    m_Host.RefreshClassificators(false);
 }
 
 void SettingsWindow::SetClassificatorList(const QVector<ClassificatorListItem>& list, int row)

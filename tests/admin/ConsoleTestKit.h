@@ -14,9 +14,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -152,6 +157,70 @@ inline QMap<int, double> impedanceSample(const QList<double>& kOhm)
     }
     return sample;
 }
+
+// Watches the GUI thread while a request waits elsewhere: the longest gap between the ticks of
+// a 10 ms timer (each asks the widget to repaint) and how often the widget painted.
+class GuiThreadWatch : public QObject
+{
+public:
+    explicit GuiThreadWatch(QWidget* widget)
+        : m_Widget(widget)
+    {
+        m_Widget->installEventFilter(this);
+        m_Tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_Tick, &QTimer::timeout, this, [this] {
+            const qint64 at = m_Clock.elapsed();
+            // The first tick comes after what was queued before the watch began.
+            if (m_LastTickMs >= 0 && at - m_LastTickMs > m_LongestGapMs) {
+                m_LongestGapMs = at - m_LastTickMs;
+                m_LongestGapEndMs = at;
+            }
+            m_LastTickMs = at;
+            if (m_Widget)
+                m_Widget->update();
+        });
+        m_Clock.start();
+        m_Tick.start(10);
+    }
+    ~GuiThreadWatch() override
+    {
+        if (m_Widget)
+            m_Widget->removeEventFilter(this);
+    }
+    qint64 longestGapMs() const { return m_LongestGapMs; }
+    int paints() const { return m_Paints; }
+    // Runs the event loop for watchMs, watching the widget: true when no tick came more than
+    // 100 ms after the one before and the widget painted at least ten times; otherwise
+    // *report says what was seen.
+    static bool keptResponsive(QWidget* widget, qint64 watchMs, QString* report)
+    {
+        GuiThreadWatch watch(widget);
+        while (watch.m_Clock.elapsed() < watchMs)
+            QTest::qWait(20);
+        *report = QStringLiteral("longest gap %1 ms, ending %2 ms into the watch; %3 paints")
+                      .arg(watch.longestGapMs())
+                      .arg(watch.m_LongestGapEndMs)
+                      .arg(watch.paints());
+        return watch.longestGapMs() < 100 && watch.paints() >= 10;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_Paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_Widget;
+    QTimer m_Tick;
+    QElapsedTimer m_Clock;
+    qint64 m_LastTickMs = -1;
+    qint64 m_LongestGapMs = 0;
+    qint64 m_LongestGapEndMs = 0;
+    int m_Paints = 0;
+};
 
 inline StartWindow* startWindow(MainWindow& window)
 {

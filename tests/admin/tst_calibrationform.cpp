@@ -189,7 +189,8 @@ struct Fixture
         view = new RecordingView;
         form = std::make_unique<CalibrationForm>(&host, classifierUrl, nullptr, view);
         form->onTimerShow();
-        return true;
+        // The log-in runs off the GUI thread; the calibration starts once it has ended.
+        return QTest::qWaitFor([this] { return !form->isLoggingIn(); }, 10000);
     }
 
     VEXO_EEG_DATA_LIST block(int samples)
@@ -341,6 +342,9 @@ private slots:
     void serverEventsAndUpload_data();
     void serverEventsAndUpload();
     void failedLoginEventCarriesNoPassword();
+    void unreachableServerStopsWithTheConnectionMessage();
+    void loginWaitsOffTheGuiThread_data();
+    void loginWaitsOffTheGuiThread();
     void consoleScreensLoad_data();
     void consoleScreensLoad();
 };
@@ -960,6 +964,94 @@ void TestCalibrationForm::failedLoginEventCarriesNoPassword()
     QCOMPARE(extra.value("password").toString(), QStringLiteral("***"));
     for (const HttpPeerRequest& request : http.requests())
         QVERIFY(!request.body.contains(QByteArray("secret").toBase64()));
+}
+
+void TestCalibrationForm::unreachableServerStopsWithTheConnectionMessage()
+{
+    Fixture f;
+    f.host.config.m_WebEmulator = 0;
+    // Nothing listens on port 1: the online check fails, and no log-in is tried.
+    f.host.config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
+    QVERIFY(f.start());
+    QTRY_COMPARE(f.form->classifierLink()->pendingCount(), 0);
+    QVERIFY(f.tickUntil([&] { return f.form->state() == CalibrationForm::STATE_MESSAGE; }, 2000));
+    QCOMPARE(f.form->message(), QStringLiteral("Отсутствует связь с сервером!"));
+}
+
+void TestCalibrationForm::loginWaitsOffTheGuiThread_data()
+{
+    QTest::addColumn<bool>("destroyedMidLogin");
+    QTest::newRow("log-in ends") << false;
+    QTest::newRow("form destroyed during the log-in") << true;
+}
+
+void TestCalibrationForm::loginWaitsOffTheGuiThread()
+{
+    QFETCH(bool, destroyedMidLogin);
+    HttpPeer http;
+    QVERIFY(http.start());
+    serveSession(http);
+    // The server takes its time over the log-in.
+    HttpPeerReply login;
+    login.body = "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}";
+    login.delayMs = 1500;
+    http.reply("POST", "/api/login/", login);
+
+    Fixture f;
+    f.scriptedEeg = true;
+    f.host.config.m_WebEmulator = 0;
+    f.host.config.m_WebServerAddress = http.url();
+    f.host.config.m_Login = QStringLiteral("patient");
+    f.host.config.m_Password = QStringLiteral("secret");
+    f.host.config.m_RespondentName.clear();
+    QVERIFY(f.peer.listen());
+    f.host.config.m_ClassificatorPort = f.peer.port();
+    f.view = new RecordingView;
+    QElapsedTimer clock;
+    clock.start();
+    f.form = std::make_unique<CalibrationForm>(&f.host, f.classifierUrl, nullptr, f.view);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(f.form->isLoggingIn());
+    f.form->onTimerShow();
+    // The ticks go on meanwhile; the countdown and the recording wait for the log-in, and
+    // nothing goes to the server without the user.
+    qint64 last = clock.elapsed();
+    qint64 longest = 0;
+    while (clock.elapsed() < 1000) {
+        f.tick();
+        QTest::qWait(10);
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    }
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QVERIFY(f.form->isLoggingIn());
+    QCOMPARE(f.form->state(), int(CalibrationForm::STATE_COUNTDOWN));
+    QVERIFY(f.view->dialog.isEmpty());
+    QVERIFY(f.form->recordingFile().isEmpty());
+    QVERIFY(eventCodes(http).isEmpty());
+
+    QList<QByteArray> expected{"1", "1001"};
+    if (destroyedMidLogin) {
+        // The window goes at once; what it held goes out once the log-in has ended.
+        clock.restart();
+        f.form.reset();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        WebService::WaitForDetachedShutdowns();
+        expected.append("2");
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!f.form->isLoggingIn(), 10000);
+        QTRY_COMPARE(eventCodes(http), expected);
+        // The countdown starts, and the recording is named after the server's respondent.
+        QVERIFY(f.tickUntil([&] { return !f.form->recordingFile().isEmpty(); }, 100));
+        QVERIFY2(f.form->recordingFile().contains(QStringLiteral("/Anna_")), qPrintable(f.form->recordingFile()));
+        QVERIFY(f.tickUntil([&] { return !f.view->dialog.isEmpty(); }, 100));
+        f.form.reset();
+        WebService::WaitForDetachedShutdowns();
+        expected.append("2");
+    }
+    QCOMPARE(eventCodes(http), expected);
+    for (const HttpPeerRequest& request : http.requests("/api/event/"))
+        QCOMPARE(request.formValue("user"), QByteArray("7"));
 }
 
 void TestCalibrationForm::wholeCalibrationOverHttp()

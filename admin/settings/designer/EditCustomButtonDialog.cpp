@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -53,6 +54,7 @@ EditCustomButtonDialog::EditCustomButtonDialog(QWidget* parent, QString screensF
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowStaysOnTopHint);
     connect(&m_HideTimer, &QTimer::timeout, this, &EditCustomButtonDialog::onHideTimer);
     m_HideTimer.start(100);
+    connect(&m_Refresh, &QFutureWatcher<ContactRefresh>::finished, this, &EditCustomButtonDialog::onContactsFetched);
 }
 
 EditCustomButtonDialog::~EditCustomButtonDialog() = default;
@@ -322,8 +324,59 @@ QString EditCustomButtonDialog::ImportImage(const QString& source)
     return name;
 }
 
+namespace {
+
+using ContactRefresh = EditCustomButtonDialog::ContactRefresh;
+
+// The server's part of a contact refresh, run off the GUI thread with copies only: a
+// short-lived client logs in and fetches the contacts and the chats. Its queued events go out
+// before it does (Shutdown sends them within its budget).
+ContactRefresh fetchContacts(const ProgramConfig& config, const QString& classifierUrl, CLogger* logger)
+{
+    ContactRefresh found;
+    WebService client(QStringLiteral("admin"), logger);
+    const auto finish = [&client]() {
+        client.Shutdown();
+        client.Deinit(true);
+    };
+    if (!client.Init(config.m_WebServerAddress, false, classifierUrl, config.m_ClassificatorParams,
+                     config.m_EegDeviceType, true)) {
+        qDebug() << "Не могу подключиться к веб-серверу";
+        finish();
+        found.outcome = ContactRefresh::NoServer;
+        return found;
+    }
+    if (!client.Login(config.m_Login, config.m_Password)) {
+        qDebug() << "Неверный логин/пароль для связи с сервером";
+        client.SendEvent(WebService::EventLoginFailed,
+                         {WebServiceEventParam(QStringLiteral("login"), config.m_Login.toUtf8().toBase64()),
+                          WebServiceEventParam(QStringLiteral("password"), config.m_Password.toUtf8().toBase64())});
+        finish();
+        found.outcome = ContactRefresh::LoginRefused;
+        return found;
+    }
+    client.SendEvent(WebService::EventLoginOk, {});
+    QList<ContactInfo> chats;
+    const bool fetched = client.GetContacts(&found.contacts) && client.GetChats(&chats, 0);
+    finish();
+    if (!fetched) {
+        found.contacts.clear();
+        found.outcome = ContactRefresh::FetchFailed;
+        return found;
+    }
+    found.contacts.append(chats);
+    ContactOrder::sortContacts(found.contacts);
+    found.outcome = ContactRefresh::Fetched;
+    return found;
+}
+
+} // namespace
+
 void EditCustomButtonDialog::on_tb_RefreshSendToContactList_clicked()
 {
+    // One refresh at a time: a second click while the server is asked changes nothing.
+    if (m_Refresh.isRunning())
+        return;
     cb_SendToContact->clear();
     SettingsHost* host = SettingsHost::instance();
     QList<ContactInfo>* contacts = host ? host->ContactInfoList() : nullptr;
@@ -335,43 +388,42 @@ void EditCustomButtonDialog::on_tb_RefreshSendToContactList_clicked()
         qDebug() << "Включена эмуляция веб-сервера, обновление списка невозможно";
         DesignerPrompts::critical(this, tr("Внимание"),
                                   tr("Включена эмуляция веб-сервера, обновление списка невозможно!"));
+        emit contactsRefreshed(false);
         return;
     }
-    WebService client(QStringLiteral("admin"), host->GetLogger());
-    // Queued events go out before the client does: Shutdown sends them within its budget.
-    const auto finish = [&client]() {
-        client.Shutdown();
-        client.Deinit(true);
-    };
-    if (!client.Init(config.m_WebServerAddress, false, host->DefaultClassifierUrl(), config.m_ClassificatorParams,
-                     config.m_EegDeviceType, true)) {
-        qDebug() << "Не могу подключиться к веб-серверу";
-        finish();
+    // The log-in and the fetch wait for the server: never on the GUI thread. The host's pool
+    // outlives its logger's users.
+    const QString classifierUrl = host->DefaultClassifierUrl();
+    CLogger* logger = host->GetLogger();
+    tb_RefreshSendToContactList->setEnabled(false);
+    m_Refresh.setFuture(QtConcurrent::run(host->ServerCheckPool(), [config, classifierUrl, logger] {
+        return fetchContacts(config, classifierUrl, logger);
+    }));
+}
+
+void EditCustomButtonDialog::onContactsFetched()
+{
+    tb_RefreshSendToContactList->setEnabled(true);
+    const ContactRefresh found = m_Refresh.result();
+    SettingsHost* host = SettingsHost::instance();
+    QList<ContactInfo>* contacts = host ? host->ContactInfoList() : nullptr;
+    switch (found.outcome) {
+    case ContactRefresh::NoServer:
         DesignerPrompts::critical(this, tr("Внимание"), tr("Не могу подключиться к веб-серверу!"));
         RefreshContactCombo();
-        return;
-    }
-    if (!client.Login(config.m_Login, config.m_Password)) {
-        qDebug() << "Неверный логин/пароль для связи с сервером";
-        client.SendEvent(WebService::EventLoginFailed,
-                         {WebServiceEventParam(QStringLiteral("login"), config.m_Login.toUtf8().toBase64()),
-                          WebServiceEventParam(QStringLiteral("password"), config.m_Password.toUtf8().toBase64())});
-        finish();
+        break;
+    case ContactRefresh::LoginRefused:
         DesignerPrompts::critical(this, tr("Внимание"), tr("Неверный логин/пароль для связи с сервером!"));
         RefreshContactCombo();
-        return;
-    }
-    client.SendEvent(WebService::EventLoginOk, {});
-    QList<ContactInfo> list;
-    QList<ContactInfo> chats;
-    const bool fetched = client.GetContacts(&list) && client.GetChats(&chats, 0);
-    finish();
-    if (!fetched) {
+        break;
+    case ContactRefresh::FetchFailed:
         DesignerPrompts::critical(this, tr("Внимание"), tr("Не могу получить список контактов!"));
-        return;
+        break;
+    case ContactRefresh::Fetched:
+        if (contacts)
+            *contacts = found.contacts;
+        RefreshContactCombo();
+        break;
     }
-    list.append(chats);
-    ContactOrder::sortContacts(list);
-    *contacts = list;
-    RefreshContactCombo();
+    emit contactsRefreshed(found.outcome == ContactRefresh::Fetched);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/config/CustomScreenRecords.h"
+#include "common/services/ContactInfo.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QList>
 #include <QTimer>
 
 class QCheckBox;
@@ -36,8 +39,18 @@ public:
 
     const CCustomButton& storedButton() const { return m_Button; }
 
+    // What one contact refresh found on the server.
+    struct ContactRefresh
+    {
+        enum Outcome { Fetched, NoServer, LoginRefused, FetchFailed };
+        Outcome outcome = NoServer;
+        QList<ContactInfo> contacts;
+    };
+
 signals:
     void UpdateButton(CCustomButton button);
+    // A contact refresh has ended, its message shown; ok when the contacts came.
+    void contactsRefreshed(bool ok);
 
 private slots:
     void on_pb_Save_clicked();
@@ -56,6 +69,7 @@ private:
     void updatePictureTooltip(QLineEdit* edit, const QString& text);
     QString imagesFolder() const;
     void onHideTimer();
+    void onContactsFetched();
 
     QLabel* m_CaptionLabel = nullptr;
     QLineEdit* le_Caption = nullptr;
@@ -78,4 +92,6 @@ private:
     CCustomButton m_Button;
     QString m_ScreensFolder;
     QTimer m_HideTimer;
+    // The contact refresh under way on the host's server pool.
+    QFutureWatcher<ContactRefresh> m_Refresh;
 };

@@ -1,6 +1,7 @@
 #include "SettingsTestKit.h"
 
 #include "admin/settings/ClassificatorTab.h"
+#include "support/ClosingPeer.h"
 #include "support/HttpClassifierPeer.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QNetworkInterface>
+#include <QSignalSpy>
 
 using namespace SettingsTestKit;
 
@@ -48,6 +50,8 @@ private slots:
     void contextMenuChoosesTheChatClassifier();
     void localAddressesAreTheHosts();
     void classifierAddressTakesOnlyIpv4Text();
+    void refreshWaitsOffTheGuiThread_data();
+    void refreshWaitsOffTheGuiThread();
 };
 
 void TestClassificatorTab::rowsShowPingAndCalibration_data()
@@ -233,6 +237,71 @@ void TestClassificatorTab::classifierAddressTakesOnlyIpv4Text()
     QCOMPARE(edit->text(), QStringLiteral("30"));
     // Unfinished input reaches the configuration as typed.
     QCOMPARE(settings->WorkingConfig().m_ClassificatorIp, QStringLiteral("30"));
+}
+
+void TestClassificatorTab::refreshWaitsOffTheGuiThread_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<int>("code");
+    // The server takes its time over the list, then answers, and its classifier is timed.
+    QTest::newRow("slow server") << true << 0;
+    // The server accepts the connections and never answers: the list request and the online
+    // check run out, and the settings show the default classifier.
+    QTest::newRow("silent server") << false << 3;
+}
+
+void TestClassificatorTab::refreshWaitsOffTheGuiThread()
+{
+    QFETCH(bool, answers);
+    QFETCH(int, code);
+    TempWorkDir dir;
+    HttpPeer server;
+    QVERIFY(server.start());
+    HttpClassifierPeer classifier(server, "/first/");
+    serveConsole(server, QByteArray());
+    HttpPeerReply list;
+    list.body = classifierList({classifier.url()});
+    list.delayMs = 2400;
+    server.reply("GET", "/core/api/classificator/", list);
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    ProgramConfig config = localConfig();
+    config.m_WebServerAddress = answers ? server.url() : QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_EegDeviceType = int(EegDeviceType::Tarn);
+    // Showing the settings before any check got through starts the refresh.
+    QElapsedTimer clock;
+    clock.start();
+    SettingsFixture fixture(config);
+    MainWindow& window = fixture.window();
+    QSignalSpy refreshed(&window, &MainWindow::classificatorsRefreshed);
+    QVERIFY(fixture.settings());
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    auto* rows = fixture.find<QListWidget>("lw_AvailableClassificators");
+    QCOMPARE(rows->count(), 0);
+    fixture.tabs()->setCurrentWidget(fixture.find<QWidget>("tabClassificator"));
+    // The page draws its first frame before the watch begins.
+    QTest::qWait(100);
+    QString seen;
+    QVERIFY2(GuiThreadWatch::keptResponsive(rows->viewport(), 700, &seen), qPrintable(seen));
+    QCOMPARE(refreshed.count(), 0);
+    QVERIFY(refreshed.wait(20000));
+    QCOMPARE(refreshed.at(0).at(0).toInt(), code);
+    QCOMPARE(window.IsPingDone(), answers);
+    // The list came after the watch, and reaches the settings screen that is shown.
+    QCOMPARE(rows->count(), 1);
+    const QString expected = answers ? QStringLiteral("c1     (%1)     Ping: ").arg(classifier.url())
+                                     : QStringLiteral("default     (http://127.0.0.1)     Ping: ");
+    QVERIFY2(rows->item(0)->text().startsWith(expected), qPrintable(rows->item(0)->text()));
+    if (answers) {
+        QCOMPARE(rows->currentRow(), 0);
+        QCOMPARE(window.currentClassificatorRow(), 0);
+        // Shown again, the settings ask no more of a server that was checked.
+        window.SwitchScreen(ConsoleScreens::Settings);
+        QVERIFY(refreshed.wait(1000));
+        QCOMPARE(refreshed.at(1).at(0).toInt(), 0);
+        QCOMPARE(server.count("/core/api/classificator/"), 1);
+    }
 }
 
 QTEST_MAIN(TestClassificatorTab)

@@ -1,10 +1,13 @@
 #include "DesignerTestKit.h"
+#include "support/ClosingPeer.h"
 #include "support/ServerFixture.h"
 
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
 
 using namespace DesignerTestKit;
 
@@ -26,6 +29,8 @@ private slots:
     void refreshDropsContactsThatAChatStandsFor();
     void refreshFailures_data();
     void refreshFailures();
+    void refreshWaitsOffTheGuiThread_data();
+    void refreshWaitsOffTheGuiThread();
 };
 
 namespace {
@@ -279,6 +284,18 @@ QByteArray chatsReply()
            "{\"id\":32,\"name\":\"Family\",\"picture\":\"\",\"opened\":false,\"users\":{\"7\":1,\"12\":1,\"13\":1}}]}";
 }
 
+// A server that lets the operator in and lists the contacts above, after delayMs, and chats.
+void serveContacts(HttpPeer& peer, int delayMs = 0)
+{
+    serveConsole(peer, classifierList({}));
+    ServerFixture::acceptLogin(peer);
+    HttpPeerReply contacts;
+    contacts.body = contactsReply();
+    contacts.delayMs = delayMs;
+    peer.reply("GET", "/api/contact/", contacts);
+    peer.replyJson("GET", "/core/api/chat/", chatsReply());
+}
+
 QList<QByteArray> events(const HttpPeer& peer)
 {
     QList<QByteArray> out;
@@ -295,17 +312,17 @@ void TestDesignerButtonEditor::refreshDropsContactsThatAChatStandsFor()
     ScriptedDialogs dialogs;
     HttpPeer peer;
     QVERIFY(peer.start());
-    serveConsole(peer, classifierList({}));
-    ServerFixture::acceptLogin(peer);
-    peer.replyJson("GET", "/api/contact/", contactsReply());
-    peer.replyJson("GET", "/core/api/chat/", chatsReply());
+    serveContacts(peer);
     ProgramConfig config = localConfig();
     config.m_WebServerAddress = peer.url();
     config.m_Login = QStringLiteral("carer");
     config.m_Password = QStringLiteral("pw");
     EditorFixture f(config);
     const int before = events(peer).count("1");
+    QSignalSpy refreshed(f.editor, &EditCustomButtonDialog::contactsRefreshed);
     QMetaObject::invokeMethod(f.editor, "on_tb_RefreshSendToContactList_clicked");
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 15000);
+    QCOMPARE(refreshed.at(0).at(0).toBool(), true);
     QVERIFY(dialogs.calls().isEmpty());
     // Anna has a private chat, which stands for her; open chats, chats, then contacts.
     QCOMPARE(comboTexts(f.get<QComboBox>("cb_SendToContact")),
@@ -358,7 +375,10 @@ void TestDesignerButtonEditor::refreshFailures()
     f.settings.window().GetConfig()->m_WebEmulator = failure == QLatin1String("emulation") ? 1 : 0;
     // A contact list from before is dropped by every refresh.
     *f.settings.window().ContactInfoList() = {contact(10, 3, QStringLiteral("Old"))};
+    QSignalSpy refreshed(f.editor, &EditCustomButtonDialog::contactsRefreshed);
     QMetaObject::invokeMethod(f.editor, "on_tb_RefreshSendToContactList_clicked");
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 15000);
+    QCOMPARE(refreshed.at(0).at(0).toBool(), false);
     QCOMPARE(dialogs.calls().size(), 1);
     QCOMPARE(dialogs.calls().at(0).text, box);
     QCOMPARE(dialogs.calls().at(0).title, QStringLiteral("Внимание"));
@@ -375,6 +395,64 @@ void TestDesignerButtonEditor::refreshFailures()
             QCOMPARE(extra.value(QStringLiteral("password")).toString(), QStringLiteral("***"));
             QVERIFY(!r.body.contains(QByteArray("pw-secret").toBase64()));
         }
+    }
+}
+
+void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QStringList>("choice");
+    // The server takes its time over the contacts, then answers.
+    QTest::newRow("slow server") << true
+                                 << QStringList{QStringLiteral("none"), QStringLiteral("Open"),
+                                                QStringLiteral("With Anna"), QStringLiteral("Family"),
+                                                QStringLiteral("Boris")};
+    // The server accepts the connection and never answers: the online check runs out.
+    QTest::newRow("silent server") << false << QStringList{QStringLiteral("none")};
+}
+
+void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
+{
+    QFETCH(bool, answers);
+    QFETCH(QStringList, choice);
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    HttpPeer peer;
+    QVERIFY(peer.start());
+    // The server takes its time over the contacts.
+    serveContacts(peer, 2500);
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    ProgramConfig config = localConfig();
+    config.m_WebServerAddress = answers ? peer.url() : QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_Login = QStringLiteral("carer");
+    config.m_Password = QStringLiteral("pw");
+    EditorFixture f(config);
+    auto* refresh = f.get<QToolButton>("tb_RefreshSendToContactList");
+    QSignalSpy refreshed(f.editor, &EditCustomButtonDialog::contactsRefreshed);
+    // The designer's preview builds its cells and draws them before the watch begins.
+    QTRY_VERIFY_WITH_TIMEOUT(!cells(f.tab).isEmpty(), 10000);
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(f.editor, "on_tb_RefreshSendToContactList_clicked");
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    // One refresh at a time.
+    QVERIFY(!refresh->isEnabled());
+    QString seen;
+    QVERIFY2(GuiThreadWatch::keptResponsive(f.get<QComboBox>("cb_SendToContact"), 1000, &seen),
+             qPrintable(seen));
+    QCOMPARE(refreshed.count(), 0);
+    QVERIFY(refreshed.wait(20000));
+    QCOMPARE(refreshed.at(0).at(0).toBool(), answers);
+    QVERIFY(refresh->isEnabled());
+    QCOMPARE(comboTexts(f.get<QComboBox>("cb_SendToContact")), choice);
+    if (answers) {
+        QVERIFY(dialogs.calls().isEmpty());
+    } else {
+        QCOMPARE(dialogs.calls().size(), 1);
+        QCOMPARE(dialogs.calls().at(0).text, QStringLiteral("Не могу подключиться к веб-серверу!"));
     }
 }
 
