@@ -10,6 +10,7 @@ GameServerLogin::GameServerLogin(WebService& service, CLogger* logger, QObject* 
     , m_Service(service)
     , m_Retry(new ServerRetry(service, logger, this))
 {
+    qRegisterMetaType<GameServerLogin::Result>();
     connect(m_Retry, &ServerRetry::serverOnline, this, &GameServerLogin::attempt);
     connect(&m_Watcher, &QFutureWatcher<Outcome>::finished, this, &GameServerLogin::onStepEnded);
 }

@@ -33,6 +33,7 @@ public:
         Refused,
         LoggedIn,
     };
+    Q_ENUM(Result)
 
     GameServerLogin(WebService& service, CLogger* logger, QObject* parent = nullptr);
     // Waits for a step in flight, which uses the service.
