@@ -246,14 +246,13 @@ MainWindowProceedAbstract* MainWindow::startScreen() const
     return m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_MAIN ? m_CurrentScreen : nullptr;
 }
 
-void MainWindow::onLogInEnded(GameServerLogin::Result result, bool waitsForServer)
+void MainWindow::onLogInEnded(GameServerLogin::Result result)
 {
     m_WebInitialised = m_ServerLogin->reachedServer();
     MainWindowProceedAbstract* screen = startScreen();
     switch (result) {
     case GameServerLogin::NoServer:
-        if (waitsForServer)
-            CLogger::Info(&m_Logger, "Нет связи с сервером, вход будет выполнен при его появлении\n");
+        // Where nobody answered, the tries go on (and log) by themselves.
         if (screen) {
             screen->setErrorText(tr("Остутствует связь с сервером"));
             screen->requestedState = STATE_SHOW_ERROR;

@@ -142,7 +142,7 @@ private:
     void showStartWindow();
     void showLevelWindow();
     void logInOnce(MainWindowProceedAbstract* screen);
-    void onLogInEnded(GameServerLogin::Result result, bool waitsForServer);
+    void onLogInEnded(GameServerLogin::Result result);
     // Logged in with the user info read, or the server emulated: the EEG connection follows.
     void serverReady(MainWindowProceedAbstract* screen);
     // The start screen when it is the one shown; the log-in's steps report to it.

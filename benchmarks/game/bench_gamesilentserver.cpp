@@ -3,7 +3,6 @@
 // fires. The EEG is emulated and the classifier is a loopback port where nothing listens, so
 // only the server's silence is timed.
 #include "../GuiTimerLateness.h"
-#include "common/platform/WlanReport.h"
 #include "engine/frame/FullScreenShow.h"
 #include "game/MainWindow.h"
 #include "resources/game/GameResources.h"
@@ -16,16 +15,6 @@
 
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-class NoWlanReport : public WlanReport
-{
-public:
-    bool read(QString*) override { return false; }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -57,7 +46,6 @@ int main(int argc, char** argv)
     GameWindowSetup setup;
     // -debugtab keeps the EEG emulation the config asks for.
     setup.arguments = QStringList{QStringLiteral("SennovaraGame"), QStringLiteral("-debugtab")};
-    setup.wlan = new NoWlanReport;
     setup.muteSounds = true;
     auto window = std::make_unique<MainWindow>(setup);
     showFullScreenCovering(*window);
