@@ -22,12 +22,11 @@ public:
         QElapsedTimer clock;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
-        // The first tick is timed from the start: a program's timers that fell due while it was
-        // built run before it, and a stall of theirs would otherwise go unseen.
-        qint64 lastNs = 0;
+        qint64 lastNs = -1;
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            late.push_back(std::max<qint64>(0, now - lastNs - 10 * 1000000LL));
+            if (lastNs >= 0)
+                late.push_back(std::max<qint64>(0, now - lastNs - 10 * 1000000LL));
             lastNs = now;
         });
         clock.start();

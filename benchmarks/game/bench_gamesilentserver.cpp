@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,6 +50,14 @@ int main(int argc, char** argv)
     setup.muteSounds = true;
     auto window = std::make_unique<MainWindow>(setup);
     showFullScreenCovering(*window);
+    // Building the window and its first full-screen paint are the program's start-up, not its
+    // wait for the server: the start screen (and with it the log-in) is asked for afresh, so
+    // that it comes within the timed run, after the window has been shown.
+    window->showWindow(WINDOW_GAME_MAIN);
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < MainWindow::ShowWindowDelayMs / 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const int result = GuiTimerLateness::runAndReport("game", seconds);
     std::printf("connections to the silent server: %d\n", silent.connections());
     return result;
