@@ -457,6 +457,8 @@ void TestGameMainWindow::serverBackLaterLogsInOnceAndSendsItsEventOnce()
     QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 15000);
     QCOMPARE(window->respondentName(), QStringLiteral("Anna"));
     QVERIFY(window->currentScreen()->errorText.isEmpty());
+    // The error is gone for good: the EEG connects and the buttons flash for a choice.
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen()->currentState, int(STATE_BLINK), 10000);
     QCOMPARE(watch.dialogs(), (QStringList{QStringLiteral("Остутствует связь с сервером"),
                                            QStringLiteral("Загрузка информации с сервера..."),
                                            QStringLiteral("Идет подключение к ЭЭГ")}));
