@@ -49,15 +49,16 @@ int main(int argc, char** argv)
     setup.arguments = QStringList{QStringLiteral("SennovaraGame"), QStringLiteral("-debugtab")};
     setup.muteSounds = true;
     auto window = std::make_unique<MainWindow>(setup);
+    // The window's start-up (its first full-screen paints) is not its wait for the server: the
+    // start screen the constructor asked for is put off (no screen has the id -1) until the
+    // window has been shown, and asked for again as the timed run begins, with its log-in.
+    window->showWindow(-1);
     showFullScreenCovering(*window);
-    // Building the window and its first full-screen paint are the program's start-up, not its
-    // wait for the server: the start screen (and with it the log-in) is asked for afresh, so
-    // that it comes within the timed run, after the window has been shown.
-    window->showWindow(WINDOW_GAME_MAIN);
     QElapsedTimer shown;
     shown.start();
-    while (shown.elapsed() < MainWindow::ShowWindowDelayMs / 2)
+    while (shown.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window->showWindow(WINDOW_GAME_MAIN);
     const int result = GuiTimerLateness::runAndReport("game", seconds);
     std::printf("connections to the silent server: %d\n", silent.connections());
     return result;
