@@ -94,6 +94,10 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
         connect(&m_WebService, &WebService::classificatorSuccess, this, &MainWindow::onClassificatorSuccess);
     }
 
+    m_ServerLogin = new GameServerLogin(m_WebService, &m_Logger, this);
+    connect(m_ServerLogin, &GameServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
+    connect(m_ServerLogin, &GameServerLogin::userInfoEnded, this, [this] { serverReady(startScreen()); });
+
     createEegDevice();
 
     showWindow(WINDOW_GAME_MAIN);
@@ -106,8 +110,11 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
-    // What the closing queued (events 3003 and 2) goes out before the handles go.
+    // What the closing queued (events 3003 and 2) goes out before the handles go; a log-in
+    // step still in flight ends before them too.
     m_WebService.Shutdown();
+    delete m_ServerLogin;
+    m_ServerLogin = nullptr;
     m_WebService.Deinit(true);
     saveProgress();
     delete m_ClassifierLink;
@@ -220,33 +227,67 @@ void MainWindow::showStartWindow()
 
 void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
 {
-    if (!m_Config.m_WebEmulator) {
-        const QString classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
-        if (!m_WebService.Init(m_Config.m_WebServerAddress, false, classifierUrl, m_Config.m_ClassificatorParams,
-                               m_Config.m_EegDeviceType, true)) {
+    if (m_Config.m_WebEmulator) {
+        serverReady(screen);
+        return;
+    }
+    GameServerLogin::Settings settings;
+    settings.host = m_Config.m_WebServerAddress;
+    settings.classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
+    settings.classifierParams = m_Config.m_ClassificatorParams;
+    settings.eegType = m_Config.m_EegDeviceType;
+    settings.login = m_Config.m_Login;
+    settings.password = m_Config.m_Password;
+    m_ServerLogin->start(settings);
+}
+
+MainWindowProceedAbstract* MainWindow::startScreen() const
+{
+    return m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_MAIN ? m_CurrentScreen : nullptr;
+}
+
+void MainWindow::onLogInEnded(GameServerLogin::Result result)
+{
+    m_WebInitialised = m_ServerLogin->reachedServer();
+    MainWindowProceedAbstract* screen = startScreen();
+    switch (result) {
+    case GameServerLogin::NoServer:
+        // Where nobody answered, the tries go on (and log) by themselves.
+        if (screen) {
             screen->setErrorText(tr("Остутствует связь с сервером"));
             screen->requestedState = STATE_SHOW_ERROR;
-            return;
         }
-        m_WebInitialised = true;
-        if (!m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+        return;
+    case GameServerLogin::Refused: {
+        if (screen) {
             screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
             screen->requestedState = STATE_SHOW_ERROR;
-            // The login tried is named; the password, even a mistyped one, never reaches the
-            // server's event log.
-            const QString login = QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64());
-            m_WebService.SendEvent(10001, {WebServiceEventParam(QStringLiteral("login"), login),
-                                           WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
-            return;
         }
-        m_LoggedIn = true;
-        m_WebService.SendEvent(1, {});
-        showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
-        m_WebService.GetUserInfo();
+        // The login tried is named; the password, even a mistyped one, never reaches the
+        // server's event log.
+        const QString login = QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64());
+        m_WebService.SendEvent(10001, {WebServiceEventParam(QStringLiteral("login"), login),
+                                       WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
+        return;
     }
+    case GameServerLogin::LoggedIn:
+        break;
+    }
+    m_LoggedIn = true;
+    // A log-in after the server came back clears the error it left.
+    if (screen)
+        screen->setErrorText(QString());
+    m_WebService.SendEvent(1, {});
+    showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
+    m_ServerLogin->fetchUserInfo();
+}
+
+void MainWindow::serverReady(MainWindowProceedAbstract* screen)
+{
     m_Online = true;
     showDialog(tr("Идет подключение к ЭЭГ"));
-    screen->requestedState = STATE_CONNECT_EEG;
+    if (screen)
+        screen->requestedState = STATE_CONNECT_EEG;
 }
 
 void MainWindow::showLevelWindow()

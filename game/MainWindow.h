@@ -6,6 +6,7 @@
 #include "engine/stimulus/StimulusLog.h"
 #include "engine/timing/EegClock.h"
 #include "game/GameLevelRecord.h"
+#include "game/GameServerLogin.h"
 #include "game/level/LevelRun.h"
 #include "game/screens/GameScreenServices.h"
 
@@ -117,6 +118,7 @@ public:
     static constexpr int ClassifierErrorLimit = 50;
 
     WebService& webService() { return m_WebService; }
+    GameServerLogin& serverLogin() { return *m_ServerLogin; }
     EegMonitor& eegMonitor() { return *m_EegMonitor; }
 
 protected:
@@ -140,6 +142,11 @@ private:
     void showStartWindow();
     void showLevelWindow();
     void logInOnce(MainWindowProceedAbstract* screen);
+    void onLogInEnded(GameServerLogin::Result result);
+    // Logged in with the user info read, or the server emulated: the EEG connection follows.
+    void serverReady(MainWindowProceedAbstract* screen);
+    // The start screen when it is the one shown; the log-in's steps report to it.
+    MainWindowProceedAbstract* startScreen() const;
     bool switchScreen(int id) override;
     void closeProgram() override;
     void checkNewScreen(int shownId) override;
@@ -156,6 +163,7 @@ private:
     VexoEegDevice m_Eeg;
     EegClock m_EegClock;
     WebService m_WebService;
+    GameServerLogin* m_ServerLogin = nullptr;
     DataNetworkWorker* m_ClassifierLink = nullptr;
     EegMonitor* m_EegMonitor = nullptr;
     QVector<GameLevelRecord> m_Levels;

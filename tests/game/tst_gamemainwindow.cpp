@@ -1,6 +1,8 @@
 #include "game/MainWindow.h"
+#include "common/services/ServerRetry.h"
 #include "game/GameLevelTable.h"
 #include "resources/game/GameResources.h"
+#include "support/ClosingPeer.h"
 #include "support/HttpPeer.h"
 #include "support/TempWorkDir.h"
 
@@ -10,6 +12,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlProperty>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -146,6 +151,70 @@ private:
     qint64 m_Start = 0;
 };
 
+
+// Watches the GUI thread from a 10 ms timer of its own: the longest gap between two ticks; and
+// every text the start screen's message panel was given, in order, as the panel changes it.
+class GuiWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GuiWatch(MainWindow* window = nullptr)
+        : m_Window(window)
+    {
+        m_Clock.start();
+        m_Timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_Timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_Clock.elapsed();
+            m_LongestGapMs = qMax(m_LongestGapMs, now - m_LastMs);
+            m_LastMs = now;
+            if (m_Window && !m_PanelText)
+                watchPanel();
+        });
+        m_Timer.start(10);
+    }
+    qint64 longestGapMs() const { return m_LongestGapMs; }
+    // Gaps count from now on: loading a screen's QML is the GUI thread's own work.
+    void restartGaps()
+    {
+        m_LastMs = m_Clock.elapsed();
+        m_LongestGapMs = 0;
+    }
+    QStringList dialogs() const { return m_Dialogs; }
+
+private slots:
+    void onPanelText()
+    {
+        const QString text = m_PanelText->property("text").toString();
+        if (!text.isEmpty() && (m_Dialogs.isEmpty() || m_Dialogs.last() != text))
+            m_Dialogs << text;
+    }
+
+private:
+    void watchPanel()
+    {
+        QObject* root = m_Window->rootObject();
+        auto* panel = root ? root->property("dialog").value<QObject*>() : nullptr;
+        if (!panel)
+            return;
+        for (QObject* child : panel->children()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("QQuickText")) {
+                m_PanelText = child;
+                QQmlProperty(child, QStringLiteral("text")).connectNotifySignal(this, SLOT(onPanelText()));
+                return;
+            }
+        }
+    }
+
+    MainWindow* m_Window = nullptr;
+    QObject* m_PanelText = nullptr;
+    QElapsedTimer m_Clock;
+    QTimer m_Timer;
+    qint64 m_LastMs = 0;
+    qint64 m_LongestGapMs = 0;
+    QStringList m_Dialogs;
+};
+
 } // namespace
 
 // The game's main window with its start screen, driven in this process.
@@ -162,6 +231,8 @@ private slots:
     void loginFromGameThenContinueAsksForTheLevel();
     void refusedLoginShowsItsErrorAndNamesNoPassword();
     void missingServerShowsItsErrorAndContinueStays();
+    void silentServerLeavesTheWindowLiveWhileTheLoginWaits();
+    void serverBackLaterLogsInOnceAndSendsItsEventOnce();
     void exitSendsItsEventsBeforeTheProgramEnds();
     void emulationsNeedTheDebugFlag_data();
     void emulationsNeedTheDebugFlag();
@@ -312,6 +383,93 @@ void TestGameMainWindow::missingServerShowsItsErrorAndContinueStays()
     QCOMPARE(window->currentScreen()->selectedId, -1);
     QCOMPARE(window->currentScreen()->requestedState, int(STATE_SHOW_ERROR));
     QCOMPARE(window->lastRequestedWindow(), int(WINDOW_GAME_MAIN));
+}
+
+void TestGameMainWindow::silentServerLeavesTheWindowLiveWhileTheLoginWaits()
+{
+    TempWorkDir dir;
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_EegEmulator = 1;
+    config.m_EegDeviceType = 4;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    GuiWatch watch;
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    QSignalSpy ended(&window->serverLogin(), &GameServerLogin::logInEnded);
+    QTRY_VERIFY(window->serverLogin().isBusy());
+    QTRY_VERIFY(silent.connections() >= 1);
+    watch.restartGaps();
+
+    // The server's online check waits seconds for its time-out; meanwhile the screen takes a
+    // click and the GUI thread's timers keep their pace.
+    click(*window, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen()->selectedId, 0, 3000);
+    QVERIFY(ended.isEmpty());
+    QVERIFY(window->serverLogin().isBusy());
+    QVERIFY2(watch.longestGapMs() < 1000, qPrintable(QString::number(watch.longestGapMs())));
+    QVERIFY(!window->isOnline());
+
+    // The check's end arrives by signal with the screen's error, and the tries go on.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 15000);
+    QCOMPARE(ended.first().at(0).value<GameServerLogin::Result>(), GameServerLogin::NoServer);
+    QCOMPARE(ended.first().at(1).toBool(), true);
+    QCOMPARE(window->currentScreen()->errorText, QStringLiteral("Остутствует связь с сервером"));
+    QVERIFY(window->serverLogin().retry().isActive());
+    QVERIFY(!window->isOnline());
+    QVERIFY2(watch.longestGapMs() < 1000, qPrintable(QString::number(watch.longestGapMs())));
+}
+
+void TestGameMainWindow::serverBackLaterLogsInOnceAndSendsItsEventOnce()
+{
+    TempWorkDir dir;
+    // First a server that is down behind its address: every connection closed at once.
+    ClosingPeer down;
+    QVERIFY(down.start());
+    const quint16 port = down.port();
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    config.m_EegEmulator = 1;
+    config.m_EegDeviceType = 4;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    GuiWatch watch(window.get());
+    window->serverLogin().retry().setPauses(50, 200);
+    window->webService().setPauseTimes(200, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen() ? window->currentScreen()->errorText : QString(),
+                              QStringLiteral("Остутствует связь с сервером"), 10000);
+    QVERIFY(window->serverLogin().retry().isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(down.connections() >= 2, 5000);
+    watch.restartGaps();
+
+    down.stop();
+    HttpPeer server;
+    serveSession(server);
+    HttpPeerReply userInfo;
+    userInfo.body = "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}";
+    // Long enough for the loading text to be seen.
+    userInfo.delayMs = 600;
+    server.reply("POST", "/api/get_user_info/", userInfo);
+    QVERIFY(server.start(port));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 15000);
+    QCOMPARE(window->respondentName(), QStringLiteral("Anna"));
+    QVERIFY(window->currentScreen()->errorText.isEmpty());
+    // The error is gone for good: the EEG connects and the buttons flash for a choice.
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen()->currentState, int(STATE_BLINK), 10000);
+    QCOMPARE(watch.dialogs(), (QStringList{QStringLiteral("Остутствует связь с сервером"),
+                                           QStringLiteral("Загрузка информации с сервера..."),
+                                           QStringLiteral("Идет подключение к ЭЭГ")}));
+    QCOMPARE(server.count("/api/login/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(events(server, "1").size(), 1, 10000);
+    // However many tries it took, the log-in and its event go out once.
+    QTest::qWait(500);
+    QCOMPARE(server.count("/api/login/"), 1);
+    QCOMPARE(events(server, "1").size(), 1);
+    QCOMPARE(events(server, "10001").size(), 0);
+    QVERIFY2(watch.longestGapMs() < 1000, qPrintable(QString::number(watch.longestGapMs())));
 }
 
 void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
