@@ -13,6 +13,7 @@
 #include "game/screens/GameLevelWindowProceed.h"
 #include "game/screens/GameMainWindowProceed.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -20,12 +21,30 @@
 #include <QKeyEvent>
 #include <QMutexLocker>
 #include <QQuickWidget>
+#include <QTimerEvent>
 #include <QUrl>
 
 namespace {
 
 const char* const StartScreenQml = "qrc:/QML/gamemainwindow.qml";
 const char* const LevelScreenQml = "qrc:/QML/gamelevelwindow.qml";
+
+// Draws the view's changed scene and flushes it to the screen now rather than when the view's
+// own precise update timer (a few milliseconds, to gather changes into one frame) fires.
+void drawSceneNow(QQuickWidget* view)
+{
+    if (!view->isVisible())
+        return;
+    if (const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(view->thread())) {
+        for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(view)) {
+            if (timer.timerType != Qt::PreciseTimer)
+                continue;
+            QTimerEvent due(timer.timerId);
+            QCoreApplication::sendEvent(view, &due);
+        }
+    }
+    QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
+}
 
 } // namespace
 
@@ -467,9 +486,26 @@ void MainWindow::setProgress(int percents)
     callQml("setProgress", {percents});
 }
 
+void MainWindow::flashBtn(const QList<int>& ids)
+{
+    // A flash is stamped when its cells are lit, not once its frame is out: the frame's push
+    // waits on the compositor, and a stamp taken after it would jitter with every redraw.
+    m_FlashLitAt = m_EegClock.now();
+    QmlScreenWindow::flashBtn(ids);
+}
+
+void MainWindow::swapVsync()
+{
+    // The view draws a changed scene on a short timer of its own, to gather changes into one
+    // frame; a flash is drawn and flushed at once, so the screen shows it at its stamp.
+    if (QQuickWidget* shown = view())
+        drawSceneNow(shown);
+    QmlScreenWindow::swapVsync();
+}
+
 void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
 {
-    const qint64 now = m_EegClock.now();
+    const qint64 now = code == 2 ? m_FlashLitAt : m_EegClock.now();
     const bool onTarget = ids.contains(m_LevelRun.currentTarget());
     if (code == 2 && m_CurrentScreen) {
         auto* epoch = new StimulusEpoch;

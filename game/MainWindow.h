@@ -105,9 +105,9 @@ public:
     void showDialog(const QString& text) override { QmlScreenWindow::showDialog(text); }
     void hideDialog() override { QmlScreenWindow::hideDialog(); }
     void showBtn(int id) override { QmlScreenWindow::showBtn(id); }
-    void flashBtn(const QList<int>& ids) override { QmlScreenWindow::flashBtn(ids); }
+    void flashBtn(const QList<int>& ids) override;
     void unFlashAllBtns() override { QmlScreenWindow::unFlashAllBtns(); }
-    void swapVsync() override { QmlScreenWindow::swapVsync(); }
+    void swapVsync() override;
     void setProgress(int percents) override;
     void pushFlashMarker(const QList<int>& ids, int code) override;
     bool epochsPending() override;
@@ -162,6 +162,8 @@ private:
     StimulusLog m_StimulusLog;
     VexoEegDevice m_Eeg;
     EegClock m_EegClock;
+    // When the cells of the last flash were lit, on the EEG clock: its stamp.
+    qint64 m_FlashLitAt = 0;
     WebService m_WebService;
     GameServerLogin* m_ServerLogin = nullptr;
     DataNetworkWorker* m_ClassifierLink = nullptr;
