@@ -10,6 +10,7 @@
 #include "support/client/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +44,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "config.cfg not written\n");
         return 1;
     }
-    MainWindowFixture::Window w = MainWindowFixture::makeWindow({QStringLiteral("-debugtab")});
-    w.window->show();
+    // Made once the timer runs: showing the window spins the event loop, and the first
+    // screen's log-in may already run in it.
+    MainWindowFixture::Window w;
+    QTimer::singleShot(0, [&w] {
+        w = MainWindowFixture::makeWindow({QStringLiteral("-debugtab")});
+        w.window->show();
+    });
     const int result = GuiTimerLateness::runAndReport("chat client", seconds);
     std::printf("connections to the silent server: %d\n", silent.connections());
     return result;
