@@ -14,6 +14,7 @@
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
+#include "client/ServerJobs.h"
 #include "common/config/UsedClassifier.h"
 #include "common/services/ServerRetry.h"
 
@@ -242,14 +243,62 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
         waitForServer(screen);
         return;
     }
+    // Its requests are under way for a screen shown before: their outcome goes to that screen.
+    if (logsIn()) {
+        onConnectionStateChanged(1);
+        return;
+    }
     onConnectionStateChanged(1);
 
     const QString classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
 
+    // Only the handles here; the online check waits for the server, so it is one of the
+    // log-in's requests.
     if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
-                           m_Config.m_EegDeviceType, true)) {
-        // Init's online check reached no server: the tries go on in the background.
-        if (m_WebService.m_Initialized && WebService::LastRequestFoundNoServer()) {
+                           m_Config.m_EegDeviceType, false)) {
+        screen->setErrorText(tr("Отсутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
+        onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
+        return;
+    }
+    logIn(screen, true);
+}
+
+void MainWindow::logIn(MainWindowProceedAbstract* screen, bool checkOnline)
+{
+    m_LoginScreen = screen;
+    // Copies only: the request may still run while the window closes, until the server
+    // client's shutdown ends it.
+    WebService* service = &m_WebService;
+    const QString login = m_Config.m_Login;
+    const QString password = m_Config.m_Password;
+    m_ServerJobs->run<LoginOutcome>(
+        [service, checkOnline, login, password] {
+            LoginOutcome outcome;
+            if (checkOnline) {
+                outcome.online =
+                    service->Verify(QString(service->Host() + QStringLiteral("/api/check_online")).toStdString());
+                if (!outcome.online) {
+                    outcome.noServer = WebService::LastRequestFoundNoServer();
+                    return outcome;
+                }
+            }
+            outcome.loggedIn = service->Login(login, password);
+            outcome.noServer = !outcome.loggedIn && WebService::LastRequestFoundNoServer();
+            return outcome;
+        },
+        this, [this](const LoginOutcome& outcome) { onLoginEnded(outcome); });
+}
+
+void MainWindow::onLoginEnded(const LoginOutcome& outcome)
+{
+    MainWindowProceedAbstract* screen = m_LoginScreen;
+    m_LoginScreen = nullptr;
+    if (!screen)
+        return;
+    if (!outcome.online) {
+        // The online check reached no server: the tries go on in the background.
+        if (outcome.noServer) {
             waitForServer(screen);
             return;
         }
@@ -258,12 +307,7 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
         onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
         return;
     }
-    logIn(screen);
-}
-
-void MainWindow::logIn(MainWindowProceedAbstract* screen)
-{
-    if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+    if (outcome.loggedIn) {
         m_ServerRetry->stop();
         m_LoggedIn = true;
         sendEvent(1, {});
@@ -272,7 +316,7 @@ void MainWindow::logIn(MainWindowProceedAbstract* screen)
         return;
     }
     // The server went away between its online check and the log-in: not a refusal.
-    if (WebService::LastRequestFoundNoServer()) {
+    if (outcome.noServer) {
         waitForServer(screen);
         return;
     }
@@ -304,10 +348,10 @@ void MainWindow::onServerOnline()
     // The screen shown now takes the rest of the start-up: the log-in, then the server data,
     // which make the start screen accept selections.
     MainWindowProceedAbstract* screen = m_CurrentScreen;
-    if (!screen || m_LoggedIn)
+    if (!screen || m_LoggedIn || logsIn())
         return;
     screen->setErrorText(QString());
-    logIn(screen);
+    logIn(screen, false);
 }
 
 void MainWindow::checkNewScreen(int shownId)
