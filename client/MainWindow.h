@@ -279,7 +279,7 @@ private:
     };
     void logIn(MainWindowProceedAbstract* screen, bool checkOnline);
     void onLoginEnded(const LoginOutcome& outcome);
-    void waitForServer(MainWindowProceedAbstract* screen);
+    void waitForServer(MainWindowProceedAbstract* screen, bool keepScreen = false);
     void onServerOnline();
     bool switchScreen(int id) override;
     void closeProgram() override;
@@ -322,4 +322,6 @@ private:
     ServerJobs* m_ServerJobs = nullptr;
     // The screen whose log-in is under way, null when none is.
     MainWindowProceedAbstract* m_LoginScreen = nullptr;
+    // That screen's own check showed an error while its log-in was under way.
+    bool m_LoginScreenTrouble = false;
 };

@@ -293,17 +293,27 @@ void MainWindow::logIn(MainWindowProceedAbstract* screen, bool checkOnline)
 void MainWindow::onLoginEnded(const LoginOutcome& outcome)
 {
     MainWindowProceedAbstract* screen = m_LoginScreen;
+    const bool keepScreen = m_LoginScreenTrouble;
     m_LoginScreen = nullptr;
+    m_LoginScreenTrouble = false;
     if (!screen)
         return;
+    // What the log-in shows on its screen, unless the screen's own check (no EEG, detached
+    // electrodes) has shown its error meanwhile: that one was shown last when the log-in
+    // blocked the window, and it stays.
+    const auto showError = [screen, keepScreen](const QString& text) {
+        if (keepScreen)
+            return;
+        screen->setErrorText(text);
+        screen->requestedState = STATE_SHOW_ERROR;
+    };
     if (!outcome.online) {
         // The online check reached no server: the tries go on in the background.
         if (outcome.noServer) {
-            waitForServer(screen);
+            waitForServer(screen, keepScreen);
             return;
         }
-        screen->setErrorText(tr("Отсутствует связь с сервером"));
-        screen->requestedState = STATE_SHOW_ERROR;
+        showError(tr("Отсутствует связь с сервером"));
         onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
         return;
     }
@@ -312,17 +322,20 @@ void MainWindow::onLoginEnded(const LoginOutcome& outcome)
         m_LoggedIn = true;
         sendEvent(1, {});
         onConnectionStateChanged(2);
-        screen->requestedState = STATE_CONTACTS_READ;
+        if (!keepScreen) {
+            // The error of the tries before is over.
+            screen->setErrorText(QString());
+            screen->requestedState = STATE_CONTACTS_READ;
+        }
         return;
     }
     // The server went away between its online check and the log-in: not a refusal.
     if (outcome.noServer) {
-        waitForServer(screen);
+        waitForServer(screen, keepScreen);
         return;
     }
     m_ServerRetry->stop();
-    screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
-    screen->requestedState = STATE_SHOW_ERROR;
+    showError(tr("Неверный логин/пароль для связи с сервером"));
     // The failed attempt names the login only: a password, even a mistyped one, is not
     // written to the server's event log.
     sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
@@ -334,10 +347,12 @@ bool MainWindow::waitsForServer() const
     return m_ServerRetry && m_ServerRetry->isActive();
 }
 
-void MainWindow::waitForServer(MainWindowProceedAbstract* screen)
+void MainWindow::waitForServer(MainWindowProceedAbstract* screen, bool keepScreen)
 {
-    screen->setErrorText(tr("Отсутствует связь с сервером"));
-    screen->requestedState = STATE_SHOW_ERROR;
+    if (!keepScreen) {
+        screen->setErrorText(tr("Отсутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
+    }
     m_ServerRetry->start();
     // Not connected: the error says so, and the indicator with it.
     onConnectionStateChanged(0);
@@ -350,7 +365,6 @@ void MainWindow::onServerOnline()
     MainWindowProceedAbstract* screen = m_CurrentScreen;
     if (!screen || m_LoggedIn || logsIn())
         return;
-    screen->setErrorText(QString());
     logIn(screen, false);
 }
 
@@ -359,8 +373,12 @@ void MainWindow::checkNewScreen(int shownId)
     if (!m_CurrentScreen)
         return;
     if (!showNewScreenTrouble(shownId, m_EegCreated, g_EegUnavailableText, m_EegMonitor->detachedElectrodes())
-             .isEmpty())
+             .isEmpty()) {
+        // The screen's log-in comes after this check now, but its error is what the screen keeps.
+        if (m_LoginScreen == m_CurrentScreen)
+            m_LoginScreenTrouble = true;
         return;
+    }
     updateUnreadNotification();
     onConnectionStateChanged(m_ConnectionState);
 }

@@ -25,16 +25,6 @@ using namespace MainWindowFixture;
 
 namespace {
 
-QString localUrl(quint16 port)
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
-bool inState(MainWindowProceedAbstract* screen, int state)
-{
-    return screen && (screen->requestedState == state || screen->currentState == state);
-}
-
 // Each line is in the text, after the one before it.
 bool inOrder(const QString& text, const QStringList& lines)
 {
@@ -88,13 +78,19 @@ private:
     int m_Paints = 0;
 };
 
-// Shows the window so that its view paints. Qt's offscreen platform has no OpenGL and leaks the
-// raster fallback of a shown OpenGL widget: the window's zero-size swap widget stays hidden.
-void showWindow(MainWindow& window)
+// The window with the settings (its EEG emulated), shown so that its view paints. Qt's offscreen
+// platform has no OpenGL and leaks the raster fallback of a shown OpenGL widget: the window's
+// zero-size swap widget stays hidden.
+Window shownWindow(ProgramConfig config)
 {
-    if (QWidget* vsync = window.findChild<QWidget*>(QStringLiteral("openGLWidgetVsync")))
+    config.m_EegEmulator = 1;
+    if (!writeConfig(config))
+        return Window();
+    Window w = makeWindow({"-debugtab"});
+    if (QWidget* vsync = w.window->findChild<QWidget*>(QStringLiteral("openGLWidgetVsync")))
         vsync->hide();
-    window.show();
+    w.window->show();
+    return w;
 }
 
 // Far below the waits of the server client (5 s for the online check, the peer's delay), far
@@ -113,6 +109,7 @@ private slots:
     void initTestCase() { QVERIFY(ClientResources::load()); }
     void silentServerLeavesTheWindowPainting();
     void slowListsLeaveTheWindowPainting();
+    void screenTroubleOutlastsTheLogin();
 };
 
 void TestMainWindowServerWaits::silentServerLeavesTheWindowPainting()
@@ -122,16 +119,14 @@ void TestMainWindowServerWaits::silentServerLeavesTheWindowPainting()
     silent.setSilent(true);
     QVERIFY(silent.start());
     ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = localUrl(silent.port());
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
     config.m_Login = QStringLiteral("patient");
     config.m_Password = QStringLiteral("secret");
-    config.m_EegEmulator = 1;
-    QVERIFY(writeConfig(config));
 
     LogTail log;
-    Window w = makeWindow({"-debugtab"});
+    Window w = shownWindow(config);
+    QVERIFY(w.window);
     MainWindow& window = *w.window;
-    showWindow(window);
     // The online check waits for an answer that never comes.
     QTRY_VERIFY(window.logsIn());
     MainWindowProceedAbstract* screen = window.currentScreen();
@@ -142,7 +137,7 @@ void TestMainWindowServerWaits::silentServerLeavesTheWindowPainting()
     QVERIFY2(watch.longestGap() < LongestGapMs, qPrintable(QString::number(watch.longestGap())));
     QVERIFY2(watch.paints() >= 10, qPrintable(QString::number(watch.paints())));
 
-    QTRY_VERIFY(inState(screen, STATE_SHOW_ERROR));
+    QTRY_VERIFY(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR);
     QCOMPARE(screen->errorText, QStringLiteral("Отсутствует связь с сервером"));
     QVERIFY(window.waitsForServer());
     // Not connected; connecting once a connection check has found the port open.
@@ -171,14 +166,10 @@ void TestMainWindowServerWaits::slowListsLeaveTheWindowPainting()
     slow.delayMs = 5000;
     server.reply("GET", "/api/contact/", slow);
     QVERIFY(server.start());
-    ProgramConfig config = serverConfig(server);
-    config.m_EegEmulator = 1;
-    QVERIFY(writeConfig(config));
-
     LogTail log;
-    Window w = makeWindow({"-debugtab"});
+    Window w = shownWindow(serverConfig(server));
+    QVERIFY(w.window);
     MainWindow& window = *w.window;
-    showWindow(window);
     QTRY_VERIFY_WITH_TIMEOUT(server.count("/api/contact/") == 1, 20000);
     GuiWatch watch(window.findChild<QQuickWidget*>());
     QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, 30000);
@@ -192,6 +183,30 @@ void TestMainWindowServerWaits::slowListsLeaveTheWindowPainting()
     QTRY_VERIFY2(inOrder(log.text(), {QStringLiteral("Отображение диалога с текстом: 'Загрузка информации с сервера...'"),
                                       QStringLiteral("Отображение диалога с текстом: 'Идет подключение к ЭЭГ'")}),
                  qPrintable(log.text().right(3000)));
+}
+
+void TestMainWindowServerWaits::screenTroubleOutlastsTheLogin()
+{
+    TempWorkDir dir;
+    HttpPeer server;
+    serveSession(server);
+    QVERIFY(server.start());
+    // No device class takes the configured type: the start screen finds no EEG while its log-in
+    // is still under way.
+    QVERIFY(writeConfig(serverConfig(server)));
+    Window w = makeWindow();
+    MainWindow& window = *w.window;
+    QTRY_VERIFY(window.currentScreen());
+    QTRY_COMPARE(eventCount(server, "1"), 1);
+    QVERIFY(!window.logsIn());
+    // Logged in, yet the screen keeps the missing EEG's error, and loads no lists.
+    MainWindowProceedAbstract* screen = window.currentScreen();
+    QCOMPARE(screen->errorText, g_EegUnavailableText);
+    QVERIFY(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR);
+    QCOMPARE(window.m_ConnectionState, 2);
+    QTest::qWait(1500);
+    QCOMPARE(server.count("/api/contact/"), 0);
+    QVERIFY(!window.m_Online);
 }
 
 QTEST_MAIN(TestMainWindowServerWaits)
