@@ -15,7 +15,7 @@ class GuiTimerLateness
 {
 public:
     // Runs the event loop for the given seconds, then prints the lateness figures.
-    static int runAndReport(const char* program, int seconds)
+    static int runAndReport(const char* program, int seconds, const char* conditions = "against a silent server")
     {
         std::vector<qint64> late;
         late.reserve(size_t(seconds) * 100);
@@ -41,9 +41,9 @@ public:
         std::sort(late.begin(), late.end());
         const double p99 = late[std::min(late.size() - 1, size_t(double(late.size()) * 0.99))] / 1e6;
         const double max = late.back() / 1e6;
-        std::printf("%s, %d s against a silent server: %zu ticks, lateness of the 10 ms GUI timer: max %.1f ms, "
+        std::printf("%s, %d s %s: %zu ticks, lateness of the 10 ms GUI timer: max %.1f ms, "
                     "p99 %.2f ms\n",
-                    program, seconds, late.size(), max, p99);
+                    program, seconds, conditions, late.size(), max, p99);
         return 0;
     }
 };

@@ -1,5 +1,6 @@
 #include "client/MainWindow.h"
 
+#include "client/ServerJobs.h"
 #include "client/SmileyPictures.h"
 #include "client/SpeechQueue.h"
 #include "client/states/ClientTimerStates.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ServerCheckTimer.setSingleShot(false);
     m_ServerCheckTimer.start(ServerCheckMs);
 
+    m_ServerJobs = new ServerJobs(this);
     m_ServerRetry = new ServerRetry(m_WebService, &m_Logger, this);
     connect(m_ServerRetry, &ServerRetry::serverOnline, this, &MainWindow::onServerOnline);
     if (!m_Config.m_WebEmulator) {
@@ -157,6 +159,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_ServerCheckTimer.stop();
+    m_LoginScreen = nullptr;
     deleteScreens();
     // The EEG watch holds references to the device, the log and the clock, members that go
     // before the Qt children would.
@@ -167,6 +170,9 @@ MainWindow::~MainWindow()
     m_ServerRetry = nullptr;
     // What the closing queued (event 2) goes out before the handles go.
     m_WebService.Shutdown();
+    // A log-in or a list still waiting for the server uses its handles.
+    delete m_ServerJobs;
+    m_ServerJobs = nullptr;
     m_WebService.Deinit(true);
     // The classifier link and the QML engine log through m_Logger: they go now rather than
     // with the Qt children, which the base class deletes after every member, the logger too.

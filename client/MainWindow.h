@@ -32,6 +32,7 @@ class ContactsImageProvider;
 class DataNetworkWorker;
 class MainWindow;
 class QStringListModel;
+class ServerJobs;
 class ServerRetry;
 class SpeechQueue;
 class Ui_MainWindow;
@@ -196,6 +197,9 @@ public:
     void setContacts(const QList<ContactInfo>& contacts) override { m_Contacts = contacts; }
     void setNewsFeeds(const QList<NewsFeedInfo>& feeds) override { m_NewsFeeds = feeds; }
     void setOnline(bool online) override { m_Online = online; }
+    ServerJobs* serverJobs() override { return m_ServerJobs; }
+    // The log-in's requests are under way.
+    bool logsIn() const { return m_LoginScreen != nullptr; }
     static void sortContacts(QList<ContactInfo>& list);
 
     // Read and written directly by the chat screens.
@@ -265,13 +269,23 @@ private:
     void runFactory(const WindowFactory& factory, int previousWindow);
     void runStartScreen(int id, const WindowFactory& factory);
     void runLogin(MainWindowProceedAbstract* screen);
-    void logIn(MainWindowProceedAbstract* screen);
-    void waitForServer(MainWindowProceedAbstract* screen);
+    // What the log-in's requests found; the online check is only made at the first log-in.
+    struct LoginOutcome
+    {
+        bool online = true;
+        bool loggedIn = false;
+        // The request that failed reached no server (rather than being refused).
+        bool noServer = false;
+    };
+    void logIn(MainWindowProceedAbstract* screen, bool checkOnline);
+    void onLoginEnded(const LoginOutcome& outcome);
+    void waitForServer(MainWindowProceedAbstract* screen, bool keepScreen = false);
     void onServerOnline();
     bool switchScreen(int id) override;
     void closeProgram() override;
     void checkNewScreen(int shownId) override;
     void connectServerData();
+    void addFetchedChat(const QList<ContactInfo>& fetched);
 
     Ui_MainWindow* ui = nullptr;
     QMap<int, WindowFactory> m_Factories;
@@ -304,4 +318,10 @@ private:
     bool m_LoggedIn = false;
     // Asks the server again while it was away at the log-in.
     ServerRetry* m_ServerRetry = nullptr;
+    // The waits for the server, off the GUI thread.
+    ServerJobs* m_ServerJobs = nullptr;
+    // The screen whose log-in is under way, null when none is.
+    MainWindowProceedAbstract* m_LoginScreen = nullptr;
+    // That screen's own check showed an error while its log-in was under way.
+    bool m_LoginScreenTrouble = false;
 };

@@ -14,6 +14,7 @@
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
+#include "client/ServerJobs.h"
 #include "common/config/UsedClassifier.h"
 #include "common/services/ServerRetry.h"
 
@@ -242,43 +243,99 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
         waitForServer(screen);
         return;
     }
+    // Its requests are under way for a screen shown before: their outcome goes to that screen.
+    if (logsIn()) {
+        onConnectionStateChanged(1);
+        return;
+    }
     onConnectionStateChanged(1);
 
     const QString classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
 
+    // Only the handles here; the online check waits for the server, so it is one of the
+    // log-in's requests.
     if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
-                           m_Config.m_EegDeviceType, true)) {
-        // Init's online check reached no server: the tries go on in the background.
-        if (m_WebService.m_Initialized && WebService::LastRequestFoundNoServer()) {
-            waitForServer(screen);
-            return;
-        }
+                           m_Config.m_EegDeviceType, false)) {
         screen->setErrorText(tr("Отсутствует связь с сервером"));
         screen->requestedState = STATE_SHOW_ERROR;
         onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
         return;
     }
-    logIn(screen);
+    logIn(screen, true);
 }
 
-void MainWindow::logIn(MainWindowProceedAbstract* screen)
+void MainWindow::logIn(MainWindowProceedAbstract* screen, bool checkOnline)
 {
-    if (m_WebService.Login(m_Config.m_Login, m_Config.m_Password)) {
+    m_LoginScreen = screen;
+    // Copies only: the request may still run while the window closes, until the server
+    // client's shutdown ends it.
+    WebService* service = &m_WebService;
+    const QString login = m_Config.m_Login;
+    const QString password = m_Config.m_Password;
+    m_ServerJobs->run<LoginOutcome>(
+        [service, checkOnline, login, password] {
+            LoginOutcome outcome;
+            if (checkOnline) {
+                outcome.online =
+                    service->Verify(QString(service->Host() + QStringLiteral("/api/check_online")).toStdString());
+                if (!outcome.online) {
+                    outcome.noServer = WebService::LastRequestFoundNoServer();
+                    return outcome;
+                }
+            }
+            outcome.loggedIn = service->Login(login, password);
+            outcome.noServer = !outcome.loggedIn && WebService::LastRequestFoundNoServer();
+            return outcome;
+        },
+        this, [this](const LoginOutcome& outcome) { onLoginEnded(outcome); });
+}
+
+void MainWindow::onLoginEnded(const LoginOutcome& outcome)
+{
+    MainWindowProceedAbstract* screen = m_LoginScreen;
+    const bool keepScreen = m_LoginScreenTrouble;
+    m_LoginScreen = nullptr;
+    m_LoginScreenTrouble = false;
+    if (!screen)
+        return;
+    // What the log-in shows on its screen, unless the screen's own check (no EEG, detached
+    // electrodes) has shown its error meanwhile: that one was shown last when the log-in
+    // blocked the window, and it stays.
+    const auto showError = [screen, keepScreen](const QString& text) {
+        if (keepScreen)
+            return;
+        screen->setErrorText(text);
+        screen->requestedState = STATE_SHOW_ERROR;
+    };
+    if (!outcome.online) {
+        // The online check reached no server: the tries go on in the background.
+        if (outcome.noServer) {
+            waitForServer(screen, keepScreen);
+            return;
+        }
+        showError(tr("Отсутствует связь с сервером"));
+        onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
+        return;
+    }
+    if (outcome.loggedIn) {
         m_ServerRetry->stop();
         m_LoggedIn = true;
         sendEvent(1, {});
         onConnectionStateChanged(2);
-        screen->requestedState = STATE_CONTACTS_READ;
+        if (!keepScreen) {
+            // The error of the tries before is over.
+            screen->setErrorText(QString());
+            screen->requestedState = STATE_CONTACTS_READ;
+        }
         return;
     }
     // The server went away between its online check and the log-in: not a refusal.
-    if (WebService::LastRequestFoundNoServer()) {
-        waitForServer(screen);
+    if (outcome.noServer) {
+        waitForServer(screen, keepScreen);
         return;
     }
     m_ServerRetry->stop();
-    screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
-    screen->requestedState = STATE_SHOW_ERROR;
+    showError(tr("Неверный логин/пароль для связи с сервером"));
     // The failed attempt names the login only: a password, even a mistyped one, is not
     // written to the server's event log.
     sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
@@ -290,10 +347,12 @@ bool MainWindow::waitsForServer() const
     return m_ServerRetry && m_ServerRetry->isActive();
 }
 
-void MainWindow::waitForServer(MainWindowProceedAbstract* screen)
+void MainWindow::waitForServer(MainWindowProceedAbstract* screen, bool keepScreen)
 {
-    screen->setErrorText(tr("Отсутствует связь с сервером"));
-    screen->requestedState = STATE_SHOW_ERROR;
+    if (!keepScreen) {
+        screen->setErrorText(tr("Отсутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
+    }
     m_ServerRetry->start();
     // Not connected: the error says so, and the indicator with it.
     onConnectionStateChanged(0);
@@ -304,10 +363,9 @@ void MainWindow::onServerOnline()
     // The screen shown now takes the rest of the start-up: the log-in, then the server data,
     // which make the start screen accept selections.
     MainWindowProceedAbstract* screen = m_CurrentScreen;
-    if (!screen || m_LoggedIn)
+    if (!screen || m_LoggedIn || logsIn())
         return;
-    screen->setErrorText(QString());
-    logIn(screen);
+    logIn(screen, false);
 }
 
 void MainWindow::checkNewScreen(int shownId)
@@ -315,8 +373,12 @@ void MainWindow::checkNewScreen(int shownId)
     if (!m_CurrentScreen)
         return;
     if (!showNewScreenTrouble(shownId, m_EegCreated, g_EegUnavailableText, m_EegMonitor->detachedElectrodes())
-             .isEmpty())
+             .isEmpty()) {
+        // The screen's log-in comes after this check now, but its error is what the screen keeps.
+        if (m_LoginScreen == m_CurrentScreen)
+            m_LoginScreenTrouble = true;
         return;
+    }
     updateUnreadNotification();
     onConnectionStateChanged(m_ConnectionState);
 }

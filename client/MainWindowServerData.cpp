@@ -3,6 +3,7 @@
 #include "client/MainWindow.h"
 
 #include "client/ContactList.h"
+#include "client/ServerJobs.h"
 #include "client/screens/ContactsWindowProceed.h"
 #include "client/screens/NewsFeedWindowProceed.h"
 #include "client/screens/NewsWindowProceed.h"
@@ -126,9 +127,29 @@ void MainWindow::onMessageSentToChat(qlonglong chatId)
             return;
         }
     }
-    QList<ContactInfo> fetched;
-    if (!m_WebService.GetChats(&fetched, chatId) || fetched.isEmpty())
+    // A chat new to this client: fetched off the GUI thread, then shown as above.
+    WebService* service = &m_WebService;
+    m_ServerJobs->run<QList<ContactInfo>>(
+        [service, chatId] {
+            QList<ContactInfo> fetched;
+            if (!service->GetChats(&fetched, chatId))
+                fetched.clear();
+            return fetched;
+        },
+        this, [this](const QList<ContactInfo>& fetched) { addFetchedChat(fetched); });
+}
+
+void MainWindow::addFetchedChat(const QList<ContactInfo>& fetched)
+{
+    if (fetched.isEmpty())
         return;
+    // It may have come meanwhile, with a second message.
+    for (const ContactInfo& c : qAsConst(m_Contacts)) {
+        if (c.m_Id == fetched.first().m_Id && c.m_Kind == fetched.first().m_Kind) {
+            selectChat(c);
+            return;
+        }
+    }
     m_Contacts.append(fetched);
     ContactList::sortContacts(m_Contacts);
     if (auto* contacts = dynamic_cast<ContactsWindowProceed*>(findWindow(WINDOW_CONTACTS)))

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class ServerJobs;
 class WebService;
 
 // What the loading of the server data at start-up needs of the chat client's main window
@@ -19,4 +20,6 @@ public:
     virtual void setContacts(const QList<ContactInfo>& contacts) = 0;
     virtual void setNewsFeeds(const QList<NewsFeedInfo>& feeds) = 0;
     virtual void setOnline(bool online) = 0;
+    // Where the requests run off the GUI thread; a host without one has them run in the tick.
+    virtual ServerJobs* serverJobs() { return nullptr; }
 };

@@ -2,6 +2,7 @@
 
 #include "client/ContactList.h"
 #include "client/ServerDataHost.h"
+#include "client/ServerJobs.h"
 #include "common/services/WebService.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
 
@@ -59,37 +60,58 @@ void MainTimerStateContactsRead::tick()
     }
     auto* data = dynamic_cast<ServerDataHost*>(h);
     WebService* service = data ? data->serverClient() : nullptr;
-    if (!service)
+    if (!service || m_Requested)
         return;
+    m_Requested = true;
 
-    QList<ContactInfo> contacts;
-    if (!service->GetContacts(&contacts)) {
-        fail(NoContactsText);
-        return;
-    }
-    QList<ContactInfo> chats;
-    if (!service->GetChats(&chats, 0)) {
-        fail(NoChatsText);
-        return;
-    }
-    contacts.append(chats);
-    service->GetUserInfo();
-    QMap<quint64, qint64> unread;
-    if (!service->GetUnreadMessages(&unread)) {
-        fail(NoUnreadText);
-        return;
-    }
-    ContactList::applyUnread(contacts, unread, false);
-    contacts.prepend(ContactList::notebook(text(NotebookText)));
-    ContactList::sortContacts(contacts);
-    data->setContacts(contacts);
+    const QString notebook = text(NotebookText);
+    std::function<Loaded()> load = [service, notebook] {
+        Loaded loaded;
+        QList<ContactInfo> contacts;
+        if (!service->GetContacts(&contacts)) {
+            loaded.failure = NoContactsText;
+            return loaded;
+        }
+        QList<ContactInfo> chats;
+        if (!service->GetChats(&chats, 0)) {
+            loaded.failure = NoChatsText;
+            return loaded;
+        }
+        contacts.append(chats);
+        service->GetUserInfo();
+        QMap<quint64, qint64> unread;
+        if (!service->GetUnreadMessages(&unread)) {
+            loaded.failure = NoUnreadText;
+            return loaded;
+        }
+        ContactList::applyUnread(contacts, unread, false);
+        contacts.prepend(ContactList::notebook(notebook));
+        ContactList::sortContacts(contacts);
+        loaded.contacts = contacts;
+        loaded.contactsLoaded = true;
+        if (!service->GetNewsFeeds(&loaded.feeds))
+            loaded.failure = NoFeedsText;
+        return loaded;
+    };
+    if (ServerJobs* jobs = data->serverJobs())
+        jobs->run<Loaded>(std::move(load), this, [this](const Loaded& loaded) { apply(loaded); });
+    else
+        apply(load());
+}
 
-    QList<NewsFeedInfo> feeds;
-    if (!service->GetNewsFeeds(&feeds)) {
-        fail(NoFeedsText);
+void MainTimerStateContactsRead::apply(const Loaded& loaded)
+{
+    ScreenHost* h = host();
+    auto* data = dynamic_cast<ServerDataHost*>(h);
+    if (!data)
+        return;
+    if (loaded.contactsLoaded)
+        data->setContacts(loaded.contacts);
+    if (loaded.failure) {
+        fail(loaded.failure);
         return;
     }
-    data->setNewsFeeds(feeds);
+    data->setNewsFeeds(loaded.feeds);
     h->showDialog(text(ConnectingText));
     owner->requestedState = STATE_CONNECT_EEG;
     data->setOnline(true);

@@ -710,6 +710,8 @@ void TestMainWindow::loginSequenceWithServer()
         Window w = makeWindow();
         QTRY_VERIFY(w.window->currentScreen());
         QTRY_COMPARE(peer.count("/api/login/"), 1);
+        // The log-in's outcome comes back from off the GUI thread.
+        QTRY_VERIFY(!w.window->logsIn());
         const HttpPeerRequest login = peer.requests("/api/login/").first();
         QCOMPARE(login.formValue("username"), QByteArray("patient"));
         QCOMPARE(login.formValue("password"), QByteArray("secret"));
@@ -745,6 +747,8 @@ void TestMainWindow::refusedLoginShowsError()
     LogTail log;
     Window w = makeWindow({"-debugtab"});
     QTRY_VERIFY(w.window->currentScreen());
+    // The log-in's requests run off the GUI thread.
+    QTRY_VERIFY(!w.window->logsIn());
     MainWindowProceedAbstract* screen = w.window->currentScreen();
     QCOMPARE(peer.count("/api/login/"), 1);
     QCOMPARE(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR, true);
@@ -772,6 +776,7 @@ void TestMainWindow::unreachableServerShowsError()
     QVERIFY(writeConfig(config));
     Window w = makeWindow({"-debugtab"});
     QTRY_VERIFY(w.window->currentScreen());
+    QTRY_VERIFY(!w.window->logsIn());
     QCOMPARE(w.window->currentScreen()->errorText, QStringLiteral("Отсутствует связь с сервером"));
     // The server client did initialise; only its online check failed.
     QVERIFY(w.window->webService().m_Initialized);

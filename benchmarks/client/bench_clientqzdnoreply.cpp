@@ -1,0 +1,55 @@
+// The chat client's real main window on a QZD amplifier of the driver's simulation whose
+// commands go unanswered, logged in at a loopback server, for a while (60 s by default, or
+// argv[1]): how late a 10 ms timer on the GUI thread fires while the client connects the
+// amplifier, meets its silence and connects it again. argv[2] is the simulation setting (by
+// default the first start goes unanswered; "amp:model=2:noreply=1" leaves every start
+// unanswered).
+// The driver is looked up on the library path: run with LD_LIBRARY_PATH=<build>/bin, and on a
+// display (e.g. xvfb-run -s "-screen 0 1920x1080x24") the window is shown and drawn.
+#include "../GuiTimerLateness.h"
+#include "client/MainWindow.h"
+#include "common/eeg/EegDeviceTypes.h"
+#include "resources/client/ClientResources.h"
+#include "support/HttpPeer.h"
+#include "support/TempWorkDir.h"
+#include "support/client/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ClientResources::load();
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const QByteArray simulation = argc > 2 ? QByteArray(argv[2]) : QByteArray("amp:model=2:noreplyonce=1");
+    TempWorkDir dir;
+    qputenv("QZDKTV_SIMULATE", simulation);
+    // The driver's locks on the simulated amplifiers stay with this run.
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+    HttpPeer server;
+    MainWindowFixture::serveSession(server);
+    if (!server.start()) {
+        std::fprintf(stderr, "no loopback port for the server\n");
+        return 1;
+    }
+    ProgramConfig config = MainWindowFixture::serverConfig(server);
+    config.m_EegDeviceType = EegDeviceType::QZD52;
+    // Epochs go by UDP to no classifier: no HTTP requests of their own in the figures.
+    config.m_UseHTTP = 0;
+    if (!MainWindowFixture::writeConfig(config)) {
+        std::fprintf(stderr, "config.cfg not written\n");
+        return 1;
+    }
+    // Made once the timer runs, so that its start-up is timed too.
+    MainWindowFixture::Window w;
+    QTimer::singleShot(0, [&w] {
+        w = MainWindowFixture::makeWindow();
+        w.window->show();
+    });
+    std::printf("simulation: %s\n", simulation.constData());
+    return GuiTimerLateness::runAndReport("chat client", seconds, "on an amplifier that leaves commands unanswered");
+}
