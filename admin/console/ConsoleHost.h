@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/eeg/ElectrodeReplaces.h"
 #include "common/services/ClassificatorListItem.h"
 #include "common/services/ServerRetry.h"
@@ -72,6 +74,15 @@ public:
 
     // The EEG device and the hand-over to the other programs.
     virtual bool ConnectEeg() = 0;
+    // As ConnectEeg, with the device opened off the GUI thread; done(connected) runs on the GUI
+    // thread unless context is gone.
+    virtual void ConnectEegAsync(QObject* context, std::function<void(bool connected)> done)
+    {
+        const bool connected = ConnectEeg();
+        if (done)
+            done(connected);
+        Q_UNUSED(context);
+    }
     virtual bool DisconnectEeg() = 0;
     virtual bool IsElectrodeReplaced(int electrode) const = 0;
     // For each electrode position, the position whose channel feeds it.

@@ -105,7 +105,11 @@ bool SennovaraLauncher::CheckForUpdates()
         curl_easy_setopt(m_Handle, CURLOPT_URL, url.constData());
         curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &SennovaraLauncher::WriteToBuffer);
         curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 1L);
+        // The progress calls only carry the abort, so that a console that closes need not wait
+        // for the time-out of a server that hangs.
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, &SennovaraLauncher::OnCheckProgress);
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(m_Handle, CURLOPT_TIMEOUT_MS, long(m_Settings.descriptionTimeoutMs));
         curl_easy_setopt(m_Handle, CURLOPT_FAILONERROR, 1L);
         const CURLcode result = curl_easy_perform(m_Handle);
@@ -232,6 +236,11 @@ size_t SennovaraLauncher::WriteToFile(char* data, size_t size, size_t count, voi
 {
     const qint64 written = static_cast<QIODevice*>(device)->write(data, qint64(size * count));
     return written < 0 ? 0 : size_t(written);
+}
+
+int SennovaraLauncher::OnCheckProgress(void* launcher, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<SennovaraLauncher*>(launcher)->m_Abort ? 1 : 0;
 }
 
 int SennovaraLauncher::OnTransferProgress(void* launcher, curl_off_t downloadTotal, curl_off_t downloadNow,

@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -152,6 +154,34 @@ inline QMap<int, double> impedanceSample(const QList<double>& kOhm)
     }
     return sample;
 }
+
+// The longest time between two ticks of a 10 ms timer on the GUI thread while it lives: what a
+// wait on the GUI thread would show as a frozen window.
+class GuiTickGaps
+{
+public:
+    GuiTickGaps()
+    {
+        m_Clock.start();
+        m_Tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_Tick, &QTimer::timeout, [this] {
+            const qint64 now = m_Clock.elapsed();
+            m_Longest = qMax(m_Longest, now - m_Last);
+            m_Last = now;
+            ++m_Ticks;
+        });
+        m_Tick.start(10);
+    }
+    qint64 longestMs() const { return m_Longest; }
+    int ticks() const { return m_Ticks; }
+
+private:
+    QElapsedTimer m_Clock;
+    QTimer m_Tick;
+    qint64 m_Last = 0;
+    qint64 m_Longest = 0;
+    int m_Ticks = 0;
+};
 
 inline StartWindow* startWindow(MainWindow& window)
 {

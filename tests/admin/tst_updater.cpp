@@ -4,6 +4,7 @@
 #include "admin/console/UpdateDescription.h"
 #include "admin/console/UpdateDialog.h"
 #include "common/platform/CriticalMessage.h"
+#include "support/ClosingPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,8 @@ private slots:
     void cancelEndsTheConsoleWithoutInstalling();
     void switchedOffOrEmulatedAsksNothing_data();
     void switchedOffOrEmulatedAsksNothing();
+    void silentUpdateServerLeavesTheWindowWorking();
+    void closingDuringTheCheckDoesNotWaitForTheServer();
 };
 
 void TestUpdater::initTestCase()
@@ -414,6 +417,50 @@ void TestUpdater::switchedOffOrEmulatedAsksNothing()
     QCOMPARE(console.updates.requests().size(), 0);
     QVERIFY(console.exits.isEmpty());
     QVERIFY(person.boxTitles.isEmpty());
+}
+
+void TestUpdater::silentUpdateServerLeavesTheWindowWorking()
+{
+    Console console;
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    Operator person;
+    QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
+        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+        settings.descriptionTimeoutMs = 3000;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);
+    StartWindow* start = startWindow(*console.window);
+    QVERIFY(start);
+    GuiTickGaps gaps;
+    QTRY_VERIFY_WITH_TIMEOUT(console.window->IsStartupCheckDone(), WaitMs);
+    QVERIFY2(gaps.longestMs() < 250, qPrintable(QString::number(gaps.longestMs())));
+    QVERIFY(gaps.ticks() >= 50);
+    // A server that never answers counts as no newer release: the start window's server check
+    // follows, and nothing is shown or downloaded.
+    QTRY_VERIFY_WITH_TIMEOUT(!console.server.requests().isEmpty(), WaitMs);
+    QVERIFY(person.boxTitles.isEmpty());
+    QVERIFY(console.messages.isEmpty());
+    QVERIFY(console.exits.isEmpty());
+    QVERIFY(console.installerFiles().isEmpty());
+}
+
+void TestUpdater::closingDuringTheCheckDoesNotWaitForTheServer()
+{
+    Console console;
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
+        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+        settings.descriptionTimeoutMs = 20000;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);
+    QElapsedTimer clock;
+    clock.start();
+    console.window.reset();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_MAIN(TestUpdater)
