@@ -165,6 +165,9 @@ private:
     void ReadArguments(const QStringList& arguments);
     // On the check pool when asked, so that a server that hangs holds no GUI thread.
     void SendWlanReport(bool onPool = false);
+    // The steps of ConnectEeg before the device opens; true when EEG emulation ends it there.
+    bool BeginConnectEeg(int type, bool* created);
+    QString EegOpenAddress(int type) const;
     // The steps of ConnectEeg after the device was opened.
     bool FinishConnectEeg(int type, bool created, bool opened, bool onPool);
     bool Launch(const QString& programName);

@@ -23,10 +23,9 @@ const char* const GameProgram = "SennovaraGame";
 
 } // namespace
 
-bool MainWindow::ConnectEeg()
+bool MainWindow::BeginConnectEeg(int type, bool* created)
 {
-    const int type = m_Config.m_EegDeviceType;
-    const bool created = CreateProgramEegDevice(m_EegDevice, type);
+    *created = CreateProgramEegDevice(m_EegDevice, type);
     if (!IsProgramEegType(type))
         CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
     if (m_Config.m_EegEmulator != 0) {
@@ -36,8 +35,21 @@ bool MainWindow::ConnectEeg()
     }
     if (type == 4)
         m_EegDevice.SetSampleRate(500);
-    const QString address = type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
-    const bool opened = m_EegDevice.Start(address);
+    return false;
+}
+
+QString MainWindow::EegOpenAddress(int type) const
+{
+    return type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
+}
+
+bool MainWindow::ConnectEeg()
+{
+    const int type = m_Config.m_EegDeviceType;
+    bool created = false;
+    if (BeginConnectEeg(type, &created))
+        return true;
+    const bool opened = m_EegDevice.Start(EegOpenAddress(type));
     if (type == 3)
         QThread::msleep(VexoEegDevice::AmplifierPauseMs);
     return FinishConnectEeg(type, created, opened, false);
@@ -46,13 +58,9 @@ bool MainWindow::ConnectEeg()
 void MainWindow::ConnectEegAsync(QObject* context, std::function<void(bool)> done)
 {
     const int type = m_Config.m_EegDeviceType;
-    const bool created = CreateProgramEegDevice(m_EegDevice, type);
-    if (!IsProgramEegType(type))
-        CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
+    bool created = false;
     const QPointer<QObject> receiver(context);
-    if (m_Config.m_EegEmulator != 0) {
-        CLogger::Warning(&m_Logger, "Подключение ЭЭГ прервано по причине использования эмуляции\n");
-        SettingsEegActions(true);
+    if (BeginConnectEeg(type, &created)) {
         QMetaObject::invokeMethod(
             this,
             [receiver, done] {
@@ -62,11 +70,8 @@ void MainWindow::ConnectEegAsync(QObject* context, std::function<void(bool)> don
             Qt::QueuedConnection);
         return;
     }
-    if (type == 4)
-        m_EegDevice.SetSampleRate(500);
-    const QString address = type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
     // The amplifier's pauses are kept on the worker that opens the device.
-    m_EegDevice.StartAsync(address, this, [this, type, created, receiver, done](bool opened) {
+    m_EegDevice.StartAsync(EegOpenAddress(type), this, [this, type, created, receiver, done](bool opened) {
         const bool connected = FinishConnectEeg(type, created, opened, true);
         if (receiver && done)
             done(connected);
