@@ -129,3 +129,8 @@ void UpdateDialog::closeEvent(QCloseEvent* event)
     event->ignore();
     cancel();
 }
+
+void UpdateDialog::reject()
+{
+    cancel();
+}

@@ -37,6 +37,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape is the operator's Cancel too.
+    void reject() override;
 
 private:
     // Ends the dialog as Cancelled once the download has stopped, without waiting here for it.

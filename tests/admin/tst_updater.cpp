@@ -45,6 +45,7 @@ public:
     QStringList progressTexts;
     int animationFrames = 0;
     bool cancel = false;
+    bool escape = false;
 
     Operator()
     {
@@ -72,6 +73,8 @@ private:
                     progressTexts << text;
                 if (cancel)
                     dialog->pushButton()->click();
+                if (escape)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
             }
         }
     }
@@ -164,6 +167,7 @@ private slots:
     void failedUpdateIsShownAndTheConsoleGoesOn_data();
     void failedUpdateIsShownAndTheConsoleGoesOn();
     void cancelEndsTheConsoleWithoutInstalling();
+    void escapeIsTheOperatorsCancel();
     void switchedOffOrEmulatedAsksNothing_data();
     void switchedOffOrEmulatedAsksNothing();
     void silentUpdateServerLeavesTheWindowWorking();
@@ -380,6 +384,23 @@ void TestUpdater::cancelEndsTheConsoleWithoutInstalling()
     QVERIFY(clock.elapsed() < 12000);
     QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(console.messages.isEmpty());
+    QVERIFY(!console.window->IsStartupCheckDone());
+}
+
+void TestUpdater::escapeIsTheOperatorsCancel()
+{
+    Console console;
+    const QByteArray installer = console.installer();
+    console.updates.reply("GET", DescriptionPath, {200, description("1.0.14.0", md5Of(installer)), "text/xml", 0});
+    console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 15000});
+    Operator person;
+    person.escape = true;
+    QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
+    QTRY_COMPARE_WITH_TIMEOUT(console.updates.count(InstallerPath), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
+    // Not taken for a failed download: no message, the console does not go on.
+    QVERIFY(console.messages.isEmpty());
+    QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(!console.window->IsStartupCheckDone());
 }
 
