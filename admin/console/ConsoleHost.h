@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "common/eeg/ElectrodeReplaces.h"
 #include "common/services/ClassificatorListItem.h"
 #include "common/services/ServerRetry.h"
@@ -9,6 +7,8 @@
 #include <QMetaType>
 #include <QString>
 #include <QVector>
+
+#include <functional>
 
 class CLogger;
 class ProgramConfig;
@@ -78,10 +78,10 @@ public:
     // thread unless context is gone.
     virtual void ConnectEegAsync(QObject* context, std::function<void(bool connected)> done)
     {
+        Q_UNUSED(context);
         const bool connected = ConnectEeg();
         if (done)
             done(connected);
-        Q_UNUSED(context);
     }
     virtual bool DisconnectEeg() = 0;
     virtual bool IsElectrodeReplaced(int electrode) const = 0;
