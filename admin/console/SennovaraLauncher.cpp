@@ -95,7 +95,8 @@ void SennovaraLauncher::restrictProtocols()
 
 bool SennovaraLauncher::CheckForUpdates()
 {
-    m_Abort = false;
+    // The abort flag is never cleared here: a Cancel that came before the worker got this far
+    // must still hold.
     if (m_Handle && IsAcceptableServer(m_Settings.baseUrl)) {
         m_Reply.clear();
         m_ReplyTooLarge = false;
@@ -150,7 +151,10 @@ QString SennovaraLauncher::GetLocalVersion() const
 bool SennovaraLauncher::DownloadAndInstall()
 {
     qDebug() << "start update";
-    m_Abort = false;
+    // As in the check, an earlier Cancel holds: the operator's Cancel may come before the worker
+    // starts, and the installer must then not run.
+    if (m_Abort)
+        return false;
     m_DownloadNow = 0;
     m_DownloadTotal = 0;
     if (!m_Handle || !IsAcceptableServer(m_Settings.baseUrl))
@@ -203,6 +207,9 @@ bool SennovaraLauncher::DownloadAndInstall()
         return false;
     }
     qDebug() << "hash OK\n";
+    // A Cancel that came as the last bytes arrived still holds.
+    if (m_Abort)
+        return false;
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return m_Processes->startDetached(path, {QStringLiteral("/SILENT")}, QFileInfo(path).absolutePath());
 }

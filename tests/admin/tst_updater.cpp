@@ -166,8 +166,8 @@ private slots:
     void noNewerReleaseLetsTheStartWindowCheck();
     void failedUpdateIsShownAndTheConsoleGoesOn_data();
     void failedUpdateIsShownAndTheConsoleGoesOn();
+    void cancelEndsTheConsoleWithoutInstalling_data();
     void cancelEndsTheConsoleWithoutInstalling();
-    void escapeIsTheOperatorsCancel();
     void switchedOffOrEmulatedAsksNothing_data();
     void switchedOffOrEmulatedAsksNothing();
     void silentUpdateServerLeavesTheWindowWorking();
@@ -365,42 +365,36 @@ void TestUpdater::failedUpdateIsShownAndTheConsoleGoesOn()
     QVERIFY(!QFileInfo::exists(console.marker));
 }
 
+void TestUpdater::cancelEndsTheConsoleWithoutInstalling_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
 void TestUpdater::cancelEndsTheConsoleWithoutInstalling()
 {
+    QFETCH(bool, escape);
     Console console;
     const QByteArray installer = console.installer();
     console.updates.reply("GET", DescriptionPath, {200, description("1.0.14.0", md5Of(installer)), "text/xml", 0});
     console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 15000});
     Operator person;
-    person.cancel = true;
+    person.cancel = !escape;
+    person.escape = escape;
     QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
-    // Timed from the installer's request, not from the start: a loaded machine may take many
-    // seconds to start the console.
-    QTRY_COMPARE_WITH_TIMEOUT(console.updates.count(InstallerPath), 1, WaitMs);
+    // Timed from the dialog, which the operator cancels at once, not from the start: a loaded
+    // machine may take many seconds to start the console.
+    QTRY_VERIFY_WITH_TIMEOUT(!person.dialogTitles.isEmpty(), WaitMs);
     QElapsedTimer clock;
     clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
-    // Ended by the Cancel, not by the server's late answer.
+    // Ended by the Cancel, not by the server's late answer; a Cancel that came before the
+    // download started is not forgotten when it starts.
     QVERIFY(clock.elapsed() < 12000);
+    QVERIFY(console.updates.count(InstallerPath) <= 1);
     QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(console.messages.isEmpty());
-    QVERIFY(!console.window->IsStartupCheckDone());
-}
-
-void TestUpdater::escapeIsTheOperatorsCancel()
-{
-    Console console;
-    const QByteArray installer = console.installer();
-    console.updates.reply("GET", DescriptionPath, {200, description("1.0.14.0", md5Of(installer)), "text/xml", 0});
-    console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 15000});
-    Operator person;
-    person.escape = true;
-    QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
-    QTRY_COMPARE_WITH_TIMEOUT(console.updates.count(InstallerPath), 1, WaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
-    // Not taken for a failed download: no message, the console does not go on.
-    QVERIFY(console.messages.isEmpty());
-    QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(!console.window->IsStartupCheckDone());
 }
 
