@@ -130,6 +130,10 @@ MainWindow::~MainWindow()
     m_MainTimer.stop();
     m_ShowWindowTimer.stop();
     m_UpdateTimer.stop();
+    // An update check still waiting for its server ends at its next progress call; the check
+    // pool waits for it.
+    if (m_UpdateLauncher)
+        m_UpdateLauncher->Cancel();
     RemoveScreen();
     // A calibration's upload may still be on its way; its log lines need the logger.
     WebService::WaitForDetachedShutdowns();

@@ -137,6 +137,7 @@ public:
 
     // EEG and launching.
     bool ConnectEeg() override;
+    void ConnectEegAsync(QObject* context, std::function<void(bool connected)> done) override;
     bool DisconnectEeg() override;
     bool IsElectrodeReplaced(int electrode) const override;
     ElectrodeReplaces::Table ElectrodeReplaceTable() const override { return m_Replaces.table(); }
@@ -171,11 +172,19 @@ protected:
 
 private:
     void ReadArguments(const QStringList& arguments);
-    void SendWlanReport();
+    // On the check pool when asked, so that a server that hangs holds no GUI thread.
+    void SendWlanReport(bool onPool = false);
+    // The steps of ConnectEeg before the device opens; true when EEG emulation ends it there.
+    bool BeginConnectEeg(int type, bool* created);
+    QString EegOpenAddress(int type) const;
+    // The steps of ConnectEeg after the device was opened.
+    bool FinishConnectEeg(int type, bool created, bool opened, bool onPool);
     bool Launch(const QString& programName);
     QString ProgramPath(const QString& programName) const;
     void Exit(int code);
     void FinishStartupCheck();
+    // The answer of the update server, back on the GUI thread.
+    void onUpdateChecked(bool newer);
     // The settings screen while it is shown, else null.
     SettingsWindow* settingsScreen() const;
     void SettingsEegActions(bool enabled);
@@ -218,6 +227,8 @@ private:
     QList<ContactInfo> m_Contacts;
     std::unique_ptr<ProcessLauncher> m_Launcher;
     std::unique_ptr<WlanReport> m_Wlan;
+    // The update check's launcher, shared with the check job while it waits for the server.
+    std::shared_ptr<SennovaraLauncher> m_UpdateLauncher;
     // The screens' server checks, one at a time; last, so that a check still running when the
     // console ends is waited for while the logger it writes to is still there.
     QThreadPool m_CheckPool;

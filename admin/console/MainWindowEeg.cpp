@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThread>
+#include <QtConcurrent>
 
 namespace {
 
@@ -21,10 +23,9 @@ const char* const GameProgram = "SennovaraGame";
 
 } // namespace
 
-bool MainWindow::ConnectEeg()
+bool MainWindow::BeginConnectEeg(int type, bool* created)
 {
-    const int type = m_Config.m_EegDeviceType;
-    const bool created = CreateProgramEegDevice(m_EegDevice, type);
+    *created = CreateProgramEegDevice(m_EegDevice, type);
     if (!IsProgramEegType(type))
         CLogger::Warning(&m_Logger, "Устройство ЭЭГ не создано!\n");
     if (m_Config.m_EegEmulator != 0) {
@@ -34,14 +35,55 @@ bool MainWindow::ConnectEeg()
     }
     if (type == 4)
         m_EegDevice.SetSampleRate(500);
-    const QString address = type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
-    const bool opened = m_EegDevice.Start(address);
+    return false;
+}
+
+QString MainWindow::EegOpenAddress(int type) const
+{
+    return type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
+}
+
+bool MainWindow::ConnectEeg()
+{
+    const int type = m_Config.m_EegDeviceType;
+    bool created = false;
+    if (BeginConnectEeg(type, &created))
+        return true;
+    const bool opened = m_EegDevice.Start(EegOpenAddress(type));
     if (type == 3)
-        QThread::msleep(200);
+        QThread::msleep(VexoEegDevice::AmplifierPauseMs);
+    return FinishConnectEeg(type, created, opened, false);
+}
+
+void MainWindow::ConnectEegAsync(QObject* context, std::function<void(bool)> done)
+{
+    const int type = m_Config.m_EegDeviceType;
+    bool created = false;
+    const QPointer<QObject> receiver(context);
+    if (BeginConnectEeg(type, &created)) {
+        QMetaObject::invokeMethod(
+            this,
+            [receiver, done] {
+                if (receiver && done)
+                    done(true);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The amplifier's pauses are kept on the worker that opens the device.
+    m_EegDevice.StartAsync(EegOpenAddress(type), this, [this, type, created, receiver, done](bool opened) {
+        const bool connected = FinishConnectEeg(type, created, opened, true);
+        if (receiver && done)
+            done(connected);
+    });
+}
+
+bool MainWindow::FinishConnectEeg(int type, bool created, bool opened, bool onPool)
+{
     if (!opened)
         CLogger::Warning(&m_Logger, "Подключение к устройству завершилось неудачей!\n");
     else if (type == 4)
-        SendWlanReport();
+        SendWlanReport(onPool);
     const bool started = m_EegDevice.IsStarted();
     if (!started)
         CLogger::Warning(&m_Logger, "Запуск устройства завершился неудачей!\n");
@@ -61,24 +103,30 @@ bool MainWindow::DisconnectEeg()
     return true;
 }
 
-void MainWindow::SendWlanReport()
+void MainWindow::SendWlanReport(bool onPool)
 {
     // The report is read without a shell; the event goes out on a client of its own, which is
     // not logged in, so it carries the user id of a new client.
-    WlanInfoSender::send(
-        QStringLiteral("sennovaraadmin"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, *m_Wlan, &m_Logger,
-        [this](int code, const QList<QPair<QString, QVariant>>& params) {
-            WebService client(QStringLiteral("SennovaraAdmin"), &m_Logger);
-            if (!client.Init(m_Config.m_WebServerAddress, false, DefaultClassifierUrl(),
-                             m_Config.m_ClassificatorParams, m_Config.m_EegDeviceType, false))
-                return;
-            QList<WebServiceEventParam> eventParams;
-            for (const auto& param : params)
-                eventParams.append(WebServiceEventParam(param.first, param.second.toString()));
-            client.SendEvent(code, eventParams);
-            client.Shutdown();
-            client.Deinit(true);
-        });
+    auto send = [this, config = m_Config] {
+        WlanInfoSender::send(
+            QStringLiteral("sennovaraadmin"), config.m_EegDeviceType, config.m_WebEmulator != 0, *m_Wlan, &m_Logger,
+            [this, &config](int code, const QList<QPair<QString, QVariant>>& params) {
+                WebService client(QStringLiteral("SennovaraAdmin"), &m_Logger);
+                if (!client.Init(config.m_WebServerAddress, false, DefaultClassifierUrl(),
+                                 config.m_ClassificatorParams, config.m_EegDeviceType, false))
+                    return;
+                QList<WebServiceEventParam> eventParams;
+                for (const auto& param : params)
+                    eventParams.append(WebServiceEventParam(param.first, param.second.toString()));
+                client.SendEvent(code, eventParams);
+                client.Shutdown();
+                client.Deinit(true);
+            });
+    };
+    if (onPool)
+        QtConcurrent::run(&m_CheckPool, send);
+    else
+        send();
 }
 
 bool MainWindow::IsElectrodeReplaced(int electrode) const

@@ -6,6 +6,7 @@
 #include "common/platform/CriticalMessage.h"
 
 #include <QMessageBox>
+#include <QtConcurrent>
 
 void MainWindow::onTimerCheckUpdate()
 {
@@ -28,8 +29,20 @@ void MainWindow::onTimerCheckUpdate()
         FinishStartupCheck();
         return;
     }
-    SennovaraLauncher launcher(m_Setup.updater, m_Launcher.get());
-    if (!launcher.Init() || !launcher.CheckForUpdates()) {
+    // A server that hangs holds the request for its whole time-out: asked on the check pool, and
+    // the answer comes back here by a queued call.
+    auto launcher = std::make_shared<SennovaraLauncher>(m_Setup.updater, m_Launcher.get());
+    m_UpdateLauncher = launcher;
+    QtConcurrent::run(&m_CheckPool, [this, launcher] {
+        const bool newer = launcher->Init() && launcher->CheckForUpdates();
+        QMetaObject::invokeMethod(this, [this, newer] { onUpdateChecked(newer); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::onUpdateChecked(bool newer)
+{
+    if (!newer) {
+        m_UpdateLauncher.reset();
         FinishStartupCheck();
         return;
     }
@@ -40,10 +53,14 @@ void MainWindow::onTimerCheckUpdate()
                     QMessageBox::Ok, this);
     box.exec();
     CLogger::Info(&m_Logger, "Установка обновлений...\n");
-    UpdateDialog dialog(&launcher, this);
-    dialog.setModal(true);
-    dialog.setWindowFlags(Qt::Tool);
-    const int outcome = dialog.exec();
+    int outcome = UpdateDialog::Failed;
+    {
+        // The dialog's worker uses the launcher until the dialog is gone.
+        UpdateDialog dialog(m_UpdateLauncher.get(), this);
+        dialog.setModal(true);
+        dialog.setWindowFlags(Qt::Tool);
+        outcome = dialog.exec();
+    }
     if (outcome == UpdateDialog::Installed) {
         // The installer replaces the console: it must be gone.
         close();
@@ -54,6 +71,7 @@ void MainWindow::onTimerCheckUpdate()
         Exit(0);
         return;
     }
+    m_UpdateLauncher.reset();
     CLogger::Warning(&m_Logger, "Обновление не установлено\n");
     CriticalMessage::Show(tr("Внимание"), tr("Не удалось загрузить или запустить обновление."));
     FinishStartupCheck();

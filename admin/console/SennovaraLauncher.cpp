@@ -95,7 +95,8 @@ void SennovaraLauncher::restrictProtocols()
 
 bool SennovaraLauncher::CheckForUpdates()
 {
-    m_Abort = false;
+    // The abort flag is never cleared here: a Cancel that came before the worker got this far
+    // must still hold.
     if (m_Handle && IsAcceptableServer(m_Settings.baseUrl)) {
         m_Reply.clear();
         m_ReplyTooLarge = false;
@@ -105,7 +106,11 @@ bool SennovaraLauncher::CheckForUpdates()
         curl_easy_setopt(m_Handle, CURLOPT_URL, url.constData());
         curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &SennovaraLauncher::WriteToBuffer);
         curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 1L);
+        // The progress calls only carry the abort, so that a console that closes need not wait
+        // for the time-out of a server that hangs.
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, &SennovaraLauncher::OnCheckProgress);
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(m_Handle, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(m_Handle, CURLOPT_TIMEOUT_MS, long(m_Settings.descriptionTimeoutMs));
         curl_easy_setopt(m_Handle, CURLOPT_FAILONERROR, 1L);
         const CURLcode result = curl_easy_perform(m_Handle);
@@ -146,7 +151,10 @@ QString SennovaraLauncher::GetLocalVersion() const
 bool SennovaraLauncher::DownloadAndInstall()
 {
     qDebug() << "start update";
-    m_Abort = false;
+    // As in the check, an earlier Cancel holds: the operator's Cancel may come before the worker
+    // starts, and the installer must then not run.
+    if (m_Abort)
+        return false;
     m_DownloadNow = 0;
     m_DownloadTotal = 0;
     if (!m_Handle || !IsAcceptableServer(m_Settings.baseUrl))
@@ -199,6 +207,9 @@ bool SennovaraLauncher::DownloadAndInstall()
         return false;
     }
     qDebug() << "hash OK\n";
+    // A Cancel that came as the last bytes arrived still holds.
+    if (m_Abort)
+        return false;
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return m_Processes->startDetached(path, {QStringLiteral("/SILENT")}, QFileInfo(path).absolutePath());
 }
@@ -232,6 +243,11 @@ size_t SennovaraLauncher::WriteToFile(char* data, size_t size, size_t count, voi
 {
     const qint64 written = static_cast<QIODevice*>(device)->write(data, qint64(size * count));
     return written < 0 ? 0 : size_t(written);
+}
+
+int SennovaraLauncher::OnCheckProgress(void* launcher, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<SennovaraLauncher*>(launcher)->m_Abort ? 1 : 0;
 }
 
 int SennovaraLauncher::OnTransferProgress(void* launcher, curl_off_t downloadTotal, curl_off_t downloadNow,

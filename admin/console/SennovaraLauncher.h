@@ -16,8 +16,7 @@ struct UpdaterSettings
     // The update server; https, or plain http only for this machine. Empty: there is none, and
     // the check ends at once as with no update.
     QString baseUrl;
-    // The description is fetched on the GUI thread at start-up: a short limit keeps the console
-    // responsive when the server does not answer.
+    // A server that hangs delays the start window's server check by this much.
     int descriptionTimeoutMs = 5000;
     qint64 descriptionMaxBytes = 64 * 1024;
     // The download ends when less than one byte a second arrived for this long.
@@ -26,8 +25,8 @@ struct UpdaterSettings
 };
 
 // Asks the update server for a newer release, downloads its installer, verifies its MD5 digest
-// and starts it. The check runs on the GUI thread, the download on a worker thread; the progress
-// and the abort flag are shared between the two.
+// and starts it. The check and the download run on worker threads; the progress and the abort
+// flag are shared with the GUI thread.
 class SennovaraLauncher : public QObject
 {
 public:
@@ -57,6 +56,8 @@ public:
 
 private:
     void restrictProtocols();
+    static int OnCheckProgress(void* launcher, curl_off_t downloadTotal, curl_off_t downloadNow,
+                               curl_off_t uploadTotal, curl_off_t uploadNow);
 
     CURL* m_Handle = nullptr;
     bool m_Initialised = false;

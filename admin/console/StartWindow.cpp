@@ -278,15 +278,26 @@ void StartWindow::on_AutoConnectEegTimerTimer()
         setInfo(tr("Вклчючена эмуляция гарнитуры"));
         return;
     }
+    if (m_Connecting)
+        return;
     setInfo(tr("Идет подключение к гарнитуре..."));
-    QCoreApplication::processEvents();
-    if (m_Host.GetEegDevice()->IsActive() || m_Host.ConnectEeg()) {
+    if (m_Host.GetEegDevice()->IsActive()) {
         SetConnectionState(true);
         return;
     }
-    m_AutoConnectTimer.start(m_AutoConnectInterval);
-    m_Host.DisconnectEeg();
-    SetConnectionState(false);
+    // A headset that does not answer holds its connection for seconds: the device opens on a
+    // worker and the result comes back here.
+    m_Connecting = true;
+    m_Host.ConnectEegAsync(this, [this](bool connected) {
+        m_Connecting = false;
+        if (connected) {
+            SetConnectionState(true);
+            return;
+        }
+        m_AutoConnectTimer.start(m_AutoConnectInterval);
+        m_Host.DisconnectEeg();
+        SetConnectionState(false);
+    });
 }
 
 void StartWindow::SetConnectionState(bool connected)
@@ -388,7 +399,7 @@ void StartWindow::onTimerEegTick()
     if (!m_Host.IsStartupCheckDone())
         return;
     ++m_SignalLossCounter;
-    if (m_SignalLossCounter <= SignalLossTicks || m_AutoConnectTimer.isActive())
+    if (m_SignalLossCounter <= SignalLossTicks || m_AutoConnectTimer.isActive() || m_Connecting)
         return;
     m_Host.DisconnectEeg();
     if (QObject* root = diagramRoot()) {

@@ -94,6 +94,8 @@ private:
     int m_BatteryCharge = BatteryUnknown;
     int m_CalibrationResult = 0;
     int m_SignalLossCounter = 0;
+    // A connection attempt is on its way; the signal-loss watch and the timer wait for it.
+    bool m_Connecting = false;
     int m_AutoConnectInterval = 3000;
     int m_StartupPingInterval = 3000;
 };

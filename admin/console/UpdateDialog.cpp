@@ -48,6 +48,7 @@ UpdateDialog::UpdateDialog(SennovaraLauncher* launcher, QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     m_Timer.setInterval(500);
     connect(&m_Timer, &QTimer::timeout, this, &UpdateDialog::onTimer);
+    connect(&m_TaskWatch, &QFutureWatcher<void>::finished, this, &UpdateDialog::onTaskFinished);
     m_Movie = new QMovie(QStringLiteral(":/PICTURES/pie.gif"), QByteArray(), this);
 }
 
@@ -71,6 +72,7 @@ void UpdateDialog::showEvent(QShowEvent* event)
     }
     m_Started = true;
     m_Task = QtConcurrent::run([this] { RunDownload(); });
+    m_TaskWatch.setFuture(m_Task);
     m_Timer.start();
 }
 
@@ -98,24 +100,37 @@ void UpdateDialog::onTimer()
 
 void UpdateDialog::cancel()
 {
-    if (m_Started && m_Task.isRunning()) {
-        m_Timer.stop();
-        m_Launcher->Cancel();
-        m_Task.waitForFinished();
-    }
     m_Accepted = false;
+    if (!m_Started || !m_Task.isRunning()) {
+        done(Cancelled);
+        return;
+    }
+    // The transfer ends at its next progress call; until then the dialog stays painted.
+    m_Timer.stop();
+    m_Cancelling = true;
+    m_PushButton->setEnabled(false);
+    m_Launcher->Cancel();
+}
+
+void UpdateDialog::onTaskFinished()
+{
+    if (m_Cancelling)
+        done(Cancelled);
 }
 
 void UpdateDialog::on_pushButton_clicked()
 {
     cancel();
-    done(Cancelled);
 }
 
 void UpdateDialog::closeEvent(QCloseEvent* event)
 {
     // Closing the window is the operator's Cancel.
+    event->ignore();
     cancel();
-    setResult(Cancelled);
-    event->accept();
+}
+
+void UpdateDialog::reject()
+{
+    cancel();
 }

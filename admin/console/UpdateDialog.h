@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QTimer>
 
 #include <atomic>
@@ -31,12 +32,16 @@ public:
 public slots:
     void onTimer();
     void on_pushButton_clicked();
+    void onTaskFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape is the operator's Cancel too.
+    void reject() override;
 
 private:
+    // Ends the dialog as Cancelled once the download has stopped, without waiting here for it.
     void cancel();
 
     QLabel* m_LabelWait = nullptr;
@@ -45,6 +50,8 @@ private:
     QMovie* m_Movie = nullptr;
     SennovaraLauncher* m_Launcher = nullptr;
     QFuture<void> m_Task;
+    QFutureWatcher<void> m_TaskWatch;
+    bool m_Cancelling = false;
     QTimer m_Timer;
     std::atomic<bool> m_Accepted{false};
     bool m_Started = false;

@@ -4,7 +4,9 @@
 #include "common/eeg/EegDeviceFactory.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QThread>
+#include <QtConcurrent>
 
 VexoEegDevice::VexoEegDevice()
     : QObject(nullptr)
@@ -26,6 +28,7 @@ bool VexoEegDevice::CreateDevice(const int& type)
     if (!m_Device)
         return false;
     m_DeviceType = type;
+    m_Created.start();
     return true;
 }
 
@@ -38,39 +41,102 @@ bool CreateProgramEegDevice(VexoEegDevice& eeg, int type)
 {
     if (!IsProgramEegType(type))
         return false;
-    const bool created = eeg.CreateDevice(type);
-    if (type == EegDeviceType::QZD52)
-        QThread::msleep(200);
-    return created;
+    return eeg.CreateDevice(type);
+}
+
+int VexoEegDevice::CreationPauseLeftMs() const
+{
+    if (m_DeviceType != EegDeviceType::QZD52 || !m_Created.isValid())
+        return 0;
+    return int(qMax<qint64>(0, AmplifierPauseMs - m_Created.elapsed()));
 }
 
 bool VexoEegDevice::Start(const QString& address)
 {
-    if (!m_Device)
+    if (!m_Device || m_Opening)
         return false;
-
-    bool connected = false;
-    switch (m_DeviceType) {
-    case EegDeviceType::Tarn:
-    case EegDeviceType::TarnMap1:
-    case EegDeviceType::TarnMap2:
-    case EegDeviceType::NeuroPlayV1:
-        connected = m_Device->ConnectToHost(address);
-        break;
-    default:
-        // A port or device index; text that is no number gives 0.
-        connected = m_Device->ConnectToPort(address.toInt());
-        break;
-    }
-    if (!connected)
+    if (const int left = CreationPauseLeftMs())
+        QThread::msleep(ulong(left));
+    if (!Open(m_Device, m_DeviceType, address))
         return false;
     emit OnStarted();
     return true;
 }
 
+void VexoEegDevice::StartAsync(const QString& address, QObject* context, std::function<void(bool)> done)
+{
+    const QPointer<QObject> receiver(context);
+    auto report = [receiver, done](bool opened) {
+        if (receiver && done)
+            done(opened);
+    };
+    if (!m_Device || m_Opening) {
+        QMetaObject::invokeMethod(this, [report] { report(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_Opening = true;
+    m_StopWhenOpened = false;
+    BaseEegDevice* device = m_Device;
+    const VEXO_EEG_DEVICES type = m_DeviceType;
+    const int pauseBefore = CreationPauseLeftMs();
+    const int pauseAfter = type == EegDeviceType::QZD52 ? AmplifierPauseMs : 0;
+    QThread* home = thread();
+    const int generation = m_Generation;
+    // The device and the objects it owns (its socket or port) go to the worker and come back
+    // before anyone here touches them again.
+    device->moveToThread(nullptr);
+    m_OpenTask = QtConcurrent::run([this, device, type, address, pauseBefore, pauseAfter, home, generation, report] {
+        device->moveToThread(QThread::currentThread());
+        if (pauseBefore > 0)
+            QThread::msleep(ulong(pauseBefore));
+        const bool opened = Open(device, type, address);
+        if (pauseAfter > 0)
+            QThread::msleep(ulong(pauseAfter));
+        device->moveToThread(home);
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened, generation, report] {
+                // A device deleted meanwhile was waited for there; this answer is no longer its.
+                if (generation != m_Generation) {
+                    report(false);
+                    return;
+                }
+                m_Opening = false;
+                if (m_StopWhenOpened) {
+                    m_StopWhenOpened = false;
+                    Stop();
+                    report(false);
+                    return;
+                }
+                if (opened)
+                    emit OnStarted();
+                report(opened);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool VexoEegDevice::Open(BaseEegDevice* device, VEXO_EEG_DEVICES type, const QString& address)
+{
+    bool connected = false;
+    switch (type) {
+    case EegDeviceType::Tarn:
+    case EegDeviceType::TarnMap1:
+    case EegDeviceType::TarnMap2:
+    case EegDeviceType::NeuroPlayV1:
+        connected = device->ConnectToHost(address);
+        break;
+    default:
+        // A port or device index; text that is no number gives 0.
+        connected = device->ConnectToPort(address.toInt());
+        break;
+    }
+    return connected;
+}
+
 void VexoEegDevice::SetSampleRate(int hz)
 {
-    if (m_Device)
+    if (m_Device && !m_Opening)
         m_Device->SetSampleRate(hz);
 }
 
@@ -84,12 +150,12 @@ bool VexoEegDevice::IsStarted()
 
 bool VexoEegDevice::IsActive()
 {
-    return m_Device && m_Device->IsStarted();
+    return !m_Opening && m_Device && m_Device->IsStarted();
 }
 
 bool VexoEegDevice::StartRecord(const QString& fileName, const QString& patientId)
 {
-    if (!m_Device || !m_Device->StartRecord(fileName, patientId))
+    if (!m_Device || m_Opening || !m_Device->StartRecord(fileName, patientId))
         return false;
     emit OnStartRecord();
     return true;
@@ -97,7 +163,7 @@ bool VexoEegDevice::StartRecord(const QString& fileName, const QString& patientI
 
 void VexoEegDevice::StopRecord()
 {
-    if (!m_Device)
+    if (!m_Device || m_Opening)
         return;
     m_Device->StopRecord();
     emit OnStopRecord();
@@ -105,7 +171,10 @@ void VexoEegDevice::StopRecord()
 
 void VexoEegDevice::Stop()
 {
-    if (m_Device) {
+    if (m_Opening) {
+        // Stopped as soon as it is back from the worker.
+        m_StopWhenOpened = true;
+    } else if (m_Device) {
         qDebug() << "VexoEegDevice::Stop";
         m_Device->Stop();
     }
@@ -114,12 +183,19 @@ void VexoEegDevice::Stop()
 
 void VexoEegDevice::UpdateData()
 {
-    if (m_Device)
+    if (m_Device && !m_Opening)
         m_Device->UpdateData();
 }
 
 void VexoEegDevice::DeleteDevice()
 {
+    if (m_Opening) {
+        // The worker holds the device until it has handed it back.
+        m_OpenTask.waitForFinished();
+        m_Opening = false;
+        m_StopWhenOpened = false;
+        ++m_Generation;
+    }
     delete m_Device;
     m_Device = nullptr;
     m_DeviceType = EegDeviceType::None;

@@ -3,8 +3,12 @@
 #include "common/eeg/EegDeviceTypes.h"
 #include "common/eeg/ImpedanceChannelInfo.h"
 
+#include <QElapsedTimer>
+#include <QFuture>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class BaseEegDevice;
 
@@ -19,8 +23,17 @@ public:
     VexoEegDevice();
     ~VexoEegDevice() override;
 
+    // The amplifier's driver is given this long after the device's creation before it opens,
+    // and again after it opened before it is asked anything.
+    static constexpr int AmplifierPauseMs = 200;
+
     bool CreateDevice(const int& type);
     bool Start(const QString& address);
+    // Opens the device on a worker thread (its connection waits and the amplifier's pauses never
+    // hold this thread) and hands it back; done(opened) then runs on this thread, unless context
+    // is gone. Until then the device is not active and takes no other call.
+    void StartAsync(const QString& address, QObject* context, std::function<void(bool opened)> done);
+    bool IsOpening() const { return m_Opening; }
     void SetSampleRate(int hz);
     bool IsStarted();
     bool IsActive();
@@ -47,13 +60,21 @@ signals:
 
 private:
     void DeleteDevice();
+    // The rest of the amplifier's pause after its creation.
+    int CreationPauseLeftMs() const;
+    static bool Open(BaseEegDevice* device, VEXO_EEG_DEVICES type, const QString& address);
 
     BaseEegDevice* m_Device = nullptr;
     VEXO_EEG_DEVICES m_DeviceType = EegDeviceType::None;
+    QElapsedTimer m_Created;
+    bool m_Opening = false;
+    bool m_StopWhenOpened = false;
+    int m_Generation = 0;
+    QFuture<void> m_OpenTask;
 };
 
 // The programs offer only the Kovrelina headset, the QZD52 amplifier and the Tarn headset.
 bool IsProgramEegType(int type);
 // Creates the device a program's settings name (nothing for a type the programs do not offer).
-// The amplifier's driver is given 200 ms after its creation before the device is started.
+// The amplifier's pause after its creation is kept by VexoEegDevice::Start.
 bool CreateProgramEegDevice(VexoEegDevice& eeg, int type);

@@ -163,10 +163,12 @@ inline QMap<int, double> impedanceSample(const QList<double>& kOhm)
 class GuiThreadWatch : public QObject
 {
 public:
-    explicit GuiThreadWatch(QWidget* widget)
+    // Without a widget it only times the ticks.
+    explicit GuiThreadWatch(QWidget* widget = nullptr)
         : m_Widget(widget)
     {
-        m_Widget->installEventFilter(this);
+        if (m_Widget)
+            m_Widget->installEventFilter(this);
         m_Tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_Tick, &QTimer::timeout, this, [this] {
             const qint64 at = m_Clock.elapsed();
@@ -176,6 +178,7 @@ public:
                 m_LongestGapEndMs = at;
             }
             m_LastTickMs = at;
+            ++m_Ticks;
             if (m_Widget)
                 m_Widget->update();
         });
@@ -189,6 +192,7 @@ public:
     }
     qint64 longestGapMs() const { return m_LongestGapMs; }
     int paints() const { return m_Paints; }
+    int ticks() const { return m_Ticks; }
     // Runs the event loop for watchMs, watching the widget: true when no tick came more than
     // 100 ms after the one before and the widget painted at least ten times; otherwise
     // *report says what was seen.
@@ -220,6 +224,7 @@ private:
     qint64 m_LongestGapMs = 0;
     qint64 m_LongestGapEndMs = 0;
     int m_Paints = 0;
+    int m_Ticks = 0;
 };
 
 inline StartWindow* startWindow(MainWindow& window)

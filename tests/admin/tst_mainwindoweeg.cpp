@@ -1,5 +1,7 @@
 #include "ConsoleTestKit.h"
 
+#include "common/eeg/devices/TarnDevice.h"
+#include "support/ClosingPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QJsonDocument>
@@ -44,6 +46,28 @@ std::unique_ptr<MainWindow> makeWindow(ProgramConfig config, bool debugTab, Wlan
     return std::make_unique<MainWindow>(setup);
 }
 
+// Network headsets that reach a headset on this machine which accepts the connection and never
+// sends: each open waits seconds for the first bytes.
+class MuteHeadsets
+{
+public:
+    MuteHeadsets()
+    {
+        m_Peer.setSilent(true);
+        m_Started = m_Peer.start();
+        const quint16 port = m_Peer.port();
+        EegDeviceFactory::SetCreator(EegDeviceType::Tarn,
+                                     [port](VexoEegDevice* owner) -> BaseEegDevice* { return new TarnDevice(owner, port); });
+    }
+    ~MuteHeadsets() { EegDeviceFactory::SetCreator(EegDeviceType::Tarn, {}); }
+    bool started() const { return m_Started; }
+    int connections() const { return m_Peer.connections(); }
+
+private:
+    ClosingPeer m_Peer;
+    bool m_Started = false;
+};
+
 } // namespace
 
 class TestMainWindowEeg : public QObject
@@ -57,6 +81,8 @@ private slots:
     void refusesTypesItCannotOpen_data();
     void refusesTypesItCannotOpen();
     void networkHeadsetSendsTheWlanReport();
+    void connectingLeavesTheGuiThreadFree_data();
+    void connectingLeavesTheGuiThreadFree();
     void emulatedSamplesCarryNoImpedances_data();
     void emulatedSamplesCarryNoImpedances();
 };
@@ -159,6 +185,43 @@ void TestMainWindowEeg::networkHeadsetSendsTheWlanReport()
     QCOMPARE(extra.value(QStringLiteral("wlan_info")).toString(), QStringLiteral("wlan0: link 61/70, \"net & more\""));
     QCOMPARE(extra.value(QStringLiteral("source")).toString(), QStringLiteral("SennovaraAdmin"));
     QTRY_VERIFY(log.text().contains(QStringLiteral("wlan0: link 61/70")));
+}
+
+void TestMainWindowEeg::connectingLeavesTheGuiThreadFree_data()
+{
+    QTest::addColumn<bool>("disconnectMeanwhile");
+    QTest::newRow("opens") << false;
+    QTest::newRow("disconnected while it opens") << true;
+}
+
+void TestMainWindowEeg::connectingLeavesTheGuiThreadFree()
+{
+    QFETCH(bool, disconnectMeanwhile);
+    TempWorkDir dir;
+    MuteHeadsets headsets;
+    QVERIFY(headsets.started());
+    ProgramConfig config = localConfig();
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    config.m_WebEmulator = 1;
+    auto window = makeWindow(config, true);
+    QVERIFY(window);
+    GuiThreadWatch gaps;
+    QList<bool> results;
+    window->ConnectEegAsync(window.get(), [&](bool connected) { results << connected; });
+    QVERIFY(!window->GetEegDevice()->IsActive());
+    QTRY_COMPARE_WITH_TIMEOUT(headsets.connections(), 1, 10000);
+    if (disconnectMeanwhile)
+        QVERIFY(window->DisconnectEeg());
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
+    QVERIFY2(gaps.longestGapMs() < 250, qPrintable(QString::number(gaps.longestGapMs())));
+    QVERIFY(gaps.ticks() >= 100);
+    QCOMPARE(results.first(), !disconnectMeanwhile);
+    QCOMPARE(window->GetEegDevice()->IsActive(), !disconnectMeanwhile);
+    // Back on this thread, the device is polled as ever.
+    window->GetEegDevice()->UpdateData();
+    QVERIFY(window->DisconnectEeg());
+    QVERIFY(!window->GetEegDevice()->IsActive());
 }
 
 void TestMainWindowEeg::emulatedSamplesCarryNoImpedances_data()

@@ -187,7 +187,9 @@ void TestStartWindow::lostSignalStopsTheHeadsetAndReconnects()
     clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(headset.made(), made + 2, WaitMs);
     QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(startWindow(window)->connectionInfo(), QStringLiteral("Идет подготовка подключения к гарнитуре..."));
+    // The attempt's answer comes back from the worker that opens the device.
+    QTRY_COMPARE_WITH_TIMEOUT(startWindow(window)->connectionInfo(),
+                              QStringLiteral("Идет подготовка подключения к гарнитуре..."), WaitMs);
 }
 
 void TestStartWindow::serverAwayIsShownAndAskedAgainWithGrowingPauses()

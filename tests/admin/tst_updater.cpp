@@ -4,6 +4,7 @@
 #include "admin/console/UpdateDescription.h"
 #include "admin/console/UpdateDialog.h"
 #include "common/platform/CriticalMessage.h"
+#include "support/ClosingPeer.h"
 #include "support/TempWorkDir.h"
 
 #include <QCryptographicHash>
@@ -44,6 +45,7 @@ public:
     QStringList progressTexts;
     int animationFrames = 0;
     bool cancel = false;
+    bool escape = false;
 
     Operator()
     {
@@ -71,6 +73,8 @@ private:
                     progressTexts << text;
                 if (cancel)
                     dialog->pushButton()->click();
+                if (escape)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
             }
         }
     }
@@ -162,9 +166,12 @@ private slots:
     void noNewerReleaseLetsTheStartWindowCheck();
     void failedUpdateIsShownAndTheConsoleGoesOn_data();
     void failedUpdateIsShownAndTheConsoleGoesOn();
+    void cancelEndsTheConsoleWithoutInstalling_data();
     void cancelEndsTheConsoleWithoutInstalling();
     void switchedOffOrEmulatedAsksNothing_data();
     void switchedOffOrEmulatedAsksNothing();
+    void silentUpdateServerLeavesTheWindowWorking();
+    void closingDuringTheCheckDoesNotWaitForTheServer();
 };
 
 void TestUpdater::initTestCase()
@@ -358,23 +365,34 @@ void TestUpdater::failedUpdateIsShownAndTheConsoleGoesOn()
     QVERIFY(!QFileInfo::exists(console.marker));
 }
 
+void TestUpdater::cancelEndsTheConsoleWithoutInstalling_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
 void TestUpdater::cancelEndsTheConsoleWithoutInstalling()
 {
+    QFETCH(bool, escape);
     Console console;
     const QByteArray installer = console.installer();
     console.updates.reply("GET", DescriptionPath, {200, description("1.0.14.0", md5Of(installer)), "text/xml", 0});
     console.updates.reply("GET", InstallerPath, {200, installer, "application/octet-stream", 15000});
     Operator person;
-    person.cancel = true;
+    person.cancel = !escape;
+    person.escape = escape;
     QVERIFY(console.start(localConfig(), {}, [](UpdaterSettings& settings) { settings.stallSeconds = 30; }));
-    // Timed from the installer's request, not from the start: a loaded machine may take many
-    // seconds to start the console.
-    QTRY_COMPARE_WITH_TIMEOUT(console.updates.count(InstallerPath), 1, WaitMs);
+    // Timed from the dialog, which the operator cancels at once, not from the start: a loaded
+    // machine may take many seconds to start the console.
+    QTRY_VERIFY_WITH_TIMEOUT(!person.dialogTitles.isEmpty(), WaitMs);
     QElapsedTimer clock;
     clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(console.exits, QList<int>{0}, WaitMs);
-    // Ended by the Cancel, not by the server's late answer.
+    // Ended by the Cancel, not by the server's late answer; a Cancel that came before the
+    // download started is not forgotten when it starts.
     QVERIFY(clock.elapsed() < 12000);
+    QVERIFY(console.updates.count(InstallerPath) <= 1);
     QVERIFY(!QFileInfo::exists(console.marker));
     QVERIFY(console.messages.isEmpty());
     QVERIFY(!console.window->IsStartupCheckDone());
@@ -414,6 +432,50 @@ void TestUpdater::switchedOffOrEmulatedAsksNothing()
     QCOMPARE(console.updates.requests().size(), 0);
     QVERIFY(console.exits.isEmpty());
     QVERIFY(person.boxTitles.isEmpty());
+}
+
+void TestUpdater::silentUpdateServerLeavesTheWindowWorking()
+{
+    Console console;
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    Operator person;
+    QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
+        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+        settings.descriptionTimeoutMs = 3000;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);
+    StartWindow* start = startWindow(*console.window);
+    QVERIFY(start);
+    GuiThreadWatch gaps;
+    QTRY_VERIFY_WITH_TIMEOUT(console.window->IsStartupCheckDone(), WaitMs);
+    QVERIFY2(gaps.longestGapMs() < 250, qPrintable(QString::number(gaps.longestGapMs())));
+    QVERIFY(gaps.ticks() >= 50);
+    // A server that never answers counts as no newer release: the start window's server check
+    // follows, and nothing is shown or downloaded.
+    QTRY_VERIFY_WITH_TIMEOUT(!console.server.requests().isEmpty(), WaitMs);
+    QVERIFY(person.boxTitles.isEmpty());
+    QVERIFY(console.messages.isEmpty());
+    QVERIFY(console.exits.isEmpty());
+    QVERIFY(console.installerFiles().isEmpty());
+}
+
+void TestUpdater::closingDuringTheCheckDoesNotWaitForTheServer()
+{
+    Console console;
+    ClosingPeer silent;
+    silent.setSilent(true);
+    QVERIFY(silent.start());
+    QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
+        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+        settings.descriptionTimeoutMs = 20000;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);
+    QElapsedTimer clock;
+    clock.start();
+    console.window.reset();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_MAIN(TestUpdater)

@@ -43,6 +43,8 @@ KovrelinaDevice::KovrelinaDevice(VexoEegDevice* owner, const QString& deviceFold
     : BaseEegDevice(owner, 8)
     , m_DeviceFolder(deviceFolder)
 {
+    // A child, so that it moves with the device to the thread that opens it.
+    m_Port.setParent(this);
     m_ChannelCount = 8;
     m_AverageCount = 25;
     m_UseEdf = false;

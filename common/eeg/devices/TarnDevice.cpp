@@ -45,6 +45,8 @@ TarnDevice::TarnDevice(VexoEegDevice* owner, const TarnVariant& variant, int mon
     , m_HeaderSize(variant.headerSize)
     , m_Montage(montage)
 {
+    // A child, so that it moves with the device to the thread that opens it.
+    m_Socket.setParent(this);
     m_AverageCount = 10;
     m_MaxLostSignalCount = 50;
     m_UseEdf = false;
