@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QThread>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 
 EegMonitor::EegMonitor(EegMonitorHost& host, VexoEegDevice& eeg, ProgramConfig& config, StimulusLog& log,
@@ -86,7 +88,7 @@ void EegMonitor::onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst)
     m_Link.onSamples();
     if (lst.isEmpty())
         return;
-    const bool reportDue = m_Variant.impedanceReport && m_Impedance.isDue(m_Connected, m_Config.m_WebEmulator != 0);
+    const bool reportDue = impedanceReportDue();
 
     QList<SampleRow> rows;
     rows.reserve(lst.size());
@@ -95,6 +97,16 @@ void EegMonitor::onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst)
         if (reportDue)
             m_Impedance.fold(sample);
     }
+    onRows(rows, reportDue);
+}
+
+bool EegMonitor::impedanceReportDue() const
+{
+    return m_Variant.impedanceReport && m_Impedance.isDue(m_Connected, m_Config.m_WebEmulator != 0);
+}
+
+void EegMonitor::onRows(const QList<SampleRow>& rows, bool reportDue)
+{
     if (reportDue && m_Impedance.hasValues()) {
         m_Impedance.restartTimer();
         m_Host.sendEvent(2004, m_Impedance.eventParams(currentWindow(), m_BatteryCharge));
@@ -201,7 +213,7 @@ void EegMonitor::onTimerEeg()
     m_Link.countPoll();
 
     if (m_Config.m_EegEmulator)
-        onNewEegData(m_Config.m_EegDeviceType, emulatedSamples());
+        onEmulatedSamples();
 
     if (m_Link.ticksWithoutSamples() > EegLinkWatch::LostAfterTicks) {
         if (m_Variant.warnings && m_Logger)
@@ -218,34 +230,62 @@ void EegMonitor::onTimerEeg()
     }
 }
 
-VEXO_EEG_DATA_LIST EegMonitor::emulatedSamples() const
+int EegMonitor::emulatedKeys() const
 {
-    int keys = 0;
     switch (m_Config.m_EegDeviceType) {
     case 2:
-        keys = 12;
-        break;
+        return 12;
     case 3:
-        keys = 55;
-        break;
+        return 55;
     case 4:
-        keys = 10;
-        break;
+        return 10;
     default:
-        break;
+        return 0;
     }
-    VEXO_EEG_DATA_LIST list;
-    list.reserve(EmulatedSamplesPerTick);
+}
+
+// Every emulated sample holds one value under the keys 1..emulatedKeys(); the rows are built
+// straight from that value rather than through a thousand sample maps a tick, whose allocation
+// made the GUI thread's tick late. Rows, their order and the random sequence are those the
+// maps gave.
+void EegMonitor::onEmulatedSamples()
+{
+    m_Link.onSamples();
+    const bool reportDue = impedanceReportDue();
+    const int keys = emulatedKeys();
+
+    std::array<bool, std::tuple_size<SampleRow>::value> fed{};
+    const int count = qMin(m_Mapper.channelMap().size(), int(fed.size()));
+    for (int i = 0; i < count; ++i) {
+        const int key = m_Mapper.keyFor(i);
+        fed[size_t(i)] = key >= 1 && key <= keys;
+    }
+    // The impedance ranges read sample maps; one map is refilled when a report is due.
+    QMap<int, double> sample;
+    if (reportDue) {
+        for (int k = 1; k <= keys; ++k)
+            sample.insert(k, 0.0);
+    }
+
+    QList<SampleRow> rows;
+    rows.reserve(EmulatedSamplesPerTick);
     for (int i = 0; i < EmulatedSamplesPerTick; ++i) {
         const int numerator = std::rand() % 100;
         const int denominator = std::rand() % 1000 + 1;
-        const float value = float(numerator) / float(denominator);
-        QMap<int, double> sample;
-        for (int k = 1; k <= keys; ++k)
-            sample.insert(k, double(value));
-        list.append(sample);
+        const double value = double(float(numerator) / float(denominator));
+        SampleRow row{};
+        for (size_t p = 0; p < row.size(); ++p) {
+            if (fed[p])
+                row[p] = value;
+        }
+        rows.append(row);
+        if (reportDue) {
+            for (auto it = sample.begin(); it != sample.end(); ++it)
+                it.value() = value;
+            m_Impedance.fold(sample);
+        }
     }
-    return list;
+    onRows(rows, reportDue);
 }
 
 bool EegMonitor::connectEegDevice()

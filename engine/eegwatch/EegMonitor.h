@@ -92,7 +92,11 @@ private:
     void logProblem(const char* text);
     void reportDetached(const QList<int>& electrodes);
     void reportRecovered();
-    VEXO_EEG_DATA_LIST emulatedSamples() const;
+    bool impedanceReportDue() const;
+    // The rows of one batch, after the impedance ranges saw its samples.
+    void onRows(const QList<SampleRow>& rows, bool reportDue);
+    int emulatedKeys() const;
+    void onEmulatedSamples();
 
     EegMonitorHost& m_Host;
     VexoEegDevice& m_Eeg;
