@@ -17,6 +17,24 @@
 #include <QQuickWidget>
 #include <QUrl>
 
+namespace {
+
+// When a text needs more glyphs than the scene graph's distance-field cache holds, the cache
+// grows: by default it copies the old texture on the GPU through a shader program that is
+// made then, and with Mesa's software OpenGL compiling that program held the GUI thread 50-80 ms
+// the first time a dialog's text appeared. Qt's own alternative re-uploads the glyphs from
+// their copy in memory: the same glyphs, without the program. Read by Qt once, at the first
+// growth, so it is set before main; a value given in the environment wins.
+void preferGlyphCacheUpload()
+{
+    if (!qEnvironmentVariableIsSet("QML_USE_GLYPHCACHE_WORKAROUND"))
+        qputenv("QML_USE_GLYPHCACHE_WORKAROUND", "1");
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(preferGlyphCacheUpload)
+
 QmlScreenWindow::QmlScreenWindow(QWidget* parent)
     : QMainWindow(parent)
 {
