@@ -14,6 +14,17 @@
 class GuiTimerLateness
 {
 public:
+    // Before the application exists: the display if there is one, offscreen otherwise, and
+    // Qt Quick's software renderer unless the environment names another, as the other
+    // screen benchmarks run.
+    static void chooseRenderer()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
+
     // Runs the event loop for the given seconds, then prints the lateness figures.
     static int runAndReport(const char* program, int seconds, const char* conditions = "against a silent server")
     {

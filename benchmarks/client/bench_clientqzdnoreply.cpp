@@ -22,6 +22,7 @@
 
 int main(int argc, char** argv)
 {
+    GuiTimerLateness::chooseRenderer();
     QApplication app(argc, argv);
     ClientResources::load();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;

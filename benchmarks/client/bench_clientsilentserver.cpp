@@ -24,6 +24,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    GuiTimerLateness::chooseRenderer();
     QApplication app(argc, argv);
     ClientResources::load();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;

@@ -19,10 +19,7 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+    GuiTimerLateness::chooseRenderer();
     QApplication app(argc, argv);
     GameResources::load();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;

@@ -26,7 +26,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuiTimerLateness::chooseRenderer();
     QApplication app(argc, argv);
     AdminResources::load();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
