@@ -48,6 +48,10 @@ int main(int argc, char** argv)
     setup.wlan = new NoWlanReport;
     setup.forceUpdateCheck = true;
     auto window = std::make_unique<MainWindow>(setup);
+    // The first native window loads the display's OpenGL driver (90-150 ms under Xvfb with
+    // Mesa), once and before anything is shown: made before the timed run, as the game's
+    // benchmark shows its window first. The server's wait is what is timed.
+    window->winId();
     window->ShowScreen(1);
     const int result = GuiTimerLateness::runAndReport("console", seconds);
     std::printf("connections to the silent server: %d\n", silent.connections());
