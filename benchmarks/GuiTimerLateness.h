@@ -34,10 +34,17 @@ public:
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         qint64 lastNs = -1;
+        qint64 worstNs = -1;
+        qint64 worstAtNs = 0;
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            if (lastNs >= 0)
+            if (lastNs >= 0) {
                 late.push_back(std::max<qint64>(0, now - lastNs - 10 * 1000000LL));
+                if (late.back() > worstNs) {
+                    worstNs = late.back();
+                    worstAtNs = lastNs;
+                }
+            }
             lastNs = now;
         });
         clock.start();
@@ -52,9 +59,9 @@ public:
         std::sort(late.begin(), late.end());
         const double p99 = late[std::min(late.size() - 1, size_t(double(late.size()) * 0.99))] / 1e6;
         const double max = late.back() / 1e6;
-        std::printf("%s, %d s %s: %zu ticks, lateness of the 10 ms GUI timer: max %.1f ms, "
-                    "p99 %.2f ms\n",
-                    program, seconds, conditions, late.size(), max, p99);
+        std::printf("%s, %d s %s: %zu ticks, lateness of the 10 ms GUI timer: max %.1f ms "
+                    "(from %.2f s into the run), p99 %.2f ms\n",
+                    program, seconds, conditions, late.size(), max, worstAtNs / 1e9, p99);
         return 0;
     }
 };

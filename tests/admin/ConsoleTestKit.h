@@ -10,6 +10,7 @@
 #include "common/eeg/EegDeviceFactory.h"
 #include "common/platform/WlanReport.h"
 #include "support/HttpPeer.h"
+#include "support/engine/GuiThreadWatch.h"
 #include "support/ScriptedEegDevice.h"
 
 #include <QCoreApplication>
@@ -157,75 +158,6 @@ inline QMap<int, double> impedanceSample(const QList<double>& kOhm)
     }
     return sample;
 }
-
-// Watches the GUI thread while a request waits elsewhere: the longest gap between the ticks of
-// a 10 ms timer (each asks the widget to repaint) and how often the widget painted.
-class GuiThreadWatch : public QObject
-{
-public:
-    // Without a widget it only times the ticks.
-    explicit GuiThreadWatch(QWidget* widget = nullptr)
-        : m_Widget(widget)
-    {
-        if (m_Widget)
-            m_Widget->installEventFilter(this);
-        m_Tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_Tick, &QTimer::timeout, this, [this] {
-            const qint64 at = m_Clock.elapsed();
-            // The first tick comes after what was queued before the watch began.
-            if (m_LastTickMs >= 0 && at - m_LastTickMs > m_LongestGapMs) {
-                m_LongestGapMs = at - m_LastTickMs;
-                m_LongestGapEndMs = at;
-            }
-            m_LastTickMs = at;
-            ++m_Ticks;
-            if (m_Widget)
-                m_Widget->update();
-        });
-        m_Clock.start();
-        m_Tick.start(10);
-    }
-    ~GuiThreadWatch() override
-    {
-        if (m_Widget)
-            m_Widget->removeEventFilter(this);
-    }
-    qint64 longestGapMs() const { return m_LongestGapMs; }
-    int paints() const { return m_Paints; }
-    int ticks() const { return m_Ticks; }
-    // Runs the event loop for watchMs, watching the widget: true when no tick came more than
-    // 100 ms after the one before and the widget painted at least ten times; otherwise
-    // *report says what was seen.
-    static bool keptResponsive(QWidget* widget, qint64 watchMs, QString* report)
-    {
-        GuiThreadWatch watch(widget);
-        while (watch.m_Clock.elapsed() < watchMs)
-            QTest::qWait(20);
-        *report = QStringLiteral("longest gap %1 ms, ending %2 ms into the watch; %3 paints")
-                      .arg(watch.longestGapMs())
-                      .arg(watch.m_LongestGapEndMs)
-                      .arg(watch.paints());
-        return watch.longestGapMs() < 100 && watch.paints() >= 10;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_Paints;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_Widget;
-    QTimer m_Tick;
-    QElapsedTimer m_Clock;
-    qint64 m_LastTickMs = -1;
-    qint64 m_LongestGapMs = 0;
-    qint64 m_LongestGapEndMs = 0;
-    int m_Paints = 0;
-    int m_Ticks = 0;
-};
 
 inline StartWindow* startWindow(MainWindow& window)
 {

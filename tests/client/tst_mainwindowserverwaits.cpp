@@ -4,6 +4,7 @@
 #include "support/HttpPeer.h"
 #include "support/TempWorkDir.h"
 #include "support/client/MainWindowFixture.h"
+#include "support/engine/GuiThreadWatch.h"
 
 #include <QElapsedTimer>
 #include <QQuickWidget>
@@ -37,46 +38,6 @@ bool inOrder(const QString& text, const QStringList& lines)
     }
     return true;
 }
-
-// How the window fares while the client waits for the server: the longest gap between the
-// beats of a 10 ms timer on the GUI thread, and the paints of the QML view, asked for on each.
-class GuiWatch : public QObject
-{
-public:
-    explicit GuiWatch(QWidget* view)
-        : m_View(view)
-    {
-        view->installEventFilter(this);
-        m_Beat.setInterval(10);
-        connect(&m_Beat, &QTimer::timeout, this, [this] {
-            const qint64 now = m_Clock.elapsed();
-            m_LongestGap = qMax(m_LongestGap, now - m_Last);
-            m_Last = now;
-            m_View->update();
-        });
-        m_Clock.start();
-        m_Beat.start();
-    }
-
-    qint64 longestGap() const { return m_LongestGap; }
-    int paints() const { return m_Paints; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_Paints;
-        return false;
-    }
-
-private:
-    QWidget* m_View = nullptr;
-    QTimer m_Beat;
-    QElapsedTimer m_Clock;
-    qint64 m_Last = 0;
-    qint64 m_LongestGap = 0;
-    int m_Paints = 0;
-};
 
 // The window with the settings (its EEG emulated), shown so that its view paints. Qt's offscreen
 // platform has no OpenGL and leaks the raster fallback of a shown OpenGL widget: the window's
@@ -132,9 +93,9 @@ void TestMainWindowServerWaits::silentServerLeavesTheWindowPainting()
     MainWindowProceedAbstract* screen = window.currentScreen();
     QCOMPARE(screen->windowId, int(WINDOW_START));
     QCOMPARE(window.m_ConnectionState, 1);
-    GuiWatch watch(window.findChild<QQuickWidget*>());
+    GuiThreadWatch watch(window.findChild<QQuickWidget*>());
     QTRY_VERIFY_WITH_TIMEOUT(!window.logsIn(), 20000);
-    QVERIFY2(watch.longestGap() < LongestGapMs, qPrintable(QString::number(watch.longestGap())));
+    QVERIFY2(watch.longestGapMs() < LongestGapMs, qPrintable(QString::number(watch.longestGapMs())));
     QVERIFY2(watch.paints() >= 10, qPrintable(QString::number(watch.paints())));
 
     QTRY_VERIFY(screen->requestedState == STATE_SHOW_ERROR || screen->currentState == STATE_SHOW_ERROR);
@@ -145,9 +106,9 @@ void TestMainWindowServerWaits::silentServerLeavesTheWindowPainting()
     QVERIFY(!window.m_Online);
 
     // The tries that follow wait for it as long, and off the GUI thread too.
-    GuiWatch retries(window.findChild<QQuickWidget*>());
+    GuiThreadWatch retries(window.findChild<QQuickWidget*>());
     QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 3, 30000);
-    QVERIFY2(retries.longestGap() < LongestGapMs, qPrintable(QString::number(retries.longestGap())));
+    QVERIFY2(retries.longestGapMs() < LongestGapMs, qPrintable(QString::number(retries.longestGapMs())));
     QVERIFY(window.waitsForServer());
 
     // The check, then its error on the screen (the log is written on a thread of its own).
@@ -171,9 +132,9 @@ void TestMainWindowServerWaits::slowListsLeaveTheWindowPainting()
     QVERIFY(w.window);
     MainWindow& window = *w.window;
     QTRY_VERIFY_WITH_TIMEOUT(server.count("/api/contact/") == 1, 20000);
-    GuiWatch watch(window.findChild<QQuickWidget*>());
+    GuiThreadWatch watch(window.findChild<QQuickWidget*>());
     QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, 30000);
-    QVERIFY2(watch.longestGap() < LongestGapMs, qPrintable(QString::number(watch.longestGap())));
+    QVERIFY2(watch.longestGapMs() < LongestGapMs, qPrintable(QString::number(watch.longestGapMs())));
     QVERIFY2(watch.paints() >= 10, qPrintable(QString::number(watch.paints())));
     // The notebook, and nothing the server lists.
     QCOMPARE(window.m_Contacts.size(), 1);

@@ -5,6 +5,7 @@
 #include "support/ClosingPeer.h"
 #include "support/HttpPeer.h"
 #include "support/TempWorkDir.h"
+#include "support/engine/GuiThreadWatch.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -152,9 +153,9 @@ private:
 };
 
 
-// Watches the GUI thread from a 10 ms timer of its own: the longest gap between two ticks; and
-// every text the start screen's message panel was given, in order, as the panel changes it.
-class GuiWatch : public QObject
+// Watches the GUI thread (GuiThreadWatch) and every text the start screen's message panel was
+// given, in order, as the panel changes it.
+class GuiWatch : public GuiThreadWatch
 {
     Q_OBJECT
 
@@ -162,25 +163,15 @@ public:
     explicit GuiWatch(MainWindow* window = nullptr)
         : m_Window(window)
     {
-        m_Clock.start();
-        m_Timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_Timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_Clock.elapsed();
-            m_LongestGapMs = qMax(m_LongestGapMs, now - m_LastMs);
-            m_LastMs = now;
-            if (m_Window && !m_PanelText)
-                watchPanel();
-        });
-        m_Timer.start(10);
-    }
-    qint64 longestGapMs() const { return m_LongestGapMs; }
-    // Gaps count from now on: loading a screen's QML is the GUI thread's own work.
-    void restartGaps()
-    {
-        m_LastMs = m_Clock.elapsed();
-        m_LongestGapMs = 0;
     }
     QStringList dialogs() const { return m_Dialogs; }
+
+protected:
+    void onTick() override
+    {
+        if (m_Window && !m_PanelText)
+            watchPanel();
+    }
 
 private slots:
     void onPanelText()
@@ -208,10 +199,6 @@ private:
 
     MainWindow* m_Window = nullptr;
     QObject* m_PanelText = nullptr;
-    QElapsedTimer m_Clock;
-    QTimer m_Timer;
-    qint64 m_LastMs = 0;
-    qint64 m_LongestGapMs = 0;
     QStringList m_Dialogs;
 };
 
