@@ -219,25 +219,6 @@ void TestStartWindow::serverAwayIsShownAndAskedAgainWithGrowingPauses()
     QTRY_VERIFY_WITH_TIMEOUT(window.GetEegDevice()->IsActive(), WaitMs);
 }
 
-namespace {
-
-// Counts the paints a widget gets.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
-
 void TestStartWindow::silentServerLeavesTheWindowWorking()
 {
     TempWorkDir dir;
@@ -263,30 +244,16 @@ void TestStartWindow::silentServerLeavesTheWindowWorking()
     QVERIFY(start);
     QTRY_COMPARE(start->connectionInfo(), QStringLiteral("Идет проверка связи с сервером..."));
 
-    // While the check waits, a 10 ms timer on the GUI thread keeps its time.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 worst = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        worst = qMax(worst, now - last);
-        last = now;
-    });
-    tick.start(10);
-    PaintCounter counter;
-    start->installEventFilter(&counter);
+    // While the check waits, a 10 ms timer on the GUI thread keeps its time and the window paints.
     QMenu* menu = start->findChild<QMenu*>();
     QVERIFY(menu);
-    while (clock.elapsed() < 2500) {
-        start->update();
-        QTest::qWait(50);
+    {
+        GuiThreadWatch watch(start);
+        QTest::qWait(2500);
+        QVERIFY2(watch.longestGapMs() < GuiThreadWatch::FrozenMs,
+                 qPrintable(QString::number(watch.longestGapMs())));
+        QVERIFY(watch.paints() >= 10);
     }
-    start->removeEventFilter(&counter);
-    QVERIFY2(worst < 100, qPrintable(QString::number(worst)));
-    QVERIFY(counter.paints >= 10);
     // The menu opens.
     menu->popup(start->mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(menu->isVisible());

@@ -14,6 +14,11 @@
 class GuiThreadWatch : public QObject
 {
 public:
+    // A gap this long means a frozen window: far below the waits a blocked GUI thread would show
+    // (the server client's 3 s and 5 s time-outs, the peers' delays of seconds), far above what
+    // a machine running many sanitizer builds at once makes of a 10 ms timer (115 ms was seen).
+    static constexpr qint64 FrozenMs = 500;
+
     enum class GapsFrom {
         Construction,
         // The first tick comes after what was queued before the watch began, which is not timed.
@@ -58,8 +63,8 @@ public:
         m_LongestGapMs = 0;
     }
 
-    // Runs the event loop for watchMs, watching the widget: true when no tick came more than
-    // 100 ms after the one before and the widget painted at least ten times; otherwise
+    // Runs the event loop for watchMs, watching the widget: true when no tick came FrozenMs or
+    // more after the one before and the widget painted at least ten times; otherwise
     // *report says what was seen.
     static bool keptResponsive(QWidget* widget, qint64 watchMs, QString* report)
     {
@@ -70,7 +75,7 @@ public:
                       .arg(watch.longestGapMs())
                       .arg(watch.m_LongestGapEndMs)
                       .arg(watch.paints());
-        return watch.longestGapMs() < 100 && watch.paints() >= 10;
+        return watch.longestGapMs() < FrozenMs && watch.paints() >= 10;
     }
 
 protected:
