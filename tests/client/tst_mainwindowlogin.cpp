@@ -77,8 +77,11 @@ void TestMainWindowLogin::serverBackAfterStartupOutageLogsIn()
     QFETCH(int, failedLogins);
 
     TempWorkDir dir;
-    // Outlives the server, whose handler counts in it.
+    // Outlive the server, whose handler counts in them. The log-ins fail until the test has
+    // seen the outage: a retry's log-in in flight is not a wait for the server.
     std::atomic<int> logins{0};
+    std::atomic<int> accepted{0};
+    std::atomic<bool> serverBack{closesConnections};
     ClosingPeer closing;
     QVERIFY(closing.start());
     const quint16 port = closing.port();
@@ -93,13 +96,14 @@ void TestMainWindowLogin::serverBackAfterStartupOutageLogsIn()
     if (!closesConnections) {
         closing.stop();
         serveSession(server);
-        server.route("POST", "/api/login/", [&logins, failedLogins](const HttpPeerRequest&) {
+        server.route("POST", "/api/login/", [&logins, &accepted, &serverBack, failedLogins](const HttpPeerRequest&) {
             HttpPeerReply reply;
-            if (++logins <= failedLogins) {
+            if (++logins <= failedLogins || !serverBack) {
                 reply.status = 503;
                 reply.body = "<html>busy</html>";
                 reply.contentType = "text/html";
             } else {
+                ++accepted;
                 reply.body = "{\"status\":\"OK\",\"token\":\"tok-1\",\"user_id\":7}";
             }
             return reply;
@@ -115,7 +119,8 @@ void TestMainWindowLogin::serverBackAfterStartupOutageLogsIn()
     QCOMPARE(screen->windowId, int(WINDOW_START));
     QTRY_VERIFY(inState(screen, STATE_SHOW_ERROR));
     QCOMPARE(screen->errorText, QStringLiteral("Отсутствует связь с сервером"));
-    QVERIFY(window.waitsForServer());
+    // Between two tries: a try's own log-in takes milliseconds, its pauses seconds.
+    QTRY_VERIFY(window.waitsForServer());
     QVERIFY(!window.m_Online);
     QVERIFY(window.m_ConnectionState < 2);
     // Not ready: a click on the start cell is refused.
@@ -127,12 +132,22 @@ void TestMainWindowLogin::serverBackAfterStartupOutageLogsIn()
         closing.stop();
         serveSession(server);
         QVERIFY(server.start(port));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(logins >= failedLogins, 20000);
+        serverBack = true;
     }
 
     // Back-off pauses of 1, 2, 4 and 8 s at most before the next try.
     QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, 40000);
     QVERIFY(!window.waitsForServer());
-    QCOMPARE(server.count("/api/login/"), closesConnections ? 1 : failedLogins + 1);
+    if (closesConnections) {
+        QCOMPARE(server.count("/api/login/"), 1);
+    } else {
+        // Each failed log-in was tried again, and the one that got through was the last.
+        QVERIFY(logins > failedLogins);
+        QCOMPARE(accepted.load(), 1);
+        QCOMPARE(server.count("/api/login/"), logins.load());
+    }
     QCOMPARE(server.count("/api/contact/"), 1);
     QCOMPARE(server.count("/core/api/chat/"), 1);
     QCOMPARE(server.count("/api/news/channels"), 1);
@@ -224,7 +239,9 @@ void TestMainWindowLogin::serverLostInSessionComesBackAndMessageGoesOnce()
     window.requestSendMessage(message);
     // Nothing goes out while the server is away, however often it is checked.
     QTest::qWait(2500);
-    QCOMPARE(window.m_ConnectionState, 0);
+    // Another request failing meanwhile may show the connection as lost (1) until the next
+    // check; never as connected.
+    QVERIFY(window.m_ConnectionState < 2);
 
     QVERIFY(server.start(port));
     QTRY_COMPARE_WITH_TIMEOUT(window.m_ConnectionState, 2, 15000);
@@ -234,7 +251,9 @@ void TestMainWindowLogin::serverLostInSessionComesBackAndMessageGoesOnce()
     window.webService().RequestConnectionCheck();
     QTest::qWait(1500);
     QCOMPARE(server.count("/api/write_message/"), 1);
-    QCOMPARE(window.m_ConnectionState, 2);
+    // A request of the outage that ends only now may still show the connection as lost
+    // until the check it starts; the indicator then comes back.
+    QTRY_COMPARE(window.m_ConnectionState, 2);
     // The session stays: no second log-in.
     QCOMPARE(server.count("/api/login/"), 1);
 }
