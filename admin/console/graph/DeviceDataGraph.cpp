@@ -459,17 +459,18 @@ void DeviceDataGraph::drawTrace(PlotCanvas& canvas)
         m_vertices.push_back(slotX(int(index - m_firstIndex)));
         m_vertices.push_back(row);
     };
+    // What a pixel column can show is the span between its lowest and highest sample, in the
+    // order they came; the newest sample ends the line where its mark stands.
+    qint64 previous = -1;
     for (const Column& column : m_columns) {
-        // The column's samples that the eye can tell apart, in the order they came.
-        qint64 picked[4] = {column.first, std::min(column.lowest, column.highest),
-                            std::max(column.lowest, column.highest), column.last};
-        qint64 previous = -1;
-        for (qint64 index : picked) {
+        for (qint64 index : {std::min(column.lowest, column.highest), std::max(column.lowest, column.highest)}) {
             if (index != previous)
                 append(index);
             previous = index;
         }
     }
+    if (previous != m_columns.back().last)
+        append(m_columns.back().last);
     canvas.drawHeightColouredLines(m_vertices.data(), int(m_vertices.size() / 2), GL_LINE_STRIP, 1);
 
     const float x = slotX(count - 1);

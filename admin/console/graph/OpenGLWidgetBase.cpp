@@ -283,8 +283,9 @@ void OpenGLWidgetBase::initializeGL()
     if (m_fixedFunctions)
         m_fixedFunctions->glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Every colour drawn is opaque, so blending would change no pixel; a software renderer
+    // would still read the framebuffer back for every fragment.
+    glDisable(GL_BLEND);
 
     m_program = new QOpenGLShaderProgram(this);
     m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShader);

@@ -415,7 +415,7 @@ void tst_DeviceDataGraph::crowdedColumnsShowWhatEverySampleWouldShow_data()
 
 // The drawn trace is the full-resolution line with samples left out inside each pixel column:
 // every column keeps its highest and lowest sample, the samples stay in their order and keep
-// their place, and no column draws more than four.
+// their place, and a column draws two (the newest three: its line ends at the newest sample).
 void tst_DeviceDataGraph::crowdedColumnsShowWhatEverySampleWouldShow()
 {
     QFETCH(int, rate);
@@ -462,8 +462,9 @@ void tst_DeviceDataGraph::crowdedColumnsShowWhatEverySampleWouldShow()
         rows = {std::min(rows.first, row), std::max(rows.second, row)};
     }
     QCOMPARE(drawnRows, fullRows);
+    const qint64 newestColumn = columnOf(samples.size() - 1);
     for (const auto& column : drawnCount)
-        QVERIFY(column.second <= 4);
+        QVERIFY(column.second <= (column.first == newestColumn ? 3 : 2));
     if (slotCount <= 740)
         QCOMPARE(trace->count(), int(samples.size()));
     // The newest sample is drawn and marked.
