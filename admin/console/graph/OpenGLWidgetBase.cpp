@@ -171,9 +171,10 @@ bool OpenGLWidgetBase::render()
 void OpenGLWidgetBase::readFrame()
 {
     const QSize size = m_framebuffer->size();
-    // The same image every frame: a fresh one would cost the page faults of its memory.
+    // The same image every frame: a fresh one would cost the page faults of its memory. Every
+    // pixel is opaque (an opaque clear, opaque lines), so the image is shown by a plain copy.
     if (m_frame.size() != size)
-        m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_frame = QImage(size, QImage::Format_RGB32);
     glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_frame.bits());
     // OpenGL gives the bottom row first.
     const int rowBytes = int(m_frame.bytesPerLine());
@@ -183,8 +184,8 @@ void OpenGLWidgetBase::readFrame()
 
 void OpenGLWidgetBase::present(QPainter& painter)
 {
-    // The cleared framebuffer is transparent; on the screen it shows black.
-    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+    if (m_frame.size() != size())
+        painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
     painter.drawImage(0, 0, m_frame);
     painter.setPen(Qt::white);
     painter.setFont(QFont(QStringLiteral("Helvetica"), 10));
@@ -278,7 +279,7 @@ void OpenGLWidgetBase::initializeGL()
     if (m_fixedFunctions && !m_fixedFunctions->initializeOpenGLFunctions())
         m_fixedFunctions = nullptr;
 
-    glClearColor(0, 0, 0, 0);
+    glClearColor(0, 0, 0, 1);
     setPixelProjection(w, h);
     if (m_fixedFunctions)
         m_fixedFunctions->glDisable(GL_LIGHTING);

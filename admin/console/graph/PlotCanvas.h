@@ -19,7 +19,7 @@ class PlotCanvas
 public:
     virtual ~PlotCanvas() = default;
 
-    // Clears colour and depth to transparent black.
+    // Clears colour and depth to black.
     virtual void clearCanvas() = 0;
     // Dotted lines (factor 1, pattern 0x0101) while on.
     virtual void setLineStipple(bool on) = 0;

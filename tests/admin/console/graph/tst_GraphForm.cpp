@@ -405,7 +405,7 @@ void tst_GraphForm::showsEightLiveTracesOnADisplay()
     }
     QTRY_COMPARE(form.graph(0)->storedSamples(), 700);
     QCoreApplication::processEvents();
-    // The plots clear to transparent, which the screen shows black.
+    // The plots clear to black.
     const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shot.pixelColor(5, 5).lightness() < 250);
     QVERIFY(shot.save(QCoreApplication::applicationDirPath() + "/graphform.png"));
