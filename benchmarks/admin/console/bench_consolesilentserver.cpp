@@ -1,6 +1,6 @@
 // The operator console's start window for a while (60 s by default, or argv[1]) against a
 // server on loopback that accepts every connection and never answers: how late a 10 ms timer
-// on the GUI thread fires.
+// on the GUI thread fires, after the start window's first second, which has a figure of its own.
 #include "../../GuiTimerLateness.h"
 #include "admin/console/MainWindow.h"
 #include "common/platform/WlanReport.h"
@@ -53,6 +53,11 @@ int main(int argc, char** argv)
     // benchmark shows its window first. The server's wait is what is timed.
     window->winId();
     window->ShowScreen(1);
+    // The start window's first showing (fonts, the first scene, the display's round trips)
+    // costs the same whatever the server does: it gets a figure of its own, as the game's
+    // benchmark shows its window before its timed run. The server check starts with it.
+    if (GuiTimerLateness::runAndReport("console, the start window's first showing", 1, "(start-up)") != 0)
+        return 1;
     const int result = GuiTimerLateness::runAndReport("console", seconds);
     std::printf("connections to the silent server: %d\n", silent.connections());
     return result;
