@@ -512,7 +512,11 @@ private slots:
             if (match.hasMatch())
                 counted += match.captured(1).toInt();
         }
-        QCOMPARE(counted, 32 * 1024 - StreamFaultBurst::LinesPerBurst);
+        // A read that ends in the padding leaves its last packet length of bytes at the front,
+        // checked once more when the next read comes (garbage, as between blocks, where it
+        // stands for a lost block): one attempt more, depending on where the stream was cut.
+        const int falseStarts = 32 * 1024 - StreamFaultBurst::LinesPerBurst;
+        QVERIFY2(counted == falseStarts || counted == falseStarts + 1, qPrintable(QString::number(counted)));
 
         // The accepted block ended the burst: the next fault is logged in full again.
         const int blocks = h.data.count();
