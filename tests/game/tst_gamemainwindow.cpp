@@ -132,6 +132,23 @@ QString dayLogPath()
            + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".log");
 }
 
+// Whether a window got its close event: the window's own, where the day's log would also show
+// another copy of this test running beside it.
+class CloseSeen : public QObject
+{
+public:
+    explicit CloseSeen(QObject* window) { window->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            seen = true;
+        return false;
+    }
+};
+
 // What the windows of one test wrote to the day's log, which every test of this program shares.
 class LogTail
 {
@@ -474,9 +491,11 @@ void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
     // No device of that type: the screen shows the EEG error, and EXIT is still taken.
     QTRY_COMPARE(window->currentScreen()->currentState, int(STATE_SHOW_ERROR));
     QVERIFY(!window->isEegConnected());
+    CloseSeen closing(window.get());
     click(*window, 2);
     // The window closes with the choice; what it queued must leave before the program ends.
-    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(closing.seen, 20000);
+    QVERIFY(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")));
     QVERIFY(log.text().contains(QStringLiteral("по кнопке 'Выход'")));
     window.reset();
 
