@@ -331,8 +331,10 @@ void TestGameMainWindow::loginFromGameThenContinueAsksForTheLevel()
 
     QTRY_COMPARE_WITH_TIMEOUT(events(server, "1").size(), 1, 20000);
     QCOMPARE(events(server, "1").first().value(QStringLiteral("source")).toString(), QStringLiteral("game"));
-    QTRY_COMPARE(window->respondentName(), QStringLiteral("Anna"));
-    QVERIFY(window->isOnline());
+    // Online once the user info's end reached the window; the name is the server client's
+    // from the moment the worker read it.
+    QTRY_VERIFY(window->isOnline());
+    QCOMPARE(window->respondentName(), QStringLiteral("Anna"));
     QTRY_VERIFY(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK);
 
     click(*window, 0);
