@@ -490,8 +490,12 @@ void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
     LogTail log;
     auto window = makeWindow();
     QTRY_COMPARE_WITH_TIMEOUT(events(server, "1").size(), 1, 20000);
-    // No device of that type: the screen shows the EEG error, and EXIT is still taken.
-    QTRY_COMPARE(window->currentScreen()->currentState, int(STATE_SHOW_ERROR));
+    // No device of that type: the screen shows the EEG error, and EXIT is still taken. Clicked
+    // once the user info is in and the connect it starts has failed: a click before that is
+    // overtaken by the connect the user info asks for.
+    QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 20000);
+    QTRY_VERIFY(window->currentScreen()->currentState == STATE_SHOW_ERROR
+                && window->currentScreen()->requestedState == STATE_SHOW_ERROR);
     QVERIFY(!window->isEegConnected());
     CloseSeen closing(window.get());
     click(*window, 2);
