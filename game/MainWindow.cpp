@@ -304,6 +304,10 @@ void MainWindow::onLogInEnded(GameServerLogin::Result result)
 void MainWindow::serverReady(MainWindowProceedAbstract* screen)
 {
     m_Online = true;
+    // The user info comes while the screen already takes EXIT (the loading text, an EEG error):
+    // a choice taken meanwhile is carried out, not overtaken by the connect.
+    if (screen && (screen->requestedState == STATE_SHOW_SELECT || screen->currentState == STATE_SHOW_SELECT))
+        return;
     showDialog(tr("Идет подключение к ЭЭГ"));
     if (screen)
         screen->requestedState = STATE_CONNECT_EEG;

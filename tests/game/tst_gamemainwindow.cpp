@@ -15,9 +15,11 @@
 #include <QJsonObject>
 #include <QQmlProperty>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 // Qt's offscreen platform never releases its screen, and with it the connections that every
@@ -238,6 +240,7 @@ private slots:
     void silentServerLeavesTheWindowLiveWhileTheLoginWaits();
     void serverBackLaterLogsInOnceAndSendsItsEventOnce();
     void exitSendsItsEventsBeforeTheProgramEnds();
+    void exitWhileTheUserInfoLoadsIsCarriedOut();
     void emulationsNeedTheDebugFlag_data();
     void emulationsNeedTheDebugFlag();
 };
@@ -478,6 +481,46 @@ void TestGameMainWindow::serverBackLaterLogsInOnceAndSendsItsEventOnce()
     QVERIFY2(watch.longestGapMs() < 1000, qPrintable(QString::number(watch.longestGapMs())));
 }
 
+// EXIT taken while the user info is still on its way: the user info's arrival, which starts
+// the EEG connect, does not overtake the choice.
+void TestGameMainWindow::exitWhileTheUserInfoLoadsIsCarriedOut()
+{
+    TempWorkDir dir;
+    // Outlives the server, whose handler waits on it: the user info is answered once EXIT
+    // was taken, while the choice is still shown.
+    std::atomic<bool> clicked{false};
+    HttpPeer server;
+    serveSession(server);
+    server.route("POST", "/api/get_user_info/", [&clicked](const HttpPeerRequest&) {
+        QElapsedTimer held;
+        held.start();
+        while (!clicked && held.elapsed() < 20000)
+            QThread::msleep(5);
+        HttpPeerReply reply;
+        reply.body = "{\"status\":\"OK\",\"data\":{\"user_id\":7,\"first_name\":\"Anna\"}}";
+        return reply;
+    });
+    QVERIFY(server.start());
+    ProgramConfig config = baseConfig();
+    config.m_WebServerAddress = server.url();
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    auto window = makeWindow();
+    // The log-in is through and the user info asked for; its answer is held back.
+    QTRY_COMPARE_WITH_TIMEOUT(server.count("/api/get_user_info/"), 1, 20000);
+    CloseSeen closing(window.get());
+    QVERIFY(QTest::qWaitFor([&] {
+        MainWindowProceedAbstract* screen = window->currentScreen();
+        return screen && screen->currentState == screen->requestedState && screen->acceptPrediction(2);
+    }, 5000));
+    QVERIFY(!window->isOnline());
+    clicked = true;
+    QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(closing.seen, 10000);
+    window.reset();
+    QCOMPARE(events(server, "3003").size(), 1);
+    QCOMPARE(events(server, "3003").first().value(QStringLiteral("stimulId")).toInt(), 2);
+}
+
 void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
 {
     TempWorkDir dir;
@@ -501,7 +544,7 @@ void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
     click(*window, 2);
     // The window closes with the choice; what it queued must leave before the program ends.
     QTRY_VERIFY_WITH_TIMEOUT(closing.seen, 20000);
-    QVERIFY(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")));
+    QTRY_VERIFY(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")));
     QVERIFY(log.text().contains(QStringLiteral("по кнопке 'Выход'")));
     window.reset();
 
