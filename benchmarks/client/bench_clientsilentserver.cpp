@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ProgramConfig config = MainWindowFixture::baseConfig();
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = silent.url();
     config.m_Login = QStringLiteral("patient");
     config.m_Password = QStringLiteral("secret");
     // Only the server's silence is timed: no headset to wait for.

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ProgramConfig config;
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = silent.url();
     config.m_EegEmulator = 1;
     config.m_ChatPort = 0;
     config.Save(QStringLiteral("config.cfg"));

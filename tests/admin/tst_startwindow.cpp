@@ -228,7 +228,7 @@ void TestStartWindow::silentServerLeavesTheWindowWorking()
     silent.setSilent(true);
     QVERIFY(silent.start());
     ProgramConfig config = localConfig();
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = silent.url();
     config.m_EegDeviceType = EegDeviceType::Tarn;
     config.m_EegAddress = QStringLiteral("127.0.0.1");
     QVERIFY(writeConfig(config));

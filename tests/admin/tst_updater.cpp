@@ -442,7 +442,7 @@ void TestUpdater::silentUpdateServerLeavesTheWindowWorking()
     QVERIFY(silent.start());
     Operator person;
     QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
-        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+        settings.baseUrl = silent.url();
         settings.descriptionTimeoutMs = 3000;
     }));
     QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);
@@ -468,7 +468,7 @@ void TestUpdater::closingDuringTheCheckDoesNotWaitForTheServer()
     silent.setSilent(true);
     QVERIFY(silent.start());
     QVERIFY(console.start(localConfig(), {}, [&](UpdaterSettings& settings) {
-        settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+        settings.baseUrl = silent.url();
         settings.descriptionTimeoutMs = 20000;
     }));
     QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, WaitMs);

@@ -80,7 +80,7 @@ void TestMainWindowServerWaits::silentServerLeavesTheWindowPainting()
     silent.setSilent(true);
     QVERIFY(silent.start());
     ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = silent.url();
     config.m_Login = QStringLiteral("patient");
     config.m_Password = QStringLiteral("secret");
 

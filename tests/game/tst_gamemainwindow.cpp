@@ -401,7 +401,7 @@ void TestGameMainWindow::silentServerLeavesTheWindowLiveWhileTheLoginWaits()
     silent.setSilent(true);
     QVERIFY(silent.start());
     ProgramConfig config = baseConfig();
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = silent.url();
     config.m_EegEmulator = 1;
     config.m_EegDeviceType = 4;
     QVERIFY(config.Save(QStringLiteral("config.cfg")));

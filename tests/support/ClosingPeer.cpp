@@ -13,6 +13,11 @@ ClosingPeer::~ClosingPeer()
     stop();
 }
 
+QString ClosingPeer::url() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_Port);
+}
+
 bool ClosingPeer::start(unsigned short port)
 {
     stop();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
 #include <thread>
@@ -22,6 +23,8 @@ public:
     bool start(unsigned short port = 0);
     void stop();
     unsigned short port() const { return m_Port; }
+    // The HTTP address a program is given for this server.
+    QString url() const;
     int connections() const { return m_Connections; }
     // When each connection came, in ms on the steady clock.
     QList<qint64> connectionTimes() const;

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ProgramConfig config;
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = silent.url();
     // The headset on loopback too, where nothing listens: only the server's silence is timed.
     config.m_EegAddress = QStringLiteral("127.0.0.1");
     config.Save(QStringLiteral("config.cfg"));

@@ -267,7 +267,7 @@ void TestClassificatorTab::refreshWaitsOffTheGuiThread()
     silent.setSilent(true);
     QVERIFY(silent.start());
     ProgramConfig config = localConfig();
-    config.m_WebServerAddress = answers ? server.url() : QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = answers ? server.url() : silent.url();
     config.m_EegDeviceType = int(EegDeviceType::Tarn);
     // Showing the settings before any check got through starts the refresh.
     QElapsedTimer clock;

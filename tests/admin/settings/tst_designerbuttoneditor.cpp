@@ -425,7 +425,7 @@ void TestDesignerButtonEditor::refreshWaitsOffTheGuiThread()
     silent.setSilent(true);
     QVERIFY(silent.start());
     ProgramConfig config = localConfig();
-    config.m_WebServerAddress = answers ? peer.url() : QStringLiteral("http://127.0.0.1:%1").arg(silent.port());
+    config.m_WebServerAddress = answers ? peer.url() : silent.url();
     config.m_Login = QStringLiteral("carer");
     config.m_Password = QStringLiteral("pw");
     EditorFixture f(config);

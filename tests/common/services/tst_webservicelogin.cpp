@@ -286,10 +286,10 @@ void TestWebServiceLogin::outageIsToldFromRefusal()
         url = peer.url();
     } else if (status < 0) {
         QVERIFY(closing.start());
-        url = QStringLiteral("http://127.0.0.1:%1").arg(closing.port());
+        url = closing.url();
     } else {
         QVERIFY(closing.start());
-        url = QStringLiteral("http://127.0.0.1:%1").arg(closing.port());
+        url = closing.url();
         closing.stop();
     }
     WebService service(QStringLiteral("chat"), nullptr);
@@ -308,7 +308,7 @@ void TestWebServiceLogin::onlineCheckForRetriesIsQuiet()
 {
     ClosingPeer closing;
     QVERIFY(closing.start());
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closing.port());
+    const QString url = closing.url();
     LogCapture log;
     {
         WebService service(QStringLiteral("chat"), log.logger());
