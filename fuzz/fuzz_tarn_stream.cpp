@@ -95,12 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         stream = input;
     } else {
         int position = 0;
-        stream = Take(input, &position, 40);
-        // The header packet is the same every time; its CRC is not worth computing again.
+        // The time sync and the header packet arrive in one read. The header is the same every
+        // time, so splitting it again on every run would teach the fuzzer nothing; a header cut
+        // at every read size is the raw seeds' part.
         static const QByteArray Headers[] = {
             Frame(TarnPacket::HeaderType, 0, QByteArray(TarnVariant::Tarn().headerSize, '\0')),
             Frame(TarnPacket::HeaderType, 0, QByteArray(TarnVariant::TarnMap().headerSize, '\0'))};
-        stream += Headers[mapModel ? 1 : 0];
+        device->Receive(Take(input, &position, 40) + Headers[mapModel ? 1 : 0]);
         quint8 counter = 0;
         const int blockSize = variant.BlockSize(device->GetSampleRate());
         while (position < input.size())
