@@ -247,13 +247,8 @@ void TestStartWindow::silentServerLeavesTheWindowWorking()
     // While the check waits, a 10 ms timer on the GUI thread keeps its time and the window paints.
     QMenu* menu = start->findChild<QMenu*>();
     QVERIFY(menu);
-    {
-        GuiThreadWatch watch(start);
-        QTest::qWait(2500);
-        QVERIFY2(watch.longestGapMs() < GuiThreadWatch::FrozenMs,
-                 qPrintable(QString::number(watch.longestGapMs())));
-        QVERIFY(watch.paints() >= 10);
-    }
+    QString report;
+    QVERIFY2(GuiThreadWatch::keptResponsive(start, 2500, &report), qPrintable(report));
     // The menu opens.
     menu->popup(start->mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(menu->isVisible());
