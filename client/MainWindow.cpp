@@ -507,9 +507,14 @@ bool MainWindow::checkReadyToFlash()
     return m_EegMonitor->checkReadyToFlash();
 }
 
-bool MainWindow::connectEegDevice()
+void MainWindow::connectEegDevice()
 {
-    return m_EegMonitor->connectEegDevice();
+    m_EegMonitor->connectEegDevice();
+}
+
+ScreenHost::EegConnection MainWindow::eegConnection()
+{
+    return m_EegMonitor->connection();
 }
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)

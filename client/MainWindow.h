@@ -133,7 +133,8 @@ public:
     const QList<SampleRow>& samples() override { return m_EegMonitor->samples(); }
     int epochLength() override { return m_EpochLength; }
     bool checkReadyToFlash() override;
-    bool connectEegDevice() override;
+    void connectEegDevice() override;
+    EegConnection eegConnection() override;
     void updateUnreadNotification() override;
 
     // What the client's own screens need besides.

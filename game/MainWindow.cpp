@@ -422,10 +422,19 @@ const QList<SampleRow>& MainWindow::samples()
     return m_EegMonitor->samples();
 }
 
-bool MainWindow::connectEegDevice()
+void MainWindow::connectEegDevice()
 {
-    m_EegConnected = m_EegMonitor->connectEegDevice();
-    return m_EegConnected;
+    m_EegMonitor->connectEegDevice();
+}
+
+ScreenHost::EegConnection MainWindow::eegConnection()
+{
+    return m_EegMonitor->connection();
+}
+
+void MainWindow::onEegConnected(bool connected)
+{
+    m_EegConnected = connected;
 }
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)

@@ -70,7 +70,8 @@ public:
     int epochLength() override { return m_EpochLength; }
     // The game's screens decide themselves whether their matrix may flash.
     bool checkReadyToFlash() override { return true; }
-    bool connectEegDevice() override;
+    void connectEegDevice() override;
+    EegConnection eegConnection() override;
 
     // What the game's screens need besides.
     bool isOnline() override { return m_Online; }
@@ -85,6 +86,7 @@ public:
     QString respondentName() override { return m_WebService.respondentName(); }
     bool isClassifierAuthorised() override { return true; }
     void onEegLost(const QString& text) override;
+    void onEegConnected(bool connected) override;
     void onEegReconnected() override;
     void onElectrodesDetached(const QString& text) override;
     void onElectrodesRestored() override;

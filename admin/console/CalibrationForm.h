@@ -141,6 +141,8 @@ private:
 
     void startRecording(const VEXO_EEG_DATA_LIST& lst);
     void startAlarm(const QList<int>& off);
+    // The answer of a reconnection the watchdog started.
+    void onReconnected(bool connected);
     void endAlarm();
     void deletePendingEpochs();
     VEXO_EEG_DATA_LIST emulatedBlock() const;
@@ -216,6 +218,8 @@ private:
     StimulusLog m_StimulusLog;
     int m_TicksWithoutData = 0;
     int m_ReconnectCountdown = 1000;
+    // A reconnection is waiting for the device to open.
+    bool m_Reconnecting = false;
     ElectrodeWatch m_ElectrodeWatch;
     ImpedanceRanges m_Impedance;
 };

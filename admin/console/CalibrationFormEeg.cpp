@@ -174,25 +174,16 @@ void CalibrationForm::onTimerEeg()
     if (m_Left)
         return;
     if (!m_DeviceConnected) {
-        if (--m_ReconnectCountdown < 1) {
+        // The device opens off the GUI thread; the countdown to the next attempt runs once its
+        // answer is in.
+        if (!m_Reconnecting && --m_ReconnectCountdown < 1) {
             logInfo("Подключение к устройству...\n");
             m_ReconnectCountdown = 500;
             m_Host->DisconnectEeg();
-            if (m_Host->ConnectEeg()) {
-                m_TicksWithoutData = 0;
-                m_DeviceConnected = true;
-                m_View->hideDialog();
-                m_State = STATE_COUNTDOWN;
-                m_StateStart = now();
-                m_NewRecording = true;
-                m_SampleBuffer.clear();
-                deletePendingEpochs();
-            } else {
-                logWarning("Не удалось установить связь с устройством\n");
-            }
+            m_Reconnecting = true;
+            m_Host->ConnectEeg(this, [this](bool connected) { onReconnected(connected); });
         }
-        if (!m_DeviceConnected)
-            return;
+        return;
     }
     ++m_TicksWithoutData;
     if (m_Host->GetConfig().m_EegEmulator) {
@@ -208,6 +199,25 @@ void CalibrationForm::onTimerEeg()
         m_State = STATE_ALERT;
         m_Message = tr("ЭЭГ не отвечает!");
     }
+}
+
+void CalibrationForm::onReconnected(bool connected)
+{
+    m_Reconnecting = false;
+    if (m_Left)
+        return;
+    if (!connected) {
+        logWarning("Не удалось установить связь с устройством\n");
+        return;
+    }
+    m_TicksWithoutData = 0;
+    m_DeviceConnected = true;
+    m_View->hideDialog();
+    m_State = STATE_COUNTDOWN;
+    m_StateStart = now();
+    m_NewRecording = true;
+    m_SampleBuffer.clear();
+    deletePendingEpochs();
 }
 
 void CalibrationForm::startAlarm(const QList<int>& off)

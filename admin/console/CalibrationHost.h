@@ -6,7 +6,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class CLogger;
+class QObject;
 class ProgramConfig;
 class VexoEegDevice;
 
@@ -28,7 +31,9 @@ public:
     virtual void SetCalibrationResult(int cl0, int cl1) = 0;
     // Every result the classifier reports, over either link, reaches the window too.
     virtual void onCalibrationEnd(int cl0, int cl1) = 0;
-    virtual bool ConnectEeg() = 0;
+    // Opens the device again off the GUI thread; done(connected) runs on the GUI thread unless
+    // context is gone.
+    virtual void ConnectEeg(QObject* context, std::function<void(bool connected)> done) = 0;
     virtual void DisconnectEeg() = 0;
     // Milliseconds on a monotonic clock.
     virtual qint64 MonotonicMs() = 0;

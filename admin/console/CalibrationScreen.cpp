@@ -93,9 +93,9 @@ void CalibrationScreen::onCalibrationEnd(int cl0, int cl1)
     m_Host.onCalibrationEnd(cl0, cl1);
 }
 
-bool CalibrationScreen::ConnectEeg()
+void CalibrationScreen::ConnectEeg(QObject* context, std::function<void(bool)> done)
 {
-    return m_Host.ConnectEeg();
+    m_Host.ConnectEeg(context, std::move(done));
 }
 
 void CalibrationScreen::DisconnectEeg()

@@ -35,7 +35,7 @@ private:
     void ResetCalibrationResult() override;
     void SetCalibrationResult(int cl0, int cl1) override;
     void onCalibrationEnd(int cl0, int cl1) override;
-    bool ConnectEeg() override;
+    void ConnectEeg(QObject* context, std::function<void(bool connected)> done) override;
     void DisconnectEeg() override;
     qint64 MonotonicMs() override { return m_Clock.elapsed(); }
     qint64 MainTickDueMs() override;

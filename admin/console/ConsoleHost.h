@@ -73,16 +73,9 @@ public:
     virtual qint64 MainTickDueMs() const = 0;
 
     // The EEG device and the hand-over to the other programs.
-    virtual bool ConnectEeg() = 0;
-    // As ConnectEeg, with the device opened off the GUI thread; done(connected) runs on the GUI
-    // thread unless context is gone.
-    virtual void ConnectEegAsync(QObject* context, std::function<void(bool connected)> done)
-    {
-        Q_UNUSED(context);
-        const bool connected = ConnectEeg();
-        if (done)
-            done(connected);
-    }
+    // Creates, opens and starts the configured device off the GUI thread; done(connected) runs
+    // on the GUI thread unless context is gone.
+    virtual void ConnectEeg(QObject* context, std::function<void(bool connected)> done) = 0;
     virtual bool DisconnectEeg() = 0;
     virtual bool IsElectrodeReplaced(int electrode) const = 0;
     // For each electrode position, the position whose channel feeds it.

@@ -136,8 +136,7 @@ public:
     static QByteArray TestFrame(int eegType);
 
     // EEG and launching.
-    bool ConnectEeg() override;
-    void ConnectEegAsync(QObject* context, std::function<void(bool connected)> done) override;
+    void ConnectEeg(QObject* context, std::function<void(bool connected)> done) override;
     bool DisconnectEeg() override;
     bool IsElectrodeReplaced(int electrode) const override;
     ElectrodeReplaces::Table ElectrodeReplaceTable() const override { return m_Replaces.table(); }
@@ -172,13 +171,13 @@ protected:
 
 private:
     void ReadArguments(const QStringList& arguments);
-    // On the check pool when asked, so that a server that hangs holds no GUI thread.
-    void SendWlanReport(bool onPool = false);
+    // On the check pool, so that a server that hangs holds no GUI thread.
+    void SendWlanReport();
     // The steps of ConnectEeg before the device opens; true when EEG emulation ends it there.
     bool BeginConnectEeg(int type, bool* created);
     QString EegOpenAddress(int type) const;
     // The steps of ConnectEeg after the device was opened.
-    bool FinishConnectEeg(int type, bool created, bool opened, bool onPool);
+    bool FinishConnectEeg(int type, bool created, bool opened);
     bool Launch(const QString& programName);
     QString ProgramPath(const QString& programName) const;
     void Exit(int code);

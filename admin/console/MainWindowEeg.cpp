@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThread>
 #include <QtConcurrent>
 
 namespace {
@@ -43,19 +42,7 @@ QString MainWindow::EegOpenAddress(int type) const
     return type == 3 ? QStringLiteral("0") : m_Config.m_EegAddress;
 }
 
-bool MainWindow::ConnectEeg()
-{
-    const int type = m_Config.m_EegDeviceType;
-    bool created = false;
-    if (BeginConnectEeg(type, &created))
-        return true;
-    const bool opened = m_EegDevice.Start(EegOpenAddress(type));
-    if (type == 3)
-        QThread::msleep(VexoEegDevice::AmplifierPauseMs);
-    return FinishConnectEeg(type, created, opened, false);
-}
-
-void MainWindow::ConnectEegAsync(QObject* context, std::function<void(bool)> done)
+void MainWindow::ConnectEeg(QObject* context, std::function<void(bool)> done)
 {
     const int type = m_Config.m_EegDeviceType;
     bool created = false;
@@ -70,26 +57,33 @@ void MainWindow::ConnectEegAsync(QObject* context, std::function<void(bool)> don
             Qt::QueuedConnection);
         return;
     }
-    // The amplifier's pauses are kept on the worker that opens the device.
-    m_EegDevice.StartAsync(EegOpenAddress(type), this, [this, type, created, receiver, done](bool opened) {
-        const bool connected = FinishConnectEeg(type, created, opened, true);
-        if (receiver && done)
-            done(connected);
-    });
+    // The amplifier's pause after its opening and its change to 1000 Hz once started are kept
+    // on the worker that opens the device.
+    VexoEegDevice::AfterOpen after;
+    if (type == 3) {
+        after.pauseMs = VexoEegDevice::AmplifierPauseMs;
+        after.sampleRate = 1000;
+    }
+    m_EegDevice.StartAsync(
+        EegOpenAddress(type), this,
+        [this, type, created, receiver, done](bool opened) {
+            const bool connected = FinishConnectEeg(type, created, opened);
+            if (receiver && done)
+                done(connected);
+        },
+        after);
 }
 
-bool MainWindow::FinishConnectEeg(int type, bool created, bool opened, bool onPool)
+bool MainWindow::FinishConnectEeg(int type, bool created, bool opened)
 {
     if (!opened)
         CLogger::Warning(&m_Logger, "Подключение к устройству завершилось неудачей!\n");
     else if (type == 4)
-        SendWlanReport(onPool);
+        SendWlanReport();
     const bool started = m_EegDevice.IsStarted();
     if (!started)
         CLogger::Warning(&m_Logger, "Запуск устройства завершился неудачей!\n");
     if (created && opened && started) {
-        if (type == 3)
-            m_EegDevice.SetSampleRate(1000);
         SettingsEegActions(true);
         return true;
     }
@@ -103,7 +97,7 @@ bool MainWindow::DisconnectEeg()
     return true;
 }
 
-void MainWindow::SendWlanReport(bool onPool)
+void MainWindow::SendWlanReport()
 {
     // The report is read without a shell; the event goes out on a client of its own, which is
     // not logged in, so it carries the user id of a new client.
@@ -123,10 +117,7 @@ void MainWindow::SendWlanReport(bool onPool)
                 client.Deinit(true);
             });
     };
-    if (onPool)
-        QtConcurrent::run(&m_CheckPool, send);
-    else
-        send();
+    QtConcurrent::run(&m_CheckPool, send);
 }
 
 bool MainWindow::IsElectrodeReplaced(int electrode) const

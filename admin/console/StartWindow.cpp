@@ -288,7 +288,7 @@ void StartWindow::on_AutoConnectEegTimerTimer()
     // A headset that does not answer holds its connection for seconds: the device opens on a
     // worker and the result comes back here.
     m_Connecting = true;
-    m_Host.ConnectEegAsync(this, [this](bool connected) {
+    m_Host.ConnectEeg(this, [this](bool connected) {
         m_Connecting = false;
         if (connected) {
             SetConnectionState(true);

@@ -135,12 +135,22 @@ void EegTab::on_pushButtonConnectEEG_clicked()
     // The device opens with the saved configuration, so unsaved edits are saved first.
     if (!owner || !owner->ConfirmSaveBeforeAction())
         return;
-    if (host->ConnectEeg()) {
-        m_Ui->pushButtonConnectEEG->setEnabled(false);
-        m_Ui->pushButtonDisconnectEEG->setEnabled(true);
-    } else {
+    // A headset that does not answer holds its connection for seconds: it opens off the GUI
+    // thread, one attempt at a time, and Disconnect gives it up meanwhile.
+    const bool connectWas = m_Ui->pushButtonConnectEEG->isEnabled();
+    const bool disconnectWas = m_Ui->pushButtonDisconnectEEG->isEnabled();
+    m_Ui->pushButtonConnectEEG->setEnabled(false);
+    m_Ui->pushButtonDisconnectEEG->setEnabled(true);
+    const int attempt = ++m_ConnectAttempt;
+    host->ConnectEeg(this, [this, attempt, connectWas, disconnectWas](bool connected) {
+        if (attempt != m_ConnectAttempt)
+            return;
+        if (connected)
+            return;
+        m_Ui->pushButtonConnectEEG->setEnabled(connectWas);
+        m_Ui->pushButtonDisconnectEEG->setEnabled(disconnectWas);
         SettingsDialogs::instance().critical(this, tr("Внимание"), tr("Не могу подключиться к ЭЭГ устройству!"));
-    }
+    });
 }
 
 void EegTab::on_pushButtonDisconnectEEG_clicked()
@@ -148,6 +158,8 @@ void EegTab::on_pushButtonDisconnectEEG_clicked()
     SettingsHost* host = settingsHost();
     if (loading || !host)
         return;
+    // An attempt still running is given up, and its answer no longer concerns the buttons.
+    ++m_ConnectAttempt;
     host->DisconnectEeg();
     m_Ui->pushButtonConnectEEG->setEnabled(true);
     m_Ui->pushButtonDisconnectEEG->setEnabled(false);
@@ -155,6 +167,7 @@ void EegTab::on_pushButtonDisconnectEEG_clicked()
 
 void EegTab::setConnectEnabled(bool enabled)
 {
+    ++m_ConnectAttempt;
     m_Ui->pushButtonConnectEEG->setEnabled(enabled);
     m_Ui->pushButtonDisconnectEEG->setEnabled(false);
 }

@@ -51,4 +51,6 @@ private:
 
     std::unique_ptr<Ui::EegTab> m_Ui;
     bool m_UpdatingElectrodes = false;
+    // The connection attempt whose answer the buttons wait for; a later click makes it stale.
+    int m_ConnectAttempt = 0;
 };

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class CLogger;
+class QObject;
 class QThreadPool;
 class ContactInfo;
 class ProgramConfig;
@@ -39,7 +42,9 @@ public:
 
     // The EEG device, and for each electrode position the position whose channel feeds it.
     virtual VexoEegDevice* GetEegDevice() = 0;
-    virtual bool ConnectEeg() = 0;
+    // Creates, opens and starts the configured device off the GUI thread; done(connected) runs
+    // on the GUI thread unless context is gone.
+    virtual void ConnectEeg(QObject* context, std::function<void(bool connected)> done) = 0;
     virtual bool DisconnectEeg() = 0;
     virtual ElectrodeReplaces::Table ElectrodeReplaceTable() const = 0;
     virtual void SetElectrodeReplaceTable(const ElectrodeReplaces::Table& table) = 0;

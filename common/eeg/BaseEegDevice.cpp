@@ -4,8 +4,11 @@
 #include "common/eeg/VexoEegDevice.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QEventLoop>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -18,6 +21,28 @@ BaseEegDevice::BaseEegDevice(VexoEegDevice* owner, const int& channelCount)
 }
 
 BaseEegDevice::~BaseEegDevice() = default;
+
+bool BaseEegDevice::WaitWhileOpening(int timeoutMs, const std::function<bool()>& ready)
+{
+    // How often a cancel or a condition without a signal of its own is looked at.
+    constexpr int CheckMs = 5;
+    const QDeadlineTimer deadline(qMax(0, timeoutMs), Qt::PreciseTimer);
+    const auto over = [&] { return IsOpenCancelled() || (ready && ready()) || deadline.hasExpired(); };
+    if (!over()) {
+        QEventLoop loop;
+        QTimer check;
+        check.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (over())
+                loop.quit();
+        });
+        check.start(CheckMs);
+        loop.exec();
+    }
+    if (IsOpenCancelled())
+        return false;
+    return ready ? ready() : true;
+}
 
 int BaseEegDevice::GetDeviceCount()
 {

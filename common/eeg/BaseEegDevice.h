@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 class VexoEegDevice;
 
 // The base of every EEG source: connection and stream state, recording into EDF or BDF,
@@ -52,6 +55,16 @@ public:
     virtual void FlushRecord();
     virtual void ClearBuffers();
 
+    // Gives up an open running on another thread: its waits end at once and it fails. Safe from
+    // any thread; whoever starts the next open clears it first.
+    void CancelOpen() { m_OpenCancelled.store(true); }
+    void ClearOpenCancel() { m_OpenCancelled.store(false); }
+    bool IsOpenCancelled() const { return m_OpenCancelled.load(); }
+    // Waits ms milliseconds while the device opens; false, at once, when the open is cancelled.
+    bool PauseWhileOpening(int ms) { return WaitWhileOpening(ms, {}); }
+    // The device no longer reports through a facade (one that has let it go).
+    void ForgetOwner() { m_Owner = nullptr; }
+
     bool IsConnected() const { return m_IsConnected; }
     bool IsStarted() const { return m_IsStarted; }
     bool IsRecording() const { return m_IsRecording; }
@@ -59,6 +72,10 @@ public:
     int SignalLostCount() const { return m_SignalLostCount; }
 
 protected:
+    // Runs this thread's events until ready() holds, timeoutMs has passed or the open was
+    // cancelled. True when ready() held (without ready: when the time passed uncancelled). The
+    // transport's waits while it opens go through here, so that a cancel ends them at once.
+    bool WaitWhileOpening(int timeoutMs, const std::function<bool()>& ready);
     // The end of every poll: counts polls without data and reports the loss through the
     // facade once the count exceeds m_MaxLostSignalCount.
     void CountPoll(bool hadData);
@@ -84,4 +101,7 @@ protected:
     bool m_UseEdf = true;
     QString m_FirmwareVersion;
     QString m_RecordingId;
+
+private:
+    std::atomic<bool> m_OpenCancelled{false};
 };

@@ -4,9 +4,12 @@
 #include "common/eeg/EegDeviceFactory.h"
 
 #include <QDebug>
+#include <QMutex>
 #include <QPointer>
 #include <QThread>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 VexoEegDevice::VexoEegDevice()
     : QObject(nullptr)
@@ -19,6 +22,8 @@ VexoEegDevice::VexoEegDevice()
 VexoEegDevice::~VexoEegDevice()
 {
     DeleteDevice();
+    for (QFuture<void>& worker : m_Workers)
+        worker.waitForFinished();
 }
 
 bool VexoEegDevice::CreateDevice(const int& type)
@@ -55,6 +60,7 @@ bool VexoEegDevice::Start(const QString& address)
 {
     if (!m_Device || m_Opening)
         return false;
+    m_Device->ClearOpenCancel();
     if (const int left = CreationPauseLeftMs())
         QThread::msleep(ulong(left));
     if (!Open(m_Device, m_DeviceType, address))
@@ -63,7 +69,17 @@ bool VexoEegDevice::Start(const QString& address)
     return true;
 }
 
-void VexoEegDevice::StartAsync(const QString& address, QObject* context, std::function<void(bool)> done)
+// What an open's worker and the facade share: whether the facade has let the device go, in which
+// case the worker deletes it where it is instead of handing it back.
+struct VexoEegDevice::OpenAttempt
+{
+    QMutex lock;
+    bool letGo = false;
+    bool handedBack = false;
+};
+
+void VexoEegDevice::StartAsync(const QString& address, QObject* context, std::function<void(bool)> done,
+                               const AfterOpen& after)
 {
     const QPointer<QObject> receiver(context);
     auto report = [receiver, done](bool opened) {
@@ -77,31 +93,52 @@ void VexoEegDevice::StartAsync(const QString& address, QObject* context, std::fu
     m_Opening = true;
     m_StopWhenOpened = false;
     BaseEegDevice* device = m_Device;
+    device->ClearOpenCancel();
     const VEXO_EEG_DEVICES type = m_DeviceType;
     const int pauseBefore = CreationPauseLeftMs();
-    const int pauseAfter = type == EegDeviceType::QZD52 ? AmplifierPauseMs : 0;
     QThread* home = thread();
     const int generation = m_Generation;
+    auto attempt = std::make_shared<OpenAttempt>();
+    m_Attempt = attempt;
+    m_Workers.erase(std::remove_if(m_Workers.begin(), m_Workers.end(),
+                                   [](const QFuture<void>& worker) { return worker.isFinished(); }),
+                    m_Workers.end());
     // The device and the objects it owns (its socket or port) go to the worker and come back
     // before anyone here touches them again.
     device->moveToThread(nullptr);
-    m_OpenTask = QtConcurrent::run([this, device, type, address, pauseBefore, pauseAfter, home, generation, report] {
+    m_Workers.append(QtConcurrent::run([this, device, type, address, after, pauseBefore, home, generation, attempt,
+                                        report] {
         device->moveToThread(QThread::currentThread());
-        if (pauseBefore > 0)
-            QThread::msleep(ulong(pauseBefore));
-        const bool opened = Open(device, type, address);
-        if (pauseAfter > 0)
-            QThread::msleep(ulong(pauseAfter));
-        device->moveToThread(home);
+        bool opened = device->PauseWhileOpening(pauseBefore) && Open(device, type, address);
+        if (opened && after.pauseMs > 0)
+            device->PauseWhileOpening(after.pauseMs);
+        if (opened && after.sampleRate > 0 && device->IsStarted() && device->PauseWhileOpening(after.ratePauseMs))
+            device->SetSampleRate(after.sampleRate);
+        if (device->IsOpenCancelled()) {
+            // Stopped here, where it is: an amplifier slow to answer holds no caller.
+            device->Stop();
+            opened = false;
+        }
+        {
+            QMutexLocker hold(&attempt->lock);
+            if (attempt->letGo) {
+                device->ForgetOwner();
+                delete device;
+            } else {
+                device->moveToThread(home);
+            }
+            attempt->handedBack = true;
+        }
         QMetaObject::invokeMethod(
             this,
             [this, opened, generation, report] {
-                // A device deleted meanwhile was waited for there; this answer is no longer its.
+                // The device was let go meanwhile; this answer is no longer its.
                 if (generation != m_Generation) {
                     report(false);
                     return;
                 }
                 m_Opening = false;
+                m_Attempt.reset();
                 if (m_StopWhenOpened) {
                     m_StopWhenOpened = false;
                     Stop();
@@ -113,7 +150,7 @@ void VexoEegDevice::StartAsync(const QString& address, QObject* context, std::fu
                 report(opened);
             },
             Qt::QueuedConnection);
-    });
+    }));
 }
 
 bool VexoEegDevice::Open(BaseEegDevice* device, VEXO_EEG_DEVICES type, const QString& address)
@@ -172,7 +209,9 @@ void VexoEegDevice::StopRecord()
 void VexoEegDevice::Stop()
 {
     if (m_Opening) {
-        // Stopped as soon as it is back from the worker.
+        // The open gives up at its next wait and the worker stops the device; stopped again
+        // here should the cancel come too late for it.
+        m_Device->CancelOpen();
         m_StopWhenOpened = true;
     } else if (m_Device) {
         qDebug() << "VexoEegDevice::Stop";
@@ -190,10 +229,19 @@ void VexoEegDevice::UpdateData()
 void VexoEegDevice::DeleteDevice()
 {
     if (m_Opening) {
-        // The worker holds the device until it has handed it back.
-        m_OpenTask.waitForFinished();
+        // Let go without waiting: the worker deletes the device once the cancelled open has
+        // given up, unless it has already handed it back.
+        m_Device->CancelOpen();
+        {
+            QMutexLocker hold(&m_Attempt->lock);
+            if (!m_Attempt->handedBack) {
+                m_Attempt->letGo = true;
+                m_Device = nullptr;
+            }
+        }
         m_Opening = false;
         m_StopWhenOpened = false;
+        m_Attempt.reset();
         ++m_Generation;
     }
     delete m_Device;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class BaseEegDevice;
 
@@ -27,12 +28,29 @@ public:
     // and again after it opened before it is asked anything.
     static constexpr int AmplifierPauseMs = 200;
 
+    // What the worker of StartAsync does once the device opened, before it hands the device back,
+    // so that none of the amplifier's settling is waited on the caller's thread: a pause, and,
+    // when the device then reports started, another pause and a new sample rate.
+    struct AfterOpen
+    {
+        int pauseMs = 0;
+        int ratePauseMs = 0;
+        // 0 leaves the rate.
+        int sampleRate = 0;
+    };
+
     bool CreateDevice(const int& type);
     bool Start(const QString& address);
     // Opens the device on a worker thread (its connection waits and the amplifier's pauses never
     // hold this thread) and hands it back; done(opened) then runs on this thread, unless context
-    // is gone. Until then the device is not active and takes no other call.
-    void StartAsync(const QString& address, QObject* context, std::function<void(bool opened)> done);
+    // is gone. One open at a time: another while it runs fails at once. Until then the device
+    // is not active and takes no other call; Stop, a new device or the facade's end cancel it.
+    void StartAsync(const QString& address, QObject* context, std::function<void(bool opened)> done,
+                    const AfterOpen& after);
+    void StartAsync(const QString& address, QObject* context, std::function<void(bool opened)> done)
+    {
+        StartAsync(address, context, std::move(done), AfterOpen());
+    }
     bool IsOpening() const { return m_Opening; }
     void SetSampleRate(int hz);
     bool IsStarted();
@@ -59,6 +77,8 @@ signals:
     void OnUpdateData(VEXO_EEG_DEVICES type, VEXO_EEG_DATA_LIST averaged, VEXO_EEG_DATA_LIST perSample);
 
 private:
+    struct OpenAttempt;
+
     void DeleteDevice();
     // The rest of the amplifier's pause after its creation.
     int CreationPauseLeftMs() const;
@@ -70,7 +90,11 @@ private:
     bool m_Opening = false;
     bool m_StopWhenOpened = false;
     int m_Generation = 0;
-    QFuture<void> m_OpenTask;
+    // The open in flight, shared with its worker.
+    std::shared_ptr<OpenAttempt> m_Attempt;
+    // Every open's worker, waited for when the facade goes: a cancelled one ends within its
+    // driver call or a few milliseconds.
+    QList<QFuture<void>> m_Workers;
 };
 
 // The programs offer only the Kovrelina headset, the QZD52 amplifier and the Tarn headset.

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QThread>
 
 #include <array>
 #include <cmath>
@@ -191,22 +190,15 @@ void EegMonitor::onTimerEeg()
 {
     m_Log.flushIfDue();
     if (!m_Config.m_EegEmulator && !m_Connected) {
-        if (!m_Link.reconnectDue())
+        // While the device opens on its worker the tick goes on, and the countdown to the next
+        // attempt starts from its answer.
+        if (m_Connecting || !m_Link.reconnectDue())
             return;
         if (m_Logger)
             CLogger::Info(m_Logger, "Подключение к устройству...\n");
-        if (!m_Eeg.Start(deviceAddress()) && !m_Eeg.IsStarted()) {
-            logProblem("Не удалось установить связь с устройством\n");
-            return;
-        }
-        m_Host.sendWlanInfo();
-        m_Link.onConnected();
-        m_Connected = true;
-        m_Host.hideDialog();
-        if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
-            screen->restartFlashing();
-        m_Recording.setPending();
-        m_Host.onEegReconnected();
+        m_Connecting = true;
+        m_Eeg.StartAsync(deviceAddress(), this, [this](bool opened) { onReconnectAnswered(opened); });
+        return;
     }
 
     m_Eeg.UpdateData();
@@ -288,37 +280,77 @@ void EegMonitor::onEmulatedSamples()
     onRows(rows, reportDue);
 }
 
-bool EegMonitor::connectEegDevice()
+void EegMonitor::connectEegDevice()
 {
-    if (m_Config.m_EegEmulator)
-        return true;
+    if (m_Config.m_EegEmulator || m_Connecting || m_Closed)
+        return;
     if (!m_Timer.isActive())
         m_Timer.start();
     if (m_Logger)
         CLogger::Info(m_Logger, "Подключение к устройству...\n");
-    if (!m_Eeg.Start(deviceAddress())) {
+    // The amplifier settles 200 ms after its opening and again before its change to 1000 Hz,
+    // on the worker that opens it.
+    VexoEegDevice::AfterOpen after;
+    if (m_Config.m_EegDeviceType == 3) {
+        after.pauseMs = VexoEegDevice::AmplifierPauseMs;
+        after.ratePauseMs = VexoEegDevice::AmplifierPauseMs;
+        after.sampleRate = 1000;
+    }
+    m_Connecting = true;
+    m_Eeg.StartAsync(deviceAddress(), this, [this](bool opened) { onConnectAnswered(opened); }, after);
+}
+
+ScreenHost::EegConnection EegMonitor::connection() const
+{
+    if (m_Connecting)
+        return ScreenHost::EegConnection::Connecting;
+    return m_Connected || m_Config.m_EegEmulator ? ScreenHost::EegConnection::Connected
+                                                 : ScreenHost::EegConnection::Failed;
+}
+
+void EegMonitor::onConnectAnswered(bool opened)
+{
+    m_Connecting = false;
+    if (m_Closed)
+        return;
+    if (!opened) {
         qDebug() << "Не могу подключиться к ЭЭГ устройству!";
         m_Connected = false;
         logProblem("Не удалось установить связь с устройством\n");
-        return false;
+        m_Host.onEegConnected(false);
+        return;
     }
     m_Host.sendWlanInfo();
-    if (m_Config.m_EegDeviceType == 3)
-        QThread::msleep(200);
     if (!m_Eeg.IsStarted()) {
         qDebug() << "Не могу стартонуть ЭЭГ устройство!";
         logProblem("Не удалось запустить устройство\n");
         m_Connected = false;
-        return false;
-    }
-    if (m_Config.m_EegDeviceType == 3) {
-        QThread::msleep(200);
-        m_Eeg.SetSampleRate(1000);
+        m_Host.onEegConnected(false);
+        return;
     }
     m_Connected = true;
     m_Impedance.restartTimer();
     m_Impedance.reset();
-    return true;
+    m_Host.onEegConnected(true);
+}
+
+void EegMonitor::onReconnectAnswered(bool opened)
+{
+    m_Connecting = false;
+    if (m_Closed)
+        return;
+    if (!opened && !m_Eeg.IsStarted()) {
+        logProblem("Не удалось установить связь с устройством\n");
+        return;
+    }
+    m_Host.sendWlanInfo();
+    m_Link.onConnected();
+    m_Connected = true;
+    m_Host.hideDialog();
+    if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
+        screen->restartFlashing();
+    m_Recording.setPending();
+    m_Host.onEegReconnected();
 }
 
 bool EegMonitor::checkReadyToFlash()
@@ -345,6 +377,7 @@ bool EegMonitor::checkReadyToFlash()
 
 void EegMonitor::closing()
 {
+    m_Closed = true;
     if (!m_Config.m_WebEmulator) {
         QList<QPair<QString, QVariant>> params;
         if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
@@ -353,5 +386,6 @@ void EegMonitor::closing()
     }
     m_Log.flush();
     m_Timer.stop();
+    // Also gives up an open still running: its worker stops the device where it is.
     m_Eeg.Stop();
 }

@@ -8,6 +8,7 @@
 #include "engine/eegwatch/ElectrodeWatch.h"
 #include "engine/eegwatch/ImpedanceRanges.h"
 #include "engine/eegwatch/SessionRecording.h"
+#include "engine/screen/ScreenHost.h"
 
 #include <QObject>
 #include <QTimer>
@@ -62,8 +63,16 @@ public:
     void start();
     QTimer& timer() { return m_Timer; }
 
-    bool connectEegDevice();
+    // Starts connecting the device off the GUI thread, unless an attempt runs; the answer comes
+    // back to this thread (connectionAnswered). Under emulation it is connected at once.
+    void connectEegDevice();
+    // An open of the device runs, the first connection or a reconnection.
+    bool isConnecting() const { return m_Connecting; }
+    // As the screens' connect state asks it.
+    ScreenHost::EegConnection connection() const;
     bool checkReadyToFlash();
+    // The program closes: an open still running is given up, the stimulus log written out and
+    // the device stopped.
     void closing();
 
     const QList<SampleRow>& samples() const { return m_Buffer.rows(); }
@@ -87,6 +96,9 @@ public slots:
 
 private:
     QString deviceAddress() const;
+    // The answers of the first connection and of a reconnection.
+    void onConnectAnswered(bool opened);
+    void onReconnectAnswered(bool opened);
     int currentWindow() const;
     int electrodeEventWindow() const;
     void logProblem(const char* text);
@@ -115,5 +127,7 @@ private:
     EegLinkWatch m_Link;
     SessionRecording m_Recording;
     bool m_Connected = false;
+    bool m_Connecting = false;
+    bool m_Closed = false;
     int m_BatteryCharge = 0;
 };

@@ -31,6 +31,8 @@ public:
     // What a screen that runs on its own (the game's level) must know besides: the signal was
     // lost or is back, electrodes were reported detached or are back. The text is the one shown.
     virtual void onEegLost(const QString& text) { Q_UNUSED(text); }
+    // The answer of the first connection, started by connectEegDevice.
+    virtual void onEegConnected(bool connected) { Q_UNUSED(connected); }
     virtual void onEegReconnected() {}
     virtual void onElectrodesDetached(const QString& text) { Q_UNUSED(text); }
     virtual void onElectrodesRestored() {}

@@ -19,6 +19,9 @@ class WorkScheme;
 class ScreenHost
 {
 public:
+    // Where the connection of the EEG device that connectEegDevice started stands.
+    enum class EegConnection { Connecting, Connected, Failed };
+
     virtual ~ScreenHost() = default;
 
     // Milliseconds on the EEG clock, the scale of the sample rows' own times.
@@ -51,7 +54,10 @@ public:
     virtual void showWindow(int windowId) = 0;
     // False when flashing must not go on; the host then shows why and requests ShowError.
     virtual bool checkReadyToFlash() = 0;
-    virtual bool connectEegDevice() = 0;
+    // Starts connecting the EEG device off the GUI thread; eegConnection() then tells how it
+    // stands, at once under EEG emulation.
+    virtual void connectEegDevice() = 0;
+    virtual EegConnection eegConnection() = 0;
     virtual void swapVsync() = 0;
     virtual void updateUnreadNotification() = 0;
 

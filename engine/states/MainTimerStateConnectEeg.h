@@ -2,7 +2,8 @@
 
 #include "engine/states/MainTimerStateBase.h"
 
-// Connects the EEG device once after a few idle ticks and goes on to the countdown or to an error.
+// Connects the EEG device once after a few idle ticks, waits for its answer and goes on to the
+// countdown or to an error.
 class MainTimerStateConnectEeg : public MainTimerStateBase
 {
 public:

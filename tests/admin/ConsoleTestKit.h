@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // Qt's offscreen platform never releases its screen, and with it the connections that every
 // window makes to that screen; nothing of ours is hidden by this. The fade of a line edit's
@@ -162,6 +163,15 @@ inline QMap<int, double> impedanceSample(const QList<double>& kOhm)
 inline StartWindow* startWindow(MainWindow& window)
 {
     return window.currentScreenId() == 1 ? qobject_cast<StartWindow*>(window.currentScreen()) : nullptr;
+}
+
+// Connects the console's device and waits for the answer of the worker that opens it.
+inline bool connectEeg(MainWindow& window)
+{
+    std::optional<bool> answer;
+    window.ConnectEeg(&window, [&answer](bool connected) { answer = connected; });
+    QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000);
+    return answer.value_or(false);
 }
 
 } // namespace ConsoleTestKit

@@ -107,10 +107,11 @@ public:
     void ResetCalibrationResult() override { ++resets; }
     void SetCalibrationResult(int cl0, int cl1) override { results.append({cl0, cl1}); }
     void onCalibrationEnd(int cl0, int cl1) override { ended.append({cl0, cl1}); }
-    bool ConnectEeg() override
+    // Answers as the console's window does, from the event loop, once the device has opened.
+    void ConnectEeg(QObject* context, std::function<void(bool)> done) override
     {
         connects.append(now);
-        return connectResult;
+        QMetaObject::invokeMethod(context, [done, result = connectResult] { done(result); }, Qt::QueuedConnection);
     }
     void DisconnectEeg() override { ++disconnects; }
     qint64 MonotonicMs() override { return now; }

@@ -7,6 +7,8 @@
 #include "common/services/DataNetworkWorker.h"
 #include "support/ClassifierPeer.h"
 #include "support/TempWorkDir.h"
+#include "support/UnansweringHeadset.h"
+#include "support/engine/GuiThreadWatch.h"
 
 #include <QPushButton>
 #include <QQuickItem>
@@ -74,6 +76,7 @@ class TestCalibrationScreen : public QObject
 private slots:
     void cleanup();
     void windowKeepsTheResultAndStartOffersToContinue();
+    void reconnectionWaitsOffTheGuiThread();
 };
 
 void TestCalibrationScreen::cleanup()
@@ -136,6 +139,69 @@ void TestCalibrationScreen::windowKeepsTheResultAndStartOffersToContinue()
     QCOMPARE(window.CalibrationResult(), 7345);
     QCOMPARE(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start"))->text(),
              QStringLiteral("Продолжить"));
+}
+
+// The calibration's headset falls silent, and the headset the reconnection finds never completes
+// the connection: the device opens off the GUI thread, so the screen keeps its alarm and its
+// ticks, and the watchdog starts no second attempt while the first one waits.
+void TestCalibrationScreen::reconnectionWaitsOffTheGuiThread()
+{
+    TempWorkDir dir;
+    UnansweringHeadset headset(UnansweringHeadset::Kind::Unreachable);
+    QVERIFY(headset.started());
+    ClassifierPeer classifier;
+    classifier.answerWith([](const ClassifierRequest& request) -> QList<QByteArray> {
+        if (request.typeWord == 100)
+            return {ClassifierPeer::reply(request.packetNumber, {}, -100)};
+        return {};
+    });
+    QVERIFY(classifier.listen());
+    ProgramConfig config;
+    config.m_Language = 0;
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
+    config.m_WebEmulator = 1;
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    config.m_OffSounds = 1;
+    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    config.m_ClassificatorPort = classifier.port();
+    config.m_ChatIp = QStringLiteral("127.0.0.1");
+    config.m_ChatPort = 0;
+    WorkScheme scheme;
+    scheme.m_HideDialogDelay = 1;
+    config.m_Schemes = {scheme};
+    QVERIFY(writeConfig(config));
+    ConsoleSetup setup;
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab"),
+                                  QStringLiteral("-noupdates")};
+    setup.exit = [](int) {};
+    MainWindow window(setup);
+    window.ShowScreen(3);
+    QTRY_VERIFY(calibration(window));
+    CalibrationForm* form = calibration(window);
+    QTRY_VERIFY_WITH_TIMEOUT(form->state() != CalibrationForm::STATE_COUNTDOWN, 10000);
+
+    // The EEG ticks that silence and the countdown to the reconnection take, brought at once.
+    for (int i = 0; i < 400 && form->state() != CalibrationForm::STATE_ALERT; ++i)
+        form->onTimerEeg();
+    QCOMPARE(form->state(), int(CalibrationForm::STATE_ALERT));
+    for (int i = 0; i < 1100 && headset.attempts() == 0; ++i) {
+        form->onTimerEeg();
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(headset.attempts(), 1);
+    QVERIFY(window.GetEegDevice()->IsOpening());
+
+    for (int i = 0; i < 600; ++i)
+        form->onTimerEeg();
+    GuiThreadWatch watch(nullptr, GuiThreadWatch::GapsFrom::FirstTick);
+    QTest::qWait(200);
+    watch.restartGaps();
+    QTest::qWait(1000);
+    QVERIFY2(watch.longestGapMs() < GuiThreadWatch::FrozenMs, qPrintable(QString::number(watch.longestGapMs())));
+    QCOMPARE(headset.attempts(), 1);
+    QCOMPARE(form->state(), int(CalibrationForm::STATE_ALERT));
+    QCOMPARE(form->message(), QStringLiteral("ЭЭГ не отвечает!"));
 }
 
 QTEST_MAIN(TestCalibrationScreen)

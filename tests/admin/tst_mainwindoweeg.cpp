@@ -1,8 +1,7 @@
 #include "ConsoleTestKit.h"
 
-#include "common/eeg/devices/TarnDevice.h"
-#include "support/ClosingPeer.h"
 #include "support/TempWorkDir.h"
+#include "support/UnansweringHeadset.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,28 +44,6 @@ std::unique_ptr<MainWindow> makeWindow(ProgramConfig config, bool debugTab, Wlan
     setup.wlan = wlan ? wlan : new FixedWlanReport(QString());
     return std::make_unique<MainWindow>(setup);
 }
-
-// Network headsets that reach a headset on this machine which accepts the connection and never
-// sends: each open waits seconds for the first bytes.
-class MuteHeadsets
-{
-public:
-    MuteHeadsets()
-    {
-        m_Peer.setSilent(true);
-        m_Started = m_Peer.start();
-        const quint16 port = m_Peer.port();
-        EegDeviceFactory::SetCreator(EegDeviceType::Tarn,
-                                     [port](VexoEegDevice* owner) -> BaseEegDevice* { return new TarnDevice(owner, port); });
-    }
-    ~MuteHeadsets() { EegDeviceFactory::SetCreator(EegDeviceType::Tarn, {}); }
-    bool started() const { return m_Started; }
-    int connections() const { return m_Peer.connections(); }
-
-private:
-    ClosingPeer m_Peer;
-    bool m_Started = false;
-};
 
 } // namespace
 
@@ -113,7 +90,7 @@ void TestMainWindowEeg::connectsTheConfiguredDevice()
     config.m_WebEmulator = 1;
     auto window = makeWindow(config, true);
     QVERIFY(window);
-    QVERIFY(window->ConnectEeg());
+    QVERIFY(connectEeg(*window));
     QVERIFY(devices.last());
     QVERIFY(devices.last()->Calls().contains(call));
     QCOMPARE(devices.last()->GetSampleRate(), rate);
@@ -132,7 +109,7 @@ void TestMainWindowEeg::emulationCreatesButDoesNotOpen()
     auto window = makeWindow(config, true);
     QVERIFY(window);
     LogTail log;
-    QVERIFY(window->ConnectEeg());
+    QVERIFY(connectEeg(*window));
     QVERIFY(devices.last());
     QVERIFY(devices.last()->Calls().isEmpty());
     QVERIFY(!window->GetEegDevice()->IsActive());
@@ -156,7 +133,7 @@ void TestMainWindowEeg::refusesTypesItCannotOpen()
     auto window = makeWindow(config, false);
     QVERIFY(window);
     LogTail log;
-    QVERIFY(!window->ConnectEeg());
+    QVERIFY(!connectEeg(*window));
     QVERIFY(!devices.last());
     QTRY_VERIFY(log.text().contains(QStringLiteral("***WARNING!!! Устройство ЭЭГ не создано!\n")));
     QVERIFY(log.text().contains(QStringLiteral("***WARNING!!! Подключение к устройству завершилось неудачей!\n")));
@@ -175,9 +152,10 @@ void TestMainWindowEeg::networkHeadsetSendsTheWlanReport()
     LogTail log;
     auto window = makeWindow(config, false, new FixedWlanReport(QStringLiteral("wlan0: link 61/70, \"net & more\"")));
     QVERIFY(window);
-    QVERIFY(window->ConnectEeg());
+    QVERIFY(connectEeg(*window));
+    // The report goes out from the console's pool.
+    QTRY_COMPARE(server.requests("/api/event/").size(), 1);
     const QList<HttpPeerRequest> events = server.requests("/api/event/");
-    QCOMPARE(events.size(), 1);
     QCOMPARE(events.first().formValue("event"), QByteArray("2003"));
     QCOMPARE(events.first().formValue("user"), QByteArray("-1"));
     const QJsonObject extra = QJsonDocument::fromJson(events.first().formValue("extra_data")).object();
@@ -198,7 +176,7 @@ void TestMainWindowEeg::connectingLeavesTheGuiThreadFree()
 {
     QFETCH(bool, disconnectMeanwhile);
     TempWorkDir dir;
-    MuteHeadsets headsets;
+    UnansweringHeadset headsets(UnansweringHeadset::Kind::Mute);
     QVERIFY(headsets.started());
     ProgramConfig config = localConfig();
     config.m_EegDeviceType = EegDeviceType::Tarn;
@@ -208,14 +186,21 @@ void TestMainWindowEeg::connectingLeavesTheGuiThreadFree()
     QVERIFY(window);
     GuiThreadWatch gaps;
     QList<bool> results;
-    window->ConnectEegAsync(window.get(), [&](bool connected) { results << connected; });
+    window->ConnectEeg(window.get(), [&](bool connected) { results << connected; });
     QVERIFY(!window->GetEegDevice()->IsActive());
-    QTRY_COMPARE_WITH_TIMEOUT(headsets.connections(), 1, 10000);
-    if (disconnectMeanwhile)
+    QTRY_COMPARE_WITH_TIMEOUT(headsets.attempts(), 1, 10000);
+    QElapsedTimer sinceDisconnect;
+    if (disconnectMeanwhile) {
         QVERIFY(window->DisconnectEeg());
+        sinceDisconnect.start();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
     QVERIFY2(gaps.longestGapMs() < 250, qPrintable(QString::number(gaps.longestGapMs())));
-    QVERIFY(gaps.ticks() >= 100);
+    // Opening waits out the headset's silence off this thread; a disconnect gives it up at once.
+    if (disconnectMeanwhile)
+        QVERIFY2(sinceDisconnect.elapsed() < 1000, qPrintable(QString::number(sinceDisconnect.elapsed())));
+    else
+        QVERIFY(gaps.ticks() >= 100);
     QCOMPARE(results.first(), !disconnectMeanwhile);
     QCOMPARE(window->GetEegDevice()->IsActive(), !disconnectMeanwhile);
     // Back on this thread, the device is polled as ever.

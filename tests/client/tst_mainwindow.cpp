@@ -1342,12 +1342,16 @@ void TestMainWindow::headsetSessionFromRecordingToReconnection()
 
     // Reconnected at the end of the countdown into a new recording; the first log is whole.
     QTest::qWait(1100);
-    for (int i = 0; i < EegLinkWatch::FirstReconnectTicks && !monitor.isConnected(); ++i)
+    for (int i = 0; i < EegLinkWatch::FirstReconnectTicks && !monitor.isConnecting(); ++i)
         monitor.onTimerEeg();
+    // The device opens off the GUI thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!monitor.isConnecting(), 15000);
     QVERIFY(monitor.isConnected());
     // The headset answers the new start command with its header; then a block flows.
     QTRY_COMPARE(headset.connections(), 2);
     QTRY_COMPARE(headset.commands().filter(QStringLiteral("start -protect")).size(), 2);
+    // The tick after the answer polls what came with the connection, as every tick does.
+    monitor.onTimerEeg();
     QVERIFY(oneBatch());
     QVERIFY(monitor.recording().paths().recording != first.recording);
     QTRY_VERIFY(QFileInfo::exists(monitor.recording().paths().recording));

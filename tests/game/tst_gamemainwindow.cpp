@@ -1,10 +1,12 @@
 #include "game/MainWindow.h"
 #include "common/services/ServerRetry.h"
+#include "engine/eegwatch/EegMonitor.h"
 #include "game/GameLevelTable.h"
 #include "resources/game/GameResources.h"
 #include "support/ClosingPeer.h"
 #include "support/HttpPeer.h"
 #include "support/TempWorkDir.h"
+#include "support/UnansweringHeadset.h"
 #include "support/engine/GuiThreadWatch.h"
 
 #include <QCoreApplication>
@@ -238,6 +240,8 @@ private slots:
     void refusedLoginShowsItsErrorAndNamesNoPassword();
     void missingServerShowsItsErrorAndContinueStays();
     void silentServerLeavesTheWindowLiveWhileTheLoginWaits();
+    void unansweredHeadsetLeavesTheWindowLiveAndClosesPromptly_data();
+    void unansweredHeadsetLeavesTheWindowLiveAndClosesPromptly();
     void serverBackLaterLogsInOnceAndSendsItsEventOnce();
     void exitSendsItsEventsBeforeTheProgramEnds();
     void exitWhileTheUserInfoLoadsIsCarriedOut();
@@ -429,6 +433,44 @@ void TestGameMainWindow::silentServerLeavesTheWindowLiveWhileTheLoginWaits()
     QVERIFY(window->serverLogin().retry().isActive());
     QVERIFY(!window->isOnline());
     QVERIFY2(watch.longestGapMs() < 1000, qPrintable(QString::number(watch.longestGapMs())));
+}
+
+void TestGameMainWindow::unansweredHeadsetLeavesTheWindowLiveAndClosesPromptly_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("accepts, never sends") << int(UnansweringHeadset::Kind::Mute);
+    QTest::newRow("connection never completes") << int(UnansweringHeadset::Kind::Unreachable);
+}
+
+// The headset opens off the GUI thread: while it does not answer, the start screen says so and the
+// timers keep their pace, and closing gives the attempt up at once.
+void TestGameMainWindow::unansweredHeadsetLeavesTheWindowLiveAndClosesPromptly()
+{
+    QFETCH(int, kind);
+    TempWorkDir dir;
+    UnansweringHeadset headset{UnansweringHeadset::Kind(kind)};
+    QVERIFY(headset.started());
+    ProgramConfig config = emulatedConfig();
+    config.m_EegEmulator = 0;
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    QVERIFY(config.Save(QStringLiteral("config.cfg")));
+    GuiWatch watch;
+    auto window = makeWindow({QStringLiteral("-debugtab")});
+    QTRY_VERIFY_WITH_TIMEOUT(window->eegMonitor().isConnecting(), 10000);
+    QCOMPARE(window->currentScreen()->currentState, int(STATE_CONNECT_EEG));
+    watch.restartGaps();
+
+    QTest::qWait(2000);
+    QCOMPARE(window->currentScreen()->currentState, int(STATE_CONNECT_EEG));
+    QVERIFY(window->eegMonitor().isConnecting());
+    QCOMPARE(headset.attempts(), 1);
+    QVERIFY2(watch.longestGapMs() < 1000, qPrintable(QString::number(watch.longestGapMs())));
+
+    QElapsedTimer closing;
+    closing.start();
+    window->close();
+    window.reset();
+    QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
 }
 
 void TestGameMainWindow::serverBackLaterLogsInOnceAndSendsItsEventOnce()

@@ -123,7 +123,13 @@ bool QZDDevice::ConnectToPort(const int& index)
         return false;
     m_DeviceId = id;
     m_IsConnected = true;
+    // A cancelled open goes no further than the driver call in progress; whoever cancelled it
+    // stops the amplifier.
+    if (IsOpenCancelled())
+        return false;
     SetSampleRate(250);
+    if (IsOpenCancelled())
+        return false;
     return StartAcquisition();
 }
 

@@ -75,13 +75,24 @@ bool TarnDevice::ConnectToHost(const QString& address)
 
     m_Socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     m_Socket.connectToHost(address, m_Port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    if (!m_Socket.waitForConnected(ConnectTimeoutMs)) {
+    // Waited for on this thread's events rather than in the socket's own waits, which no cancel
+    // could end.
+    const bool connected = WaitWhileOpening(ConnectTimeoutMs, [this] {
+        return m_Socket.state() == QAbstractSocket::ConnectedState ||
+               m_Socket.state() == QAbstractSocket::UnconnectedState;
+    }) && m_Socket.state() == QAbstractSocket::ConnectedState;
+    if (connected) {
+        // The first bytes stay in the socket for the first poll; a headset silent so far still
+        // counts as connected.
+        WaitWhileOpening(FirstBytesTimeoutMs, [this] {
+            return m_Socket.bytesAvailable() > 0 || m_Socket.state() != QAbstractSocket::ConnectedState;
+        });
+    }
+    if (!connected || IsOpenCancelled()) {
         // A socket left half-way would refuse every later attempt.
         m_Socket.abort();
         return false;
     }
-    // The first bytes stay in the socket for the first poll.
-    m_Socket.waitForReadyRead(FirstBytesTimeoutMs);
 
     m_IsConnected = true;
     SetSampleRate(m_SampleRate);

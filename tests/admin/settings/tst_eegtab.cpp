@@ -1,5 +1,7 @@
 #include "SettingsTestKit.h"
 
+#include "support/UnansweringHeadset.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,6 +41,8 @@ private slots:
     void connectAsksToSaveFirst();
     void failingDeviceIsReported();
     void disconnectStopsTheDevice();
+    void unansweredConnectionIsGivenUpByDisconnect();
+    void deviceChangeDuringAnAttemptLeavesOneDevice();
 };
 
 void TestEegTab::uncheckedElectrodesTakeTheNearestBefore_data()
@@ -196,7 +200,7 @@ void TestEegTab::connectAsksToSaveFirst()
                             "изменения до выполнения текущего действия.\nСохранить конфигурацию или отменить действие?"));
     QCOMPARE(dialogs.calls().first().buttons, QMessageBox::Yes | QMessageBox::Cancel);
     QCOMPARE(headset.made() > 0, connected);
-    QCOMPARE(fixture.window().GetEegDevice()->IsActive(), connected);
+    QTRY_COMPARE(fixture.window().GetEegDevice()->IsActive(), connected);
     QCOMPARE(fixture.find<QPushButton>("pushButtonConnectEEG")->isEnabled(), !connected);
     QCOMPARE(fixture.find<QPushButton>("pushButtonDisconnectEEG")->isEnabled(), connected);
     QCOMPARE(fixture.find<QPushButton>("pushButtonCalibration")->isEnabled(), connected);
@@ -214,7 +218,9 @@ void TestEegTab::failingDeviceIsReported()
     SettingsFixture fixture(headsetConfig());
     QVERIFY(fixture.settings());
     fixture.find<QPushButton>("pushButtonConnectEEG")->click();
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Не могу подключиться к ЭЭГ устройству!")});
+    // One attempt at a time: Connect waits for the answer.
+    QVERIFY(!fixture.find<QPushButton>("pushButtonConnectEEG")->isEnabled());
+    QTRY_COMPARE(dialogs.texts(), QStringList{QStringLiteral("Не могу подключиться к ЭЭГ устройству!")});
     QCOMPARE(dialogs.calls().first().title, QStringLiteral("Внимание"));
     QCOMPARE(dialogs.calls().first().icon, QMessageBox::Critical);
     QVERIFY(fixture.find<QPushButton>("pushButtonConnectEEG")->isEnabled());
@@ -230,7 +236,7 @@ void TestEegTab::disconnectStopsTheDevice()
     SettingsFixture fixture(headsetConfig());
     QVERIFY(fixture.settings());
     fixture.find<QPushButton>("pushButtonConnectEEG")->click();
-    QVERIFY(fixture.window().GetEegDevice()->IsActive());
+    QTRY_VERIFY(fixture.window().GetEegDevice()->IsActive());
     QVERIFY(dialogs.calls().isEmpty());
     fixture.find<QPushButton>("pushButtonDisconnectEEG")->click();
     QVERIFY(!fixture.window().GetEegDevice()->IsActive());
@@ -239,11 +245,73 @@ void TestEegTab::disconnectStopsTheDevice()
     QVERIFY(!fixture.find<QPushButton>("pushButtonCalibration")->isEnabled());
     QVERIFY(!fixture.find<QPushButton>("pushButtonImpedance")->isEnabled());
     // Built again on a started device, the page shows it connected.
-    QVERIFY(fixture.window().ConnectEeg());
+    QVERIFY(connectEeg(fixture.window()));
     fixture.window().SwitchScreen(ConsoleScreens::Settings);
     QVERIFY(!fixture.find<QPushButton>("pushButtonConnectEEG")->isEnabled());
     QVERIFY(fixture.find<QPushButton>("pushButtonDisconnectEEG")->isEnabled());
     QVERIFY(fixture.find<QPushButton>("pushButtonCalibration")->isEnabled());
+}
+
+// The headset opens off the GUI thread: while it does not answer the page stays live, Connect
+// waits for the answer, and Disconnect gives the attempt up without an error.
+void TestEegTab::unansweredConnectionIsGivenUpByDisconnect()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    UnansweringHeadset headset(UnansweringHeadset::Kind::Unreachable);
+    QVERIFY(headset.started());
+    SettingsFixture fixture(headsetConfig());
+    QVERIFY(fixture.settings());
+    auto* connect = fixture.find<QPushButton>("pushButtonConnectEEG");
+    auto* disconnect = fixture.find<QPushButton>("pushButtonDisconnectEEG");
+    connect->click();
+    QTRY_COMPARE(headset.attempts(), 1);
+    GuiThreadWatch watch(nullptr, GuiThreadWatch::GapsFrom::FirstTick);
+    QTest::qWait(1000);
+    QVERIFY2(watch.longestGapMs() < GuiThreadWatch::FrozenMs, qPrintable(QString::number(watch.longestGapMs())));
+    QVERIFY(fixture.window().GetEegDevice()->IsOpening());
+    QVERIFY(!connect->isEnabled());
+    QVERIFY(disconnect->isEnabled());
+
+    QElapsedTimer click;
+    click.start();
+    disconnect->click();
+    QVERIFY2(click.elapsed() < 500, qPrintable(QString::number(click.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.window().GetEegDevice()->IsOpening(), 1000);
+    QVERIFY(connect->isEnabled());
+    QVERIFY(!disconnect->isEnabled());
+    QTest::qWait(100);
+    QVERIFY(dialogs.calls().isEmpty());
+    QCOMPARE(headset.liveDevices(), 1);
+}
+
+// An attempt still runs (the start window's, say) when the operator connects another device type
+// from the page: the new device is made at once, and the old one goes with its attempt.
+void TestEegTab::deviceChangeDuringAnAttemptLeavesOneDevice()
+{
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    UnansweringHeadset headset(UnansweringHeadset::Kind::Mute);
+    QVERIFY(headset.started());
+    SettingsFixture fixture(headsetConfig());
+    QVERIFY(fixture.settings());
+    QList<bool> firstAnswers;
+    fixture.window().ConnectEeg(&fixture.window(), [&firstAnswers](bool connected) { firstAnswers << connected; });
+    QTRY_COMPARE(headset.attempts(), 1);
+    QCOMPARE(headset.liveDevices(), 1);
+
+    fixture.find<QAbstractButton>("radioButtonHox")->click();
+    dialogs.answer(QMessageBox::Yes);
+    QElapsedTimer click;
+    click.start();
+    fixture.find<QPushButton>("pushButtonConnectEEG")->click();
+    QVERIFY2(click.elapsed() < 500, qPrintable(QString::number(click.elapsed())));
+    QCOMPARE(fixture.window().GetEegDevice()->GetDeviceType(), int(EegDeviceType::Kovrelina));
+    QTRY_COMPARE_WITH_TIMEOUT(firstAnswers, QList<bool>{false}, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(headset.liveDevices(), 0, 1000);
+    // The serial headset is not there: its own attempt fails as any would.
+    QTRY_VERIFY(dialogs.texts().contains(QStringLiteral("Не могу подключиться к ЭЭГ устройству!")));
+    QCOMPARE(headset.attempts(), 1);
 }
 
 QTEST_MAIN(TestEegTab)

@@ -244,7 +244,7 @@ void TestSettingsControls::debugEmulationSwitchesTheEegControls()
     SettingsFixture fixture(config, true);
     SettingsWindow* settings = fixture.settings();
     QVERIFY(settings);
-    QVERIFY(fixture.window().ConnectEeg());
+    QVERIFY(connectEeg(fixture.window()));
     QVERIFY(fixture.window().GetEegDevice()->IsActive());
     auto* calibration = fixture.find<QPushButton>("pushButtonCalibration");
     auto* connect = fixture.find<QPushButton>("pushButtonConnectEEG");

@@ -2,10 +2,13 @@
 #include "common/eeg/VexoEegDevice.h"
 #include "support/ScriptedEegDevice.h"
 #include "support/TempWorkDir.h"
+#include "support/UnansweringHeadset.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -47,6 +50,8 @@ private slots:
     void dataModeSelectsTheEmittedLists();
     void recordSignalsFollowTheDevice();
     void destructionDeletesTheDevice();
+    void openIsGivenUpWithoutWaiting_data();
+    void openIsGivenUpWithoutWaiting();
 
 private:
     // Makes `code` create a scripted device and creates it.
@@ -422,6 +427,58 @@ void TestVexoEegDevice::destructionDeletesTheDevice()
         QVERIFY(device);
     }
     QVERIFY(device.isNull());
+}
+
+void TestVexoEegDevice::openIsGivenUpWithoutWaiting_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("how");
+    for (const auto kind : {UnansweringHeadset::Kind::Mute, UnansweringHeadset::Kind::Unreachable}) {
+        const char* name = kind == UnansweringHeadset::Kind::Mute ? "mute headset" : "unreachable headset";
+        for (const char* how : {"stopped", "replaced", "facade gone"})
+            QTest::addRow("%s, %s", name, how) << int(kind) << QString::fromLatin1(how);
+    }
+}
+
+// A headset that does not answer holds its open on the worker for seconds; stopping it, replacing
+// the device or ending the facade gives the open up without waiting for that, and leaves no
+// device behind but the one the facade keeps.
+void TestVexoEegDevice::openIsGivenUpWithoutWaiting()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, how);
+    UnansweringHeadset headset{UnansweringHeadset::Kind(kind)};
+    QVERIFY(headset.started());
+    auto facade = std::make_unique<VexoEegDevice>();
+    QVERIFY(facade->CreateDevice(EegDeviceType::Tarn));
+    QObject context;
+    QList<bool> answers;
+    const auto answer = [&answers](bool opened) { answers << opened; };
+    facade->StartAsync(QStringLiteral("127.0.0.1"), &context, answer);
+    QTRY_COMPARE(headset.attempts(), 1);
+    QTest::qWait(100);
+    QVERIFY(facade->IsOpening());
+    QVERIFY(!facade->IsActive());
+    // One open at a time: a second one fails at once.
+    facade->StartAsync(QStringLiteral("127.0.0.1"), &context, answer);
+    QTRY_COMPARE(answers, QList<bool>{false});
+    QCOMPARE(headset.attempts(), 1);
+
+    QElapsedTimer call;
+    call.start();
+    if (how == QLatin1String("stopped"))
+        facade->Stop();
+    else if (how == QLatin1String("replaced"))
+        QVERIFY(create(*facade, EegDeviceType::Kovrelina));
+    else
+        facade.reset();
+    QVERIFY2(call.elapsed() < 500, qPrintable(QString::number(call.elapsed())));
+    if (facade) {
+        QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{false, false}), 1000);
+        QVERIFY(!facade->IsOpening());
+        QVERIFY(!facade->IsActive());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(headset.liveDevices(), how == QLatin1String("stopped") ? 1 : 0, 1000);
 }
 
 QTEST_GUILESS_MAIN(TestVexoEegDevice)

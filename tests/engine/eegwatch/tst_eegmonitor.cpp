@@ -136,12 +136,14 @@ struct Rig
         monitor->setEpochLength(10);
     }
 
+    // Connects and waits for the device's answer, which comes from the worker that opens it.
     bool connect()
     {
-        const bool ok = monitor->connectEegDevice();
+        monitor->connectEegDevice();
         monitor->timer().stop();
-        return ok;
+        return settle() && monitor->isConnected();
     }
+    bool settle() { return QTest::qWaitFor([this] { return !monitor->isConnecting(); }, 5000); }
 
     TempWorkDir dir;
     ServerFixture::LogCapture log;
@@ -346,7 +348,13 @@ void TestEegMonitor::lostAfter350SilentTicksThenReconnectedIntoNewRecording()
         rig.monitor->onTimerEeg();
     QCOMPARE(m_Device->Calls().count(QStringLiteral("ConnectToHost:127.0.0.1")), connectsBefore);
     rig.monitor->onTimerEeg();
+    QVERIFY(rig.monitor->isConnecting());
+    // Ticks while the device opens neither poll it nor start another attempt.
+    for (int i = 0; i < 200; ++i)
+        rig.monitor->onTimerEeg();
+    QVERIFY(rig.settle());
     QCOMPARE(m_Device->Calls().count(QStringLiteral("ConnectToHost:127.0.0.1")), connectsBefore + 1);
+    QVERIFY(!rig.monitor->isConnected());
     for (int i = 0; i < 99; ++i)
         rig.monitor->onTimerEeg();
     QCOMPARE(m_Device->Calls().count(QStringLiteral("ConnectToHost:127.0.0.1")), connectsBefore + 1);
@@ -356,7 +364,9 @@ void TestEegMonitor::lostAfter350SilentTicksThenReconnectedIntoNewRecording()
     m_Device->QueuePoll(batch(statusWithout({}), 9000));
     QTest::qWait(1100); // the new recording's name has a later second
     rig.monitor->onTimerEeg();
+    QVERIFY(rig.settle());
     QVERIFY(rig.monitor->isConnected());
+    rig.monitor->onTimerEeg();
     QCOMPARE(rig.host.m_WlanReports, 2);
     QVERIFY(rig.monitor->recording().paths().stimulusLog != first);
 
@@ -369,7 +379,9 @@ void TestEegMonitor::emulationFeedsThousandSamplesPerTickIntoABoundedBuffer()
 {
     Rig rig(true);
     rig.monitor->setEpochLength(500);
-    QVERIFY(rig.monitor->connectEegDevice());
+    rig.monitor->connectEegDevice();
+    QVERIFY(!rig.monitor->isConnecting());
+    QCOMPARE(rig.monitor->connection(), ScreenHost::EegConnection::Connected);
     QVERIFY(!rig.monitor->timer().isActive());
     for (int i = 0; i < 3; ++i)
         rig.monitor->onTimerEeg();
@@ -463,8 +475,10 @@ void TestEegMonitor::stoppedHeadsetIsLostAndReconnectedIntoANewRecording()
     EegClock clock;
     EegMonitor monitor(host, tarn.facade, config, host.stimulusLog(), clock, log.logger());
     monitor.setWorkDir(dir.path());
-    QVERIFY(monitor.connectEegDevice());
+    monitor.connectEegDevice();
     monitor.timer().stop();
+    QVERIFY(QTest::qWaitFor([&monitor] { return !monitor.isConnecting(); }, 15000));
+    QVERIFY(monitor.isConnected());
     QVERIFY(tarn.awaitHeader());
 
     // Polled by hand, as the 10 ms tick would, until the first blocks have become rows.
@@ -493,8 +507,9 @@ void TestEegMonitor::stoppedHeadsetIsLostAndReconnectedIntoANewRecording()
 
     // The reconnection comes at the end of the countdown; the new recording has a later second.
     QTest::qWait(1100);
-    for (int i = 0; i < EegLinkWatch::FirstReconnectTicks && !monitor.isConnected(); ++i)
+    for (int i = 0; i < EegLinkWatch::FirstReconnectTicks && !monitor.isConnecting(); ++i)
         monitor.onTimerEeg();
+    QVERIFY(QTest::qWaitFor([&monitor] { return !monitor.isConnecting(); }, 15000));
     QVERIFY(monitor.isConnected());
     QCOMPARE(monitor.link().reconnectCountdown(), EegLinkWatch::ReconnectEveryTicks);
     QVERIFY(tarn.awaitHeader());

@@ -98,7 +98,8 @@ public:
     const QList<SampleRow>& samples() override { return m_Samples; }
     int epochLength() override { return 2000; }
     bool checkReadyToFlash() override { return true; }
-    bool connectEegDevice() override { return true; }
+    void connectEegDevice() override {}
+    EegConnection eegConnection() override { return EegConnection::Connected; }
     void updateUnreadNotification() override {}
     void sendEvent(int, const QList<QPair<QString, QVariant>>&) override {}
     void sendWlanInfo() override {}

@@ -12,6 +12,7 @@ class tst_MainTimerStateConnectEeg : public QObject
 private slots:
     void connectsOnceAfterThreeIdleTicks_data();
     void connectsOnceAfterThreeIdleTicks();
+    void waitsForTheAnswerWithTheDialogShown();
 };
 
 void tst_MainTimerStateConnectEeg::connectsOnceAfterThreeIdleTicks_data()
@@ -32,7 +33,7 @@ void tst_MainTimerStateConnectEeg::connectsOnceAfterThreeIdleTicks()
     QFETCH(int, next);
     QFETCH(QString, dialog);
     FakeScreenHost host;
-    host.m_ConnectResult = connects;
+    host.m_Connection = connects ? ScreenHost::EegConnection::Connected : ScreenHost::EegConnection::Failed;
     RecordingScreen screen(&host, WINDOW_START, rows, 2, 2);
     screen.requestedState = STATE_CONNECT_EEG;
     host.runTicks(screen, 3);
@@ -49,6 +50,25 @@ void tst_MainTimerStateConnectEeg::connectsOnceAfterThreeIdleTicks()
         QCOMPARE(screen.currentState, int(STATE_SHOW_ERROR));
         QCOMPARE(host.m_DialogText, dialog);
     }
+    QCOMPARE(host.m_ConnectCalls, 1);
+}
+
+// The device opens off the GUI thread: until it answers, the state keeps the screen where it
+// is, with its dialog, and asks for no second connection.
+void tst_MainTimerStateConnectEeg::waitsForTheAnswerWithTheDialogShown()
+{
+    FakeScreenHost host;
+    host.m_Connection = ScreenHost::EegConnection::Connecting;
+    RecordingScreen screen(&host, WINDOW_START, 2, 2, 2);
+    screen.requestedState = STATE_CONNECT_EEG;
+    host.runTicks(screen, 50);
+    QCOMPARE(host.m_ConnectCalls, 1);
+    QCOMPARE(screen.requestedState, int(STATE_CONNECT_EEG));
+    QCOMPARE(host.m_DialogText, QStringLiteral("Идет подключение к ЭЭГ"));
+    host.m_Connection = ScreenHost::EegConnection::Connected;
+    host.tick(screen);
+    QCOMPARE(screen.requestedState, int(STATE_WAIT_DIALOG));
+    QCOMPARE(host.m_DialogText, QString());
     QCOMPARE(host.m_ConnectCalls, 1);
 }
 

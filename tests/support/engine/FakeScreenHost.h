@@ -58,11 +58,8 @@ public:
     int epochLength() override { return m_EpochLength; }
     void showWindow(int windowId) override { m_ShownWindows.append(windowId); }
     bool checkReadyToFlash() override { return m_ReadyToFlash; }
-    bool connectEegDevice() override
-    {
-        ++m_ConnectCalls;
-        return m_ConnectResult;
-    }
+    void connectEegDevice() override { ++m_ConnectCalls; }
+    EegConnection eegConnection() override { return m_Connection; }
     void swapVsync() override { ++m_VsyncSwaps; }
     void updateUnreadNotification() override { ++m_UnreadRefreshes; }
     void flashBtn(const QList<int>& ids) override;
@@ -88,7 +85,8 @@ public:
     QList<SampleRow> m_Samples;
     int m_EpochLength = 2000;
     bool m_ReadyToFlash = true;
-    bool m_ConnectResult = true;
+    // Where the connection stands; a test moves it on as the device would answer.
+    EegConnection m_Connection = EegConnection::Connected;
     int m_ConnectCalls = 0;
     int m_VsyncSwaps = 0;
     int m_UnreadRefreshes = 0;
