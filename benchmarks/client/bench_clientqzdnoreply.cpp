@@ -45,12 +45,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "config.cfg not written\n");
         return 1;
     }
-    // Made once the timer runs, so that its start-up is timed too.
+    // Made once the timer runs, so that its start-up is timed too, apart.
     MainWindowFixture::Window w;
     QTimer::singleShot(0, [&w] {
         w = MainWindowFixture::makeWindow();
         w.window->show();
     });
     std::printf("simulation: %s\n", simulation.constData());
+    // The window's first showing (fonts, the first full-screen scenes, the display's round trips)
+    // costs the same whatever the device does: it gets a figure of its own, as the silent-server
+    // benchmarks give it. The first open starts within it and goes on into the timed run.
+    if (GuiTimerLateness::runAndReport("chat client, the window's first showing", 2, "(start-up)") != 0)
+        return 1;
     return GuiTimerLateness::runAndReport("chat client", seconds, "on an amplifier that leaves commands unanswered");
 }

@@ -110,8 +110,10 @@ void TestMainWindowEeg::unansweredConnectionLeavesTheWindowResponsive()
     QCOMPARE(screen->currentState, int(STATE_CONNECT_EEG));
     QVERIFY(window.dialogIsDisplayed());
     QTRY_VERIFY(log.text().contains(QStringLiteral("Отображение диалога с текстом: 'Идет подключение к ЭЭГ'")));
-    // Nothing flashes while the device is away.
+    // Nothing flashes while the device is away; a click still reaches the screen.
     QCOMPARE(flashes(window.stimulusLog().records()), 0);
+    QVERIFY(QMetaObject::invokeMethod(window.rootObject(), "buttonClicked", Q_ARG(int, 1)));
+    QTRY_VERIFY(log.text().contains(QStringLiteral("Ручное нажатие кнопки #1 в окне #%1").arg(screen->windowId)));
 }
 
 void TestMainWindowEeg::headsetBackIsPickedUpAndFlashingResumes()
