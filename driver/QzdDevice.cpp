@@ -89,7 +89,11 @@ int CQZD::Transact(uint16_t type, const void* payload, int n, uint16_t replyType
     SendCommand(type, payload, n);
     // Rounded up: a wait cut to whole milliseconds below would give up before the time-out.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const int result = WaitReply(out, outSize, outLength, int(left.count()));
+    int result = WaitReply(out, outSize, outLength, int(left.count()));
+    // The time-out is the amplifier's: a reply that came in time is taken even when the reader
+    // was held up (started late or not scheduled on a loaded machine) and has not handed it on.
+    if (result != 0 && WaitForReaderPass())
+        result = WaitReply(out, outSize, outLength, 0);
     StopReader();
     return result;
 }

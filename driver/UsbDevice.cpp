@@ -182,6 +182,15 @@ bool CUsbDevice::ReaderRunning()
     return m_reader.joinable();
 }
 
+bool CUsbDevice::WaitForReaderPass()
+{
+    std::unique_lock<std::mutex> guard(m_passLock);
+    // The read under way may have begun before now: the one after it has not.
+    const uint64_t after = m_passes + 2;
+    m_passDone.wait(guard, [&] { return m_passes >= after || !m_readerRun.load(); });
+    return m_passes >= after;
+}
+
 void CUsbDevice::ReaderThread()
 {
     // The stream must be drained promptly; where raising the priority is refused (no privilege)
@@ -196,7 +205,13 @@ void CUsbDevice::ReaderThread()
             m_totalRead += uint32_t(n);
             OnData(buffer.data(), n);
         }
+        std::lock_guard<std::mutex> guard(m_passLock);
+        ++m_passes;
+        m_passDone.notify_all();
     }
+    // A waiter for the next pass is not left waiting for a reader that has ended.
+    std::lock_guard<std::mutex> guard(m_passLock);
+    m_passDone.notify_all();
 }
 
 } // namespace qzd

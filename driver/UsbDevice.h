@@ -3,6 +3,7 @@
 #include "ByteRing.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,9 @@ public:
     // Reference-counted reader thread.
     bool StartReader();
     bool StopReader();
+    // Waits until the running reader has looked at the stream once more from the start, so that
+    // whatever had arrived when this was called has been handed on; false when no reader runs.
+    bool WaitForReaderPass();
 
     int Id() const { return m_id; }
     void SetId(int id) { m_id = id; }
@@ -94,6 +98,10 @@ private:
     int m_readerUsers = 0;
     std::atomic<bool> m_readerRun{false};
     std::atomic<uint32_t> m_totalRead{0};
+    // The reader's reads of the stream so far, counted when each has been handed on.
+    std::mutex m_passLock;
+    std::condition_variable m_passDone;
+    uint64_t m_passes = 0;
 
     ByteRing m_packetRing{kPacketRingBlock};
 };

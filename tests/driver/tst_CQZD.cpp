@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using qzd::CQZD;
@@ -240,6 +241,26 @@ DRIVER_TEST(unansweredCommandTimesOut)
         CHECK(waited >= std::chrono::milliseconds(CQZD::kReplyTimeoutMs));
         CHECK(waited < std::chrono::milliseconds(CQZD::kReplyTimeoutMs + 1000));
     }
+}
+
+// A loaded machine may hold the reader up past the deadline: a reply the amplifier sent in time
+// is still the command's.
+DRIVER_TEST(replySentInTimeIsTakenFromALateReader)
+{
+    Amplifier amp;
+    amp.device->SetReply(16, SimulatedReply{16, {1, 2, 3, 4}, 150, {}});
+    // Once the command is in, the reader's reads of the stream wait until well past the deadline.
+    std::thread holder([&] {
+        if (amp.device->WaitForReceived(1, 5000))
+            amp.device->WithMemory([](auto&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(CQZD::kReplyTimeoutMs + 300));
+            });
+    });
+    uint8_t reply[4] = {};
+    const int result = amp.qzd->Transact(16, nullptr, 0, 16, reply, sizeof reply, nullptr, CQZD::kReplyTimeoutMs);
+    holder.join();
+    CHECK_EQ(result, 0);
+    CHECK(Bytes(reply, reply + 4) == Bytes({1, 2, 3, 4}));
 }
 
 DRIVER_TEST(stopImpedanceIsAnsweredWithTypeFour)
