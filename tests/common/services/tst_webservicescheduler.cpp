@@ -317,10 +317,11 @@ void TestWebServiceScheduler::shutdownSendsWithinTheBudgetAndReportsTheRest_data
     QTest::addColumn<int>("done");
     QTest::addColumn<int>("dropped");
     QTest::addColumn<int>("uploadsLeft");
-    // Queue: send, messages, event, upload, upload, unread news; each job takes 200 ms, so the
-    // third sending job starts at 400 ms.
+    // Queue: send, messages, event, upload, upload, unread news; each job takes 500 ms, so the
+    // second sending job starts at 500 ms and the third at 1000 ms. The budget lies between with
+    // room on both sides for a loaded machine's late starts.
     QTest::newRow("all within the budget") << true << 5000 << 4 << 0 << 0;
-    QTest::newRow("budget ends after two") << true << 300 << 2 << 2 << 2;
+    QTest::newRow("budget ends after two") << true << 750 << 2 << 2 << 2;
     QTest::newRow("not initialised") << false << 5000 << 0 << 4 << 2;
 }
 
@@ -333,7 +334,7 @@ void TestWebServiceScheduler::shutdownSendsWithinTheBudgetAndReportsTheRest()
     QFETCH(int, uploadsLeft);
 
     Fixture f;
-    f.runner.m_JobMs = 200;
+    f.runner.m_JobMs = 500;
     for (WebService::RequestType kind : {WebService::JobSendMessage, WebService::JobMessages, WebService::JobEvent,
                                          WebService::JobCalibrationUpload, WebService::JobCalibrationUpload,
                                          WebService::JobUnreadNews})
@@ -343,7 +344,7 @@ void TestWebServiceScheduler::shutdownSendsWithinTheBudgetAndReportsTheRest()
     clock.start();
     const WebServiceScheduler::ShutdownReport report = f.scheduler.Shutdown(budgetMs, canSend);
     // A job that has started runs to its end; none starts past the budget.
-    QVERIFY2(clock.elapsed() < budgetMs + 200 + 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < budgetMs + 500 + 500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(report.done, done);
     QCOMPARE(report.skipped, 2);
     QCOMPARE(report.dropped, dropped);

@@ -18,6 +18,7 @@ public:
     // (the server client's 3 s and 5 s time-outs, the peers' delays of seconds), far above what
     // a machine running many sanitizer builds at once makes of a 10 ms timer (115 ms was seen).
     static constexpr qint64 FrozenMs = 500;
+    static constexpr int MinPaints = 5;
 
     enum class GapsFrom {
         Construction,
@@ -64,8 +65,9 @@ public:
     }
 
     // Runs the event loop for watchMs, watching the widget: true when no tick came FrozenMs or
-    // more after the one before and the widget painted at least ten times; otherwise
-    // *report says what was seen.
+    // more after the one before and the widget kept painting (MinPaints times: a frozen window
+    // paints once or never; a machine running many sanitizer builds at once was seen to manage
+    // only nine paints of a widget in a second); otherwise *report says what was seen.
     static bool keptResponsive(QWidget* widget, qint64 watchMs, QString* report)
     {
         GuiThreadWatch watch(widget, GapsFrom::FirstTick);
@@ -75,7 +77,7 @@ public:
                       .arg(watch.longestGapMs())
                       .arg(watch.m_LongestGapEndMs)
                       .arg(watch.paints());
-        return watch.longestGapMs() < FrozenMs && watch.paints() >= 10;
+        return watch.longestGapMs() < FrozenMs && watch.paints() >= MinPaints;
     }
 
 protected:
