@@ -144,6 +144,9 @@ private slots:
         const QVector<int>& counter = signals_[53].digital;
         for (int s = 1; s < recorded; ++s)
             QCOMPARE(counter[s], (counter[s - 1] + 1) & 0xFFFFFF);
+        // The amplifier's status word itself, on both scales.
+        QCOMPARE(signals_[52].digital[0], 40000);
+        QCOMPARE(signals_[52].physical[recorded - 1], 40000.0);
         // The filler after the last sample is zero in every signal.
         if (recorded % 1000 != 0) {
             QCOMPARE(counter[recorded], 0);
