@@ -6,11 +6,13 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class BaseEegDevice;
+class CLogger;
 
 // The one way a program reaches its EEG source: creates the device of a type code, forwards
 // the main window's calls to it and carries every signal the device reports. Owned by each
@@ -44,6 +46,12 @@ public:
 
     VEXO_EEG_DEVICES GetDeviceType() const { return m_DeviceType; }
 
+    // The program's log. The devices write debug lines only; what the operator must know of a
+    // recording reaches the log through here.
+    void SetLogger(CLogger* logger);
+    // Called by a device as it closes a recording: how many of its samples were missing.
+    void LogMissingSamples(const QString& recording, qint64 samples);
+
 signals:
     void OnStarted();
     void OnStopped();
@@ -71,6 +79,8 @@ private:
     bool m_StopWhenOpened = false;
     int m_Generation = 0;
     QFuture<void> m_OpenTask;
+    // Gone with the logger, which a main window may destroy before this facade.
+    QPointer<CLogger> m_Logger;
 };
 
 // The programs offer only the Kovrelina headset, the QZD52 amplifier and the Tarn headset.

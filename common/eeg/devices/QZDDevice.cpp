@@ -466,6 +466,9 @@ template void QZDDevice::PackRecords(const QZDFrameKind&, const QZDFastSample*, 
 void QZDDevice::LogMissingSamples()
 {
     qDebug() << "Missing samples in the recording:" << m_MissingSamples;
+    // The operator reads the program's log, not the debug output.
+    if (m_Owner)
+        m_Owner->LogMissingSamples(m_BdfWriter.FileName(), m_MissingSamples);
     m_MissingSamples = 0;
 }
 
