@@ -56,6 +56,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
 
     openLog("Инициализация приложения (чат)...\n");
     m_StimulusLog.setLogger(&m_Logger);
+    m_Eeg.SetLogger(&m_Logger);
 
     if (!m_Config.Load(QStringLiteral("config.cfg"))) {
         qDebug() << "Ошибка чтения конфига";

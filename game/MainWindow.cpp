@@ -65,6 +65,7 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
 
     openLog("Инициализация приложения (обучающая программа)...\n");
     m_StimulusLog.setLogger(&m_Logger);
+    m_Eeg.SetLogger(&m_Logger);
 
     if (!m_Config.Load(QStringLiteral("config.cfg")))
         qDebug() << "Ошибка чтения конфига";

@@ -81,6 +81,7 @@ MainWindow::MainWindow(const ConsoleSetup& setup, QWidget* parent)
 
     m_Logger.OpenDaily(QCoreApplication::applicationDirPath() + QStringLiteral("/logs"), 15);
     CLogger::Info(&m_Logger, "Инициализация приложения (админ)...\n");
+    m_EegDevice.SetLogger(&m_Logger);
 
     ReadArguments(m_Setup.arguments);
 

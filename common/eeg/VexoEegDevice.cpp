@@ -2,6 +2,7 @@
 
 #include "common/eeg/BaseEegDevice.h"
 #include "common/eeg/EegDeviceFactory.h"
+#include "common/services/CLogger.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -218,6 +219,18 @@ void VexoEegDevice::Stop()
         m_Device->Stop();
     }
     emit OnStopped();
+}
+
+void VexoEegDevice::SetLogger(CLogger* logger)
+{
+    m_Logger = logger;
+}
+
+void VexoEegDevice::LogMissingSamples(const QString& recording, qint64 samples)
+{
+    if (m_Logger)
+        CLogger::Info(m_Logger, "В записи ЭЭГ '%s' пропущено отсчётов: %lld\n", recording.toUtf8().constData(),
+                      static_cast<long long>(samples));
 }
 
 void VexoEegDevice::UpdateData()

@@ -6,12 +6,14 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class BaseEegDevice;
+class CLogger;
 
 // The one way a program reaches its EEG source: creates the device of a type code, forwards
 // the main window's calls to it and carries every signal the device reports. Owned by each
@@ -62,6 +64,12 @@ public:
 
     VEXO_EEG_DEVICES GetDeviceType() const { return m_DeviceType; }
 
+    // The program's log. The devices write debug lines only; what the operator must know of a
+    // recording reaches the log through here.
+    void SetLogger(CLogger* logger);
+    // Called by a device as it closes a recording: how many of its samples were missing.
+    void LogMissingSamples(const QString& recording, qint64 samples);
+
 signals:
     void OnStarted();
     void OnStopped();
@@ -95,6 +103,8 @@ private:
     // Every open's worker, waited for when the facade goes: a cancelled one ends within its
     // driver call or a few milliseconds.
     QList<QFuture<void>> m_Workers;
+    // Gone with the logger, which a main window may destroy before this facade.
+    QPointer<CLogger> m_Logger;
 };
 
 // The programs offer only the Kovrelina headset, the QZD52 amplifier and the Tarn headset.

@@ -64,9 +64,11 @@ private slots:
     {
         QTest::addColumn<QString>("simulation");
         QTest::addColumn<int>("rate");
-        QTest::newRow("answered") << "amp:model=2:pattern:blank=calibration" << 1000;
+        // Input 3 is out of range: a sample is missing in every frame.
+        QTest::newRow("answered") << "amp:model=2:pattern:toolarge=3:blank=calibration" << 1000;
         // The reconnection starts the amplifier again at the device's own 250 Hz.
-        QTest::newRow("first start unanswered") << "amp:model=2:pattern:blank=calibration:noreplyonce=1" << 250;
+        QTest::newRow("first start unanswered") << "amp:model=2:pattern:toolarge=3:blank=calibration:noreplyonce=1"
+                                                << 250;
     }
 
     void recordsBdfUnderSaved()
@@ -97,6 +99,7 @@ private slots:
         config.m_Schemes = {scheme};
         QVERIFY(config.Save(QStringLiteral("config.cfg")));
 
+        const QDate started = QDate::currentDate();
         QProcess program;
         program.setWorkingDirectory(dir.path());
         program.setProcessEnvironment(programEnvironment(simulation, dir.path()));
@@ -138,6 +141,27 @@ private slots:
         const QVector<int>& counter = reader.Signals()[53].digital;
         for (int s = 1; s < 10 * rate; ++s)
             QCOMPARE(counter[s], (counter[s - 1] + 1) & 0xFFFFFF);
+
+        // The day's log beside the program states the recording's missing samples, one a
+        // frame; the filler of the last record is none of them.
+        const QString logs = QFileInfo(QStringLiteral(SENNOVARA_CLIENT_EXE)).absolutePath() + QStringLiteral("/logs/");
+        const auto dayLog = [&](const QDate& day) {
+            return QString::fromUtf8(readFile(logs + day.toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".log")));
+        };
+        // The program keeps the file of the day it started, which midnight may have changed.
+        QString log = dayLog(started);
+        if (QDate::currentDate() != started)
+            log += dayLog(QDate::currentDate());
+        QStringList lines;
+        for (const QString& line : log.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("пропущено отсчётов")) && line.contains(QDir(dir.path()).dirName()))
+                lines << line;
+        }
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QFileInfo(recording).fileName()), qPrintable(lines[0]));
+        const qint64 missing = lines[0].section(QLatin1Char(' '), -1).toLongLong();
+        QVERIFY2(missing > (reader.RecordCount() - 1) * rate && missing <= reader.RecordCount() * rate,
+                 qPrintable(lines[0]));
     }
 
     void missingDriverEndsTheProgram()

@@ -2,7 +2,23 @@
 
 #include <edflib.h>
 
+#include <QFile>
+#include <QVector>
+
 #include <memory>
+
+namespace {
+
+int headerNumber(const QByteArray& file, qint64 offset, int width, bool* ok)
+{
+    if (offset + width > file.size()) {
+        *ok = false;
+        return 0;
+    }
+    return file.mid(int(offset), width).trimmed().toInt(ok);
+}
+
+} // namespace
 
 bool IndependentEdfReader::Read(const QString& path)
 {
@@ -46,7 +62,63 @@ bool IndependentEdfReader::Read(const QString& path)
         m_Signals.append(signal);
     }
     edfclose_file(handle);
-    if (!ok)
+    if (!ok) {
         m_Error = QStringLiteral("EDFlib could not read the samples");
-    return ok;
+        return false;
+    }
+    const QString outside = SampleOutsideDigitalRange(path);
+    if (!outside.isEmpty()) {
+        m_Error = outside;
+        return false;
+    }
+    return true;
+}
+
+QString IndependentEdfReader::SampleOutsideDigitalRange(const QString& path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot open %1").arg(path);
+    const QByteArray file = in.readAll();
+    bool ok = true;
+    const int n = headerNumber(file, 252, 4, &ok);
+    const int headerBytes = ok ? headerNumber(file, 184, 8, &ok) : 0;
+    if (!ok || n < 1 || headerBytes != 256 * (n + 1) || file.size() < headerBytes)
+        return QStringLiteral("the header's signal count or size cannot be read");
+    const int bytesPerSample = file.at(0) == char(0xFF) ? 3 : 2;
+    QVector<int> samples(n), low(n), high(n);
+    qint64 recordBytes = 0;
+    for (int i = 0; i < n && ok; ++i) {
+        samples[i] = headerNumber(file, 256 + 216 * n + 8 * i, 8, &ok);
+        low[i] = ok ? headerNumber(file, 256 + 120 * n + 8 * i, 8, &ok) : 0;
+        high[i] = ok ? headerNumber(file, 256 + 128 * n + 8 * i, 8, &ok) : 0;
+        recordBytes += qint64(samples[i]) * bytesPerSample;
+    }
+    if (!ok || recordBytes <= 0)
+        return QStringLiteral("the signals' samples per record or digital limits cannot be read");
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.constData());
+    const qint64 records = (file.size() - headerBytes) / recordBytes;
+    for (qint64 r = 0; r < records; ++r) {
+        qint64 at = headerBytes + r * recordBytes;
+        for (int i = 0; i < n; ++i) {
+            for (int s = 0; s < samples[i]; ++s, at += bytesPerSample) {
+                quint32 raw = 0;
+                for (int b = 0; b < bytesPerSample; ++b)
+                    raw |= quint32(bytes[at + b]) << (8 * b);
+                const int shift = 32 - 8 * bytesPerSample;
+                const qint32 value = qint32(raw << shift) >> shift;
+                if (value < low[i] || value > high[i])
+                    return QStringLiteral("signal %1 (%2), record %3, sample %4: %5 outside its digital limits %6 .. %7")
+                        .arg(i)
+                        .arg(QString::fromLatin1(file.mid(256 + 16 * i, 16)).trimmed())
+                        .arg(r)
+                        .arg(s)
+                        .arg(value)
+                        .arg(low[i])
+                        .arg(high[i]);
+            }
+        }
+    }
+    return QString();
 }

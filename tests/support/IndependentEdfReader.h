@@ -4,7 +4,8 @@
 #include <QVector>
 
 // Reads an EDF or BDF file with EDFlib, a reader written apart from this system, so tests
-// see a recording as other programs will.
+// see a recording as other programs will. Like a reader that checks samples against the header,
+// it refuses a file that stores a sample outside its signal's digital limits.
 class IndependentEdfReader
 {
 public:
@@ -23,6 +24,9 @@ public:
 
     // False with Error() set when the reader refuses the file.
     bool Read(const QString& path);
+    // The first stored sample outside its signal's digital limits, found in the file's own
+    // bytes (EDFlib holds every sample it reads to those limits); empty when there is none.
+    static QString SampleOutsideDigitalRange(const QString& path);
 
     QString Error() const { return m_Error; }
     bool IsBdf() const { return m_IsBdf; }

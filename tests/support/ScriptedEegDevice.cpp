@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 ScriptedEegDevice::ScriptedEegDevice(VexoEegDevice* owner, int channelCount, int sampleRate)
     : BaseEegDevice(owner, channelCount)
     , m_SampleRate(sampleRate)
@@ -145,9 +147,16 @@ bool ScriptedEegDevice::WriteRecords(int records)
     QByteArray bytes;
     bytes.reserve(records * channels * m_SampleRate * DataRecordPacker::BytesPerSample(format));
     for (int r = 0; r < records; ++r)
-        for (int c = 1; c <= channels; ++c)
-            for (int s = 0; s < m_SampleRate; ++s)
-                DataRecordPacker::AppendValue(bytes, m_RecordBuffer.at(r * m_SampleRate + s).value(c) / m_Scale, format);
+        for (int c = 1; c <= channels; ++c) {
+            // Held to the row's digital limits, as every device's recording is.
+            const qint32 low = m_Channels[c - 1].digitalMinimum.toInt();
+            const qint32 high = m_Channels[c - 1].digitalMaximum.toInt();
+            for (int s = 0; s < m_SampleRate; ++s) {
+                const double value = m_RecordBuffer.at(r * m_SampleRate + s).value(c) / m_Scale;
+                DataRecordPacker::AppendValue(bytes, std::clamp(DataRecordPacker::ToDigital(value, format), low, high),
+                                              format);
+            }
+        }
     m_RecordBuffer.erase(m_RecordBuffer.begin(), m_RecordBuffer.begin() + records * m_SampleRate);
     return RecordWriter().WriteData(bytes.constData(), bytes.size(), records);
 }

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -130,8 +131,13 @@ public:
 
     void sendBlock()
     {
+        const QByteArray packet = nextPacket();
+        if (m_LoseBlocks > 0) {
+            --m_LoseBlocks;
+            return;
+        }
         if (m_Client)
-            m_Client->write(nextPacket());
+            m_Client->write(packet);
     }
 
     void drop()
@@ -158,6 +164,7 @@ public:
     int m_Blocks = 0;
     int m_Connections = 0;
     int m_CounterJump = 0;
+    int m_LoseBlocks = 0;
     quint8 m_Counter = 0;
     bool m_Streaming = false;
     bool m_AnswerStart = true;
@@ -269,6 +276,11 @@ void TarnHeadsetPeer::sendBlocks(int count)
         for (int i = 0; i < count; ++i)
             m_Worker->sendBlock();
     });
+}
+
+void TarnHeadsetPeer::loseNextBlocks(int count)
+{
+    run([this, count] { m_Worker->m_LoseBlocks = count; });
 }
 
 void TarnHeadsetPeer::sendRaw(const QByteArray& bytes)
@@ -429,6 +441,25 @@ quint32 TarnHeadsetPeer::Crc(const QByteArray& bytes)
             crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
     return crc;
+}
+
+QByteArray TarnHeadsetPeer::MakeBurst(Burst kind, int bytes, const Model& model, int rate)
+{
+    QByteArray burst(bytes, '\0');
+    if (kind == Burst::RandomBytes) {
+        QRandomGenerator random(55);
+        for (char& c : burst)
+            c = char(random.bounded(256));
+        return burst;
+    }
+    const QByteArray start = Frame(2, 9, MakeBlock(model, rate, 0)).left(8);
+    for (int at = 0; at < bytes; ++at)
+        burst[at] = start.at(at % start.size());
+    if (kind == Burst::FalseStarts) {
+        for (int at = 7; at < bytes; at += start.size())
+            burst[at] = char(at / start.size());
+    }
+    return burst;
 }
 
 QByteArray TarnHeadsetPeer::Frame(quint8 type, quint8 counter, const QByteArray& payload)

@@ -27,6 +27,16 @@ public:
     static Model Tarn() { return {}; }
     static Model TarnMap() { return {24, 315, true}; }
 
+    // What a broken headset or a wrong device on the address may send between two blocks.
+    enum class Burst {
+        // Packet starts of the right marker, length and type a few bytes apart, a new counter in
+        // each, and nothing valid behind them.
+        FalseStarts,
+        // One such start over and over.
+        RepeatedFalseStarts,
+        RandomBytes,
+    };
+
     // Port 0 picks a free port; the built program reaches its headset only on the real one.
     // port() is 0 when the port was taken.
     explicit TarnHeadsetPeer(Model model = Tarn(), quint16 port = 0);
@@ -56,6 +66,9 @@ public:
     void setResistances(const std::array<qint32, 10>& raw);
 
     void sendBlocks(int count);
+    // The next `count` blocks are made but never sent, as if lost on the way: their counters
+    // and their turns of the interval pass.
+    void loseNextBlocks(int count);
     void sendRaw(const QByteArray& bytes);
     void sendHeader();
     // The next data packet carries a wrong CRC.
@@ -84,6 +97,8 @@ public:
     // The bitwise CRC of the headset, independent of the device's table.
     static quint32 Crc(const QByteArray& bytes);
     static QByteArray Frame(quint8 type, quint8 counter, const QByteArray& payload);
+    // `bytes` bytes of a burst against the data packets of `model` at `rate`.
+    static QByteArray MakeBurst(Burst kind, int bytes, const Model& model = Tarn(), int rate = 500);
 
 private:
     template<typename F>

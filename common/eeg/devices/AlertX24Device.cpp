@@ -304,12 +304,16 @@ const EdfChannelInfo* AlertX24Device::GetChannelsInfo(int* count)
                          QStringLiteral("-3276.8"), QStringLiteral("3276.7"), QStringLiteral("-32768"),
                          QStringLiteral("32767"), QStringLiteral("uV"),
                          QStringLiteral("HP:1.0Hz  LP:40.0HZ NF:Off")});
-        const QString low = QStringLiteral("-360");
-        const QString high = QStringLiteral("359");
-        rows.append({QStringLiteral("512"), QStringLiteral("ESUTimestamp"), QStringLiteral("ESUTimestamp"), low,
-                     high, low, high, QString(), QString()});
+        // The timestamps go in as 16-bit halves of their words: the whole 16-bit range, the same
+        // on both scales, so that a reader sees the halves themselves.
+        const QString wordLow = QStringLiteral("-32768");
+        const QString wordHigh = QStringLiteral("32767");
+        rows.append({QStringLiteral("512"), QStringLiteral("ESUTimestamp"), QStringLiteral("ESUTimestamp"), wordLow,
+                     wordHigh, wordLow, wordHigh, QString(), QString()});
         rows.append({QStringLiteral("1024"), QStringLiteral("SystemTimestamp"), QStringLiteral("SystemTimestamp"),
-                     low, high, low, high, QString(), QString()});
+                     wordLow, wordHigh, wordLow, wordHigh, QString(), QString()});
+        const QString low = QString::number(AlertX24Record::TiltMinimum);
+        const QString high = QString::number(AlertX24Record::TiltMaximum);
         for (const char* label : {"Tilt X", "Tilt Y", "Tilt Z"})
             rows.append({QString(), QStringLiteral("Accelerometer"), QString::fromLatin1(label), low, high, low,
                          high, QStringLiteral("uV"), QString()});

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,9 +56,13 @@ QByteArray AlertX24Record::Pack(const QVector<AlertX24Packet>& packets, int reco
             const quint32 tick = MonotonicTick::Milliseconds() + 100u * quint32(d);
             qToLittleEndian<quint32>(tick % Modulus, record + SystemTimestampOffset + 8 * e);
             qToLittleEndian<quint32>(tick / Modulus, record + SystemTimestampOffset + 8 * e + 4);
-            for (int axis = 0; axis < 3; ++axis)
-                DataRecordPacker::PutValue(record + TiltOffset + axis * 2 * PacketsPerRecord + 2 * e,
-                                           double(packet.Tilt(axis)), Edf);
+            // A tilt beyond its signal's limits is held to them, as a reader would hold it.
+            for (int axis = 0; axis < 3; ++axis) {
+                const qint32 tilt = std::clamp(DataRecordPacker::ToDigital(double(packet.Tilt(axis)), Edf),
+                                               qint32(TiltMinimum), qint32(TiltMaximum));
+                DataRecordPacker::PutWord(record + TiltOffset + axis * 2 * PacketsPerRecord + 2 * e, quint32(tilt),
+                                          Edf);
+            }
         }
     }
     return bytes;

@@ -18,6 +18,9 @@ public:
     static constexpr int SystemTimestampOffset = 13312;
     static constexpr int TiltOffset = 15360;
     static constexpr int AnnotationOffset = 16896;
+    // The digital limits of the tilt signals, which hold their values to them.
+    static constexpr int TiltMinimum = -360;
+    static constexpr int TiltMaximum = 359;
 
     // `records` records from the first records × 256 packets (which must be there).
     static QByteArray Pack(const QVector<AlertX24Packet>& packets, int records);

@@ -331,21 +331,22 @@ const EdfChannelInfo* KovrelinaDevice::GetChannelsInfo(int* count)
 {
     static const std::vector<EdfChannelInfo> table = [] {
         std::vector<EdfChannelInfo> channels;
-        const QString min = QStringLiteral("-187400");
-        const QString max = QStringLiteral("187500");
-        const QString dmin = QStringLiteral("-32768");
-        const QString dmax = QStringLiteral("32767");
+        const QString min = QStringLiteral("-8388608");
+        const QString max = QStringLiteral("8388607");
         // The channels use the whole 24-bit range over the headset's own span of +-187.5 mV: one
         // step is one headset count (22.4 nV), and zero is zero (a lower limit of -187400 would
         // move every value a reader gets by 50 uV).
         for (int i = 1; i <= 8; ++i)
             channels.push_back({QString(), QStringLiteral("EEG electrode"), QStringLiteral("C%1").arg(i),
-                                QStringLiteral("-187500"), max, QStringLiteral("-8388608"), QStringLiteral("8388607"),
-                                QStringLiteral("uV"), QStringLiteral("HP:1.0Hz  LP:40.0HZ NF:Off")});
+                                QStringLiteral("-187500"), QStringLiteral("187500"), min, max, QStringLiteral("uV"),
+                                QStringLiteral("HP:1.0Hz  LP:40.0HZ NF:Off")});
+        // The words go in as their low 24 bits: the whole 24-bit range, the same on both scales,
+        // so that a reader sees the word itself and nothing stored lies outside the limits.
         for (const char* name : {"Status", "Counter", "SystemTimestamp"})
-            channels.push_back({QString(), QLatin1String(name), QLatin1String(name), min, max, dmin, dmax, QString(), QString()});
+            channels.push_back({QString(), QLatin1String(name), QLatin1String(name), min, max, min, max, QString(), QString()});
         channels.push_back({QStringLiteral("8"), QStringLiteral("BDF Annotations"), QStringLiteral("BDF Annotations"),
-                            QStringLiteral("-2"), QStringLiteral("1"), dmin, dmax, QString(), QString()});
+                            QStringLiteral("-2"), QStringLiteral("1"), QStringLiteral("-32768"), QStringLiteral("32767"),
+                            QString(), QString()});
         return channels;
     }();
     if (count)

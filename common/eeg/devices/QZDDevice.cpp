@@ -238,15 +238,18 @@ EdfChannelInfo QZDDevice::ValueRow(const QString& label, const QString& physical
     return row;
 }
 
+// The status and counter words go in as their low 24 bits: the row spans the whole 24-bit
+// range, the same on both scales, so that a reader sees the word itself and nothing it stores
+// lies outside its limits.
 EdfChannelInfo QZDDevice::WordRow(const QString& label)
 {
     EdfChannelInfo row;
     row.transducer = label;
     row.label = label;
-    row.physicalMinimum = QStringLiteral("-3276.8");
-    row.physicalMaximum = QStringLiteral("3276.7");
-    row.digitalMinimum = QStringLiteral("-32768");
-    row.digitalMaximum = QStringLiteral("32767");
+    row.physicalMinimum = QStringLiteral("-8388608");
+    row.physicalMaximum = QStringLiteral("8388607");
+    row.digitalMinimum = QStringLiteral("-8388608");
+    row.digitalMaximum = QStringLiteral("8388607");
     return row;
 }
 
@@ -469,6 +472,9 @@ template void QZDDevice::PackRecords(const QZDFrameKind&, const QZDFastSample*, 
 void QZDDevice::LogMissingSamples()
 {
     qDebug() << "Missing samples in the recording:" << m_MissingSamples;
+    // The operator reads the program's log, not the debug output.
+    if (m_Owner)
+        m_Owner->LogMissingSamples(m_BdfWriter.FileName(), m_MissingSamples);
     m_MissingSamples = 0;
 }
 

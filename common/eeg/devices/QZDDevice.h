@@ -116,7 +116,8 @@ protected:
     template <typename Sample>
     void FlushBuffer(const QZDFrameKind& kind, std::vector<Sample>& buffer);
     void ReleaseDevice();
-    // Writes to the log how many samples of the recording just closed were missing.
+    // Writes to the debug output and the program's log how many samples of the recording just
+    // closed were missing.
     void LogMissingSamples();
 
     int m_DeviceId = 0;

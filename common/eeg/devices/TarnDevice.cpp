@@ -51,6 +51,7 @@ TarnDevice::TarnDevice(VexoEegDevice* owner, const TarnVariant& variant, int mon
     m_MaxLostSignalCount = 50;
     m_UseEdf = false;
     m_RecordingId = variant.recordingId;
+    m_StreamClock.start();
     connect(&m_Socket, &QAbstractSocket::errorOccurred, this, &TarnDevice::slot_OnSocketError);
     connect(&m_Socket, &QAbstractSocket::disconnected, this, &TarnDevice::slot_OnSocketDisconnected);
 }
@@ -126,6 +127,8 @@ void TarnDevice::SendStartCommand()
     m_TimeSync.clear();
     m_HeaderFaults.End();
     m_DataFaults.End();
+    m_StreamClock.start();
+    m_StreamBlocks = 0;
 
     const QString command = QString::asprintf("start -protect eeg.rate %i\r\n", m_SampleRate);
     qDebug().noquote() << "start with:" << command;
@@ -290,28 +293,41 @@ void TarnDevice::ProcessPackets()
             if (code == TarnPacket::ErrorCounter)
                 LogDataFault(code, 0, counter, prevCounter);
             m_DataFaults.End();
-            m_SkippedSinceStandIn = packetLength;
-            m_PrevCounter = counter;
             const QByteArray block(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_BlockSize);
             m_StreamBuffer.Consume(packetLength);
+            StandInForLostBlocks(counter);
+            if (!m_IsStarted || m_Header.size() != m_HeaderSize)
+                break;
+            m_PrevCounter = counter;
             ParseBlock(block.constData(), block.size());
             continue;
         }
+        // Nothing stands in for skipped bytes: a burst of false starts or noise between two
+        // blocks held no block, and the next accepted packet's counter tells what was lost.
         const int skipped = m_StreamBuffer.Resynchronise(packetLength);
         if (m_DataFaults.Admit(skipped))
             LogDataFault(code, skipped, counter, prevCounter);
-        // The previous block stands in for the lost one, so that samples and records keep
-        // pace with time. Bytes that could not have held a whole packet since the last stand-in
-        // lost no further block: a burst of false starts a few bytes apart, each with another
-        // counter, would otherwise repeat the block thousands of times for a few lost ones.
-        m_SkippedSinceStandIn += skipped;
-        if (!m_LastBlock.isEmpty() && counter != m_PrevCounter && m_SkippedSinceStandIn >= packetLength) {
-            m_SkippedSinceStandIn = 0;
-            m_PrevCounter = counter;
-            const QByteArray repeated = m_LastBlock;
-            ParseBlock(repeated.constData(), repeated.size());
-        }
     }
+}
+
+void TarnDevice::StandInForLostBlocks(quint8 counter)
+{
+    // Only a block of this stream stands in, so that samples and records keep pace with time.
+    if (m_StreamBlocks == 0 || m_LastBlock.size() != m_BlockSize)
+        return;
+    const int lost = quint8(counter - m_PrevCounter - 1);
+    if (lost == 0)
+        return;
+    // A counter that wrapped, went back or lies cannot make the recording run ahead of the
+    // time the stream has run, which would shift every marker after it.
+    const qint64 room = m_StreamClock.elapsed() / BlockMs + StandInSlackBlocks - m_StreamBlocks;
+    const int standIns = int(qMax<qint64>(0, qMin<qint64>(lost, room)));
+    if (standIns < lost)
+        qDebug("data counter: %d blocks lost, %d stood in, as many as the stream's time holds", lost, standIns);
+    const QByteArray repeated = m_LastBlock;
+    // A slot of the facade may stop the device or restart its stream between two of them.
+    for (int i = 0; i < standIns && m_IsStarted && m_Header.size() == m_HeaderSize; ++i)
+        ParseBlock(repeated.constData(), repeated.size());
 }
 
 void TarnDevice::LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter)
@@ -329,6 +345,7 @@ void TarnDevice::ParseBlock(const char* block, const int& length)
         return;
     }
     m_LastBlock = QByteArray(block, length);
+    ++m_StreamBlocks;
 
     {
         QMutexLocker lock(&m_RecordMutex);

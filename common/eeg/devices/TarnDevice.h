@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QVector>
@@ -24,6 +25,11 @@ public:
     static constexpr quint16 DefaultPort = 12345;
     static constexpr int ConnectTimeoutMs = 10000;
     static constexpr int FirstBytesTimeoutMs = 6000;
+    // Every block holds 0.1 s at every rate.
+    static constexpr int BlockMs = 100;
+    // The blocks a stream may run ahead of its time before a gap in its counters is given fewer
+    // stand-ins than it claims: a second's worth.
+    static constexpr int StandInSlackBlocks = 10;
 
     // `port` is the headset's; only tests reach a headset elsewhere.
     explicit TarnDevice(VexoEegDevice* owner, quint16 port = DefaultPort);
@@ -72,6 +78,9 @@ private:
     void ProcessData();
     void ProcessPackets();
     void LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter);
+    // Before the block of an accepted packet with `counter`: the last block once for each block
+    // the counters say was lost since the last accepted packet.
+    void StandInForLostBlocks(quint8 counter);
     // Writes one block as a data record; a short write is cut back to the last whole record.
     void WriteRecord(const char* block, int length);
     void WriteRecordCount();
@@ -93,8 +102,9 @@ private:
     // Syncs the recording to the disk off the GUI thread that polls the headset.
     BackgroundFileSync m_RecordSync;
     quint8 m_PrevCounter = 0;
-    // Bytes skipped since a block was last accepted or repeated in place of a lost one.
-    qint64 m_SkippedSinceStandIn = 0;
+    // Since the last start command: its time and the blocks handed on, stand-ins included.
+    QElapsedTimer m_StreamClock;
+    qint64 m_StreamBlocks = 0;
     bool m_HeaderPending = false;
     int m_RecordCount = 0;
     qint64 m_RecordHeaderSize = 0;

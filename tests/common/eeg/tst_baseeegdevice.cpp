@@ -316,9 +316,9 @@ void TestBaseEegDevice::recordingReadsBackWithTheIndependentReader()
     QVERIFY(reader.IsBdf());
     QCOMPARE(reader.RecordCount(), 12LL);
     QCOMPARE(reader.Signals().size(), channels);
-    // Stored as the 24-bit limit, never wrapped; the reader clips it to the header's maximum.
+    // Stored as the header's digital maximum (0x7A1200), never wrapped.
     const int recordBytes = channels * rate * 3;
-    QCOMPARE(dir.read("rec.bdf").mid(1024 + 2 * recordBytes + 2 * rate * 3, 3), QByteArray("\xFF\xFF\x7F"));
+    QCOMPARE(dir.read("rec.bdf").mid(1024 + 2 * recordBytes + 2 * rate * 3, 3), QByteArray("\x00\x12\x7A", 3));
     QCOMPARE(reader.Signals()[2].digital[8], 8000000);
     QCOMPARE(reader.Signals()[1].digital[7], 0);
     for (int c = 0; c < channels; ++c) {

@@ -432,6 +432,9 @@ private slots:
             p.words[10] = std::numeric_limits<float>::quiet_NaN();
             p.words[11] = -4000.0f;
             p.words[1] = 70000.0f;
+            // Tilts beyond their signals' limits.
+            p.words[AlertX24Packet::FirstTiltWord + 1] = 1000.5f;
+            p.words[AlertX24Packet::FirstTiltWord + 2] = -4000.0f;
         }
         f.library.queuePackets(batch);
         f.device->UpdateData();
@@ -460,9 +463,12 @@ private slots:
         QCOMPARE(signals_.at(4).digital.at(0), -32768);
         QCOMPARE(signals_.at(0).digital.at(299), 123);
         QCOMPARE(signals_.at(0).digital.at(300), 0); // the zero packets
-        // The timestamp signals overflow their declared digital range (a reader clamps
-        // them), so their bytes are read as written: the device timestamp 70000 in 32 bits,
-        // then the tick's remainder and quotient, 100 more for the second record of the batch.
+        // The timestamp signals hold the 16-bit halves of their words as a reader gets them:
+        // the device timestamp 70000 in 32 bits, then the tick's remainder and quotient, 100
+        // more for the second record of the batch.
+        QCOMPARE(signals_.at(24).digital.at(0), 70000 & 0xFFFF);
+        QCOMPARE(signals_.at(24).physical.at(0), double(70000 & 0xFFFF));
+        QCOMPARE(signals_.at(24).digital.at(1), 70000 >> 16);
         const QByteArray file = dir.read(QStringLiteral("x24.edf"));
         constexpr int HeaderSize = 256 * 31;
         QCOMPARE(file.size(), HeaderSize + 2 * AlertX24Record::Size);
@@ -473,7 +479,8 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint32>(first + AlertX24Record::Size + AlertX24Record::SystemTimestampOffset),
                  Tick + 100);
         QCOMPARE(signals_.at(26).digital.at(0), 10);
-        QCOMPARE(signals_.at(28).digital.at(0), 30);
+        QCOMPARE(signals_.at(27).digital.at(0), AlertX24Record::TiltMaximum);
+        QCOMPARE(signals_.at(28).digital.at(0), AlertX24Record::TiltMinimum);
     }
 
     void tenSecondsAreWrittenAtOnce_data()

@@ -402,8 +402,9 @@ private slots:
                     expected = packet % 256;
                 else
                     expected = int(float((1000 + 10 * packet) / 10) / 10.0f);
-                // Readers hold samples to the header's digital range, which is 16-bit here.
-                QCOMPARE(s.digital[j], std::clamp(expected, -32768, 32767));
+                // The word itself, on both scales.
+                QCOMPARE(s.digital[j], expected);
+                QCOMPARE(s.physical[j], double(expected));
             }
             for (int j = samples; j < records * rate; ++j)
                 QCOMPARE(s.digital[j], 0);

@@ -1,4 +1,5 @@
 #include "common/eeg/devices/QZD52Device.h"
+#include "common/services/CLogger.h"
 #include "support/IndependentEdfReader.h"
 #include "support/QZDDeviceHarness.h"
 #include "support/TempWorkDir.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 // Amplifier indexes of the simulation the tests' environment sets up.
 namespace {
@@ -144,6 +146,9 @@ private slots:
         const QVector<int>& counter = signals_[53].digital;
         for (int s = 1; s < recorded; ++s)
             QCOMPARE(counter[s], (counter[s - 1] + 1) & 0xFFFFFF);
+        // The amplifier's status word itself, on both scales.
+        QCOMPARE(signals_[52].digital[0], 40000);
+        QCOMPARE(signals_[52].physical[recorded - 1], 40000.0);
         // The filler after the last sample is zero in every signal.
         if (recorded % 1000 != 0) {
             QCOMPARE(counter[recorded], 0);
@@ -222,6 +227,39 @@ private slots:
             QVERIFY(qAbs(physical(50, s) * 1e-5 - (-1234567 * double(AuxVoltsPerCount))) <= AuxVoltsPerCount);
         }
         QVERIFY2(qAbs(peak - amplitude) <= 0.02 * amplitude, qPrintable(QString::number(peak)));
+    }
+
+    // The operator reads the program's log: each recording states there how many of its
+    // samples were missing (input 3 of the amplifier is out of range in every frame).
+    void missingSamplesReachTheProgramsLog()
+    {
+        TempWorkDir dir;
+        auto logger = std::make_unique<CLogger>();
+        QVERIFY(logger->Open(dir.path(), QStringLiteral("day.log"), 15));
+        QZDDeviceHarness h(3);
+        h.facade.SetLogger(logger.get());
+        QVERIFY(h.awaitAmplifiers(Amplifiers));
+        QVERIFY(h.startLikeTheClient(QString::number(Pattern52)));
+        QList<int> recorded;
+        for (const char* name : {"first.bdf", "second.bdf"}) {
+            QVERIFY(h.facade.StartRecord(dir.filePath(name), "patient"));
+            const int before = h.allSamples().size();
+            QVERIFY(h.pollUntil([&] { return h.allSamples().size() - before >= 200; }));
+            recorded << h.allSamples().size() - before;
+            h.facade.StopRecord();
+        }
+        // The logger has written every line it was handed once its thread has ended.
+        logger.reset();
+        const QString log = QString::fromUtf8(dir.read(QStringLiteral("day.log")));
+        QCOMPARE(log.count(QStringLiteral("пропущено отсчётов")), 2);
+        QVERIFY2(log.contains(QStringLiteral("В записи ЭЭГ '%1' пропущено отсчётов: %2\n")
+                                  .arg(dir.filePath("first.bdf"))
+                                  .arg(recorded[0])),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("В записи ЭЭГ '%1' пропущено отсчётов: %2\n")
+                                  .arg(dir.filePath("second.bdf"))
+                                  .arg(recorded[1])),
+                 qPrintable(log));
     }
 
     void photosensorComesFromStatusBit8_data()

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TarnHeadsetPeer::Burst)
+
 namespace {
 
 constexpr int HeaderSize = 5888;
@@ -146,17 +148,20 @@ private slots:
         QCOMPARE(file.mid(HeaderSize), block0 + block0 + TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 2));
     }
 
-    void counterJumpIsLoggedAndAccepted()
+    // A counter that jumps tells of blocks lost on the way: the last block stands in for each.
+    void counterJumpIsLoggedAndStoodInFor()
     {
         TarnDeviceHarness h;
         QVERIFY(h.start());
         QVERIFY(h.awaitHeader());
         QVERIFY(h.receiveBlocks(1));
         h.peer.jumpNextCounter(4);
-        QVERIFY(h.receiveBlocks(1));
+        QVERIFY(h.receiveBlocks(1, 5));
         h.settle(20);
-        QCOMPARE(h.data.count(), 2);
-        QCOMPARE(h.samples(1).first().value(10), TarnHeadsetPeer::BlockTime(1));
+        QCOMPARE(h.data.count(), 6);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(h.samples(i), h.samples(0));
+        QCOMPARE(h.samples(5).first().value(10), TarnHeadsetPeer::BlockTime(1));
         QCOMPARE(h.logLines("counter: 7"),
                  QStringList("data validation failed! code:5 (Error Counter), skiped 0 bytes to correct ID, counter: 7 prevCounter: 2"));
     }
@@ -182,10 +187,9 @@ private slots:
         h.peer.sendRaw(QByteArray(3000, 'g'));
         h.peer.sendBlocks(1);
         h.settle();
-        // The garbage stands for a lost block: the previous one is repeated once.
-        QCOMPARE(h.data.count(), 3);
-        QCOMPARE(h.samples(1), h.samples(0));
-        QCOMPARE(h.samples(2).first().value(10), TarnHeadsetPeer::BlockTime(1));
+        // The counters of the two blocks follow each other: the garbage held no block.
+        QCOMPARE(h.data.count(), 2);
+        QCOMPARE(h.samples(1).first().value(10), TarnHeadsetPeer::BlockTime(1));
         QCOMPARE(h.logLines("code:1 (Error ID), skiped 3000 bytes to correct ID").size(), 1);
     }
 
@@ -501,8 +505,8 @@ private slots:
                 && h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1);
         }));
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
-        // The lost block stands in for the burst (every start bears the same counter).
-        QCOMPARE(h.samples(1), h.samples(0));
+        // No block was lost between the two.
+        QCOMPARE(h.data.count(), 2);
         // Every false start is in the log: the first few line by line, the rest counted per poll.
         QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), StreamFaultBurst::LinesPerBurst);
         int counted = 0;
@@ -526,29 +530,118 @@ private slots:
         QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), StreamFaultBurst::LinesPerBurst + 1);
     }
 
-    // The same burst with a new counter in every start: the previous block stands in for as
-    // many blocks as the skipped bytes could have held, not once per false start.
-    void falseStartsWithChangingCountersStandInPerPacketLength()
+    // A broken headset or a wrong device sends a burst of any size between two blocks whose
+    // counters follow each other: no block was lost, so none stands in, and every block stays
+    // where its time puts it in the samples and in the recording.
+    void burstBetweenTwoBlocksAddsNoBlock_data()
     {
+        using Burst = TarnHeadsetPeer::Burst;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<Burst>("burst");
+        QTest::addColumn<int>("bytes");
+        const int mib = 1024 * 1024;
+        QTest::newRow("1 MiB of false starts with new counters") << 4 << Burst::FalseStarts << mib;
+        QTest::newRow("8 MiB of false starts with new counters") << 4 << Burst::FalseStarts << 8 * mib;
+        QTest::newRow("1 MiB of one false start repeated") << 4 << Burst::RepeatedFalseStarts << mib;
+        QTest::newRow("8 MiB of one false start repeated") << 4 << Burst::RepeatedFalseStarts << 8 * mib;
+        QTest::newRow("1 MiB of random bytes") << 4 << Burst::RandomBytes << mib;
+        QTest::newRow("8 MiB of random bytes") << 4 << Burst::RandomBytes << 8 * mib;
+        QTest::newRow("second model, 1 MiB of false starts") << 6 << Burst::FalseStarts << mib;
+    }
+
+    void burstBetweenTwoBlocksAddsNoBlock()
+    {
+        QFETCH(int, type);
+        QFETCH(TarnHeadsetPeer::Burst, burst);
+        QFETCH(int, bytes);
+        const TarnHeadsetPeer::Model model = type == 4 ? TarnHeadsetPeer::Tarn() : TarnHeadsetPeer::TarnMap();
+        TempWorkDir dir;
+        TarnDeviceHarness h(type);
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QVERIFY(h.receiveBlocks(2));
+        h.peer.sendRaw(TarnHeadsetPeer::MakeBurst(burst, bytes, model));
+        h.peer.sendBlocks(2);
+        QVERIFY(h.pollUntil(
+            [&] { return h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(3); }, 120000));
+        h.facade.StopRecord();
+
+        QCOMPARE(h.data.count(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(i));
+        const QByteArray file = dir.read("rec.bdf");
+        QCOMPARE(recordCountField(file), QByteArray("4       "));
+        const int headerSize = 256 * (model.headerSignals + 1);
+        QByteArray blocks;
+        for (int i = 0; i < 4; ++i)
+            blocks += TarnHeadsetPeer::MakeBlock(model, 500, i);
+        QCOMPARE(file.mid(headerSize), blocks);
+    }
+
+    // Blocks lost on the way, sent at once or in the headset's own time: the block before them
+    // stands in for each, so that every later block keeps its place.
+    void lostBlocksGetAsManyStandIns_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::addColumn<bool>("streaming");
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("seven") << 7 << false;
+        QTest::newRow("five, every 100 ms") << 5 << true;
+    }
+
+    void lostBlocksGetAsManyStandIns()
+    {
+        QFETCH(int, lost);
+        QFETCH(bool, streaming);
+        TempWorkDir dir;
+        TarnDeviceHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QVERIFY(h.receiveBlocks(2));
+        h.peer.loseNextBlocks(lost);
+        const int last = lost + 3;
+        if (streaming)
+            h.peer.setInterval(100);
+        else
+            h.peer.sendBlocks(lost + 2);
+        QVERIFY(h.pollUntil(
+            [&] { return h.samples(h.data.count() - 1).first().value(10) >= TarnHeadsetPeer::BlockTime(last); }, 20000));
+        h.peer.setInterval(0);
+        h.facade.StopRecord();
+
+        const int blocks = h.data.count();
+        QVERIFY(blocks > last);
+        for (int i = 0; i < blocks; ++i) {
+            if (i >= 2 && i < 2 + lost)
+                QCOMPARE(h.samples(i), h.samples(1));
+            else
+                QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(i));
+        }
+        QCOMPARE(recordCountField(dir.read("rec.bdf")), QByteArray::number(blocks).leftJustified(8, ' '));
+    }
+
+    // A counter that claims more lost blocks than the stream's time could hold (a headset that
+    // started counting again, a packet sent twice) gets no more stand-ins than that time holds.
+    void counterGapBeyondTheStreamsTimeIsBounded()
+    {
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         TarnDeviceHarness h;
         QVERIFY(h.start());
         QVERIFY(h.awaitHeader());
         QVERIFY(h.receiveBlocks(1));
-        const QByteArray start = TarnHeadsetPeer::Frame(2, 0, TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 1)).left(8);
-        const int starts = 32 * 1024;
-        QByteArray burst = start.repeated(starts);
-        for (int i = 0; i < starts; ++i)
-            burst[8 * i + 7] = char(i);
-        h.peer.sendRaw(burst + QByteArray(1377, 'z'));
+        h.peer.jumpNextCounter(200);
         h.peer.sendBlocks(1);
-        QVERIFY(h.pollUntil([&] {
-            return h.data.count() > 1
-                && h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1);
-        }));
+        QVERIFY(h.pollUntil(
+            [&] { return h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1); }));
+        const qint64 room = sinceStart.elapsed() / TarnDevice::BlockMs + TarnDevice::StandInSlackBlocks - 1;
         const int standIns = h.data.count() - 2;
-        QVERIFY2(standIns >= 1 && standIns <= 1 + (burst.size() + 1377) / 1377, qPrintable(QString::number(standIns)));
-        for (int i = 1; i <= standIns; ++i)
-            QCOMPARE(h.samples(i), h.samples(0));
+        QVERIFY2(standIns < 200 && standIns <= room, qPrintable(QString::number(standIns)));
+        QCOMPARE(h.logLines("data counter:"),
+                 QStringList(QStringLiteral("data counter: 200 blocks lost, %1 stood in, as many as the stream's time holds")
+                                 .arg(standIns)));
     }
 
     void malformedInputIsSurvived()
