@@ -617,9 +617,11 @@ void TestGameLevelPlay::classifierErrorLimitOverHttpStopsTheLevelUntilASuccess()
     QCOMPARE(player.dialog(), QString());
     // The target is registered again and its flashes go on.
     const int resumed = player.window->stimulusLog().count();
-    QVERIFY(player.tickUntil([&] {
+    QVERIFY2(player.tickUntil([&] {
         return player.window->levelRun().state() == LevelRun::Flashing && player.window->stimulusLog().count() > resumed + 1;
-    }));
+    }), qPrintable(QStringLiteral("state %1, markers %2 after %3, screen state %4, dialog '%5'")
+                       .arg(int(player.window->levelRun().state())).arg(player.window->stimulusLog().count())
+                       .arg(resumed).arg(player.screenState()).arg(player.dialog())));
     // The limit was reported once, behind the held epoch in the server client's queue.
     QTRY_COMPARE_WITH_TIMEOUT(events(server, "1004").size(), 1, 20000);
     QCOMPARE(events(server, "1004").first().value(QStringLiteral("packets_lost")).toInt(), 50);
