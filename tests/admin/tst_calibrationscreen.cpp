@@ -36,6 +36,32 @@ bool writeConfig(const ProgramConfig& config)
     return copy.Save(QStringLiteral("config.cfg"));
 }
 
+// The console on a network headset, the server emulated, the classifier a loopback UDP port.
+ProgramConfig consoleConfig(quint16 classifierPort)
+{
+    ProgramConfig config;
+    config.m_Language = 0;
+    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
+    config.m_WebEmulator = 1;
+    config.m_EegDeviceType = EegDeviceType::Tarn;
+    config.m_OffSounds = 1;
+    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
+    config.m_ClassificatorPort = classifierPort;
+    config.m_ChatIp = QStringLiteral("127.0.0.1");
+    config.m_ChatPort = 0;
+    return config;
+}
+
+// -debugtab keeps the emulations; the console never ends the test's process.
+ConsoleSetup consoleSetup()
+{
+    ConsoleSetup setup;
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab"),
+                                  QStringLiteral("-noupdates")};
+    setup.exit = [](int) {};
+    return setup;
+}
+
 StartWindow* startWindow(MainWindow& window)
 {
     return window.currentScreenId() == 1 ? qobject_cast<StartWindow*>(window.currentScreen()) : nullptr;
@@ -99,23 +125,10 @@ void TestCalibrationScreen::windowKeepsTheResultAndStartOffersToContinue()
         return {};
     });
     QVERIFY(classifier.listen());
-    ProgramConfig config;
-    config.m_Language = 0;
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
+    ProgramConfig config = consoleConfig(classifier.port());
     config.m_EegEmulator = 1;
-    config.m_WebEmulator = 1;
-    config.m_EegDeviceType = EegDeviceType::Tarn;
-    config.m_OffSounds = 1;
-    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
-    config.m_ClassificatorPort = classifier.port();
-    config.m_ChatIp = QStringLiteral("127.0.0.1");
-    config.m_ChatPort = 0;
     QVERIFY(writeConfig(config));
-    ConsoleSetup setup;
-    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab"),
-                                  QStringLiteral("-noupdates")};
-    setup.exit = [](int) {};
-    MainWindow window(setup);
+    MainWindow window(consoleSetup());
     QCOMPARE(window.CalibrationResult(), 0);
     window.ShowScreen(3);
     QTRY_VERIFY(calibration(window));
@@ -156,26 +169,13 @@ void TestCalibrationScreen::reconnectionWaitsOffTheGuiThread()
         return {};
     });
     QVERIFY(classifier.listen());
-    ProgramConfig config;
-    config.m_Language = 0;
-    config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
-    config.m_WebEmulator = 1;
-    config.m_EegDeviceType = EegDeviceType::Tarn;
+    ProgramConfig config = consoleConfig(classifier.port());
     config.m_EegAddress = QStringLiteral("127.0.0.1");
-    config.m_OffSounds = 1;
-    config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
-    config.m_ClassificatorPort = classifier.port();
-    config.m_ChatIp = QStringLiteral("127.0.0.1");
-    config.m_ChatPort = 0;
     WorkScheme scheme;
     scheme.m_HideDialogDelay = 1;
     config.m_Schemes = {scheme};
     QVERIFY(writeConfig(config));
-    ConsoleSetup setup;
-    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin"), QStringLiteral("-debugtab"),
-                                  QStringLiteral("-noupdates")};
-    setup.exit = [](int) {};
-    MainWindow window(setup);
+    MainWindow window(consoleSetup());
     window.ShowScreen(3);
     QTRY_VERIFY(calibration(window));
     CalibrationForm* form = calibration(window);

@@ -58,6 +58,16 @@ int flashes(const QList<StimulusLogRecord>& records)
     return count;
 }
 
+// A headset that answers, on the port of one that does not, which the test may take back.
+std::unique_ptr<TarnHeadsetPeer> answeringInstead(UnansweringHeadset& headset)
+{
+    if (!headset.started())
+        return nullptr;
+    headset.stop();
+    auto peer = std::make_unique<TarnHeadsetPeer>(TarnHeadsetPeer::Tarn(), headset.port());
+    return peer->port() ? std::move(peer) : nullptr;
+}
+
 // The EEG ticks the window's timer would bring, brought at once: the countdown to a
 // reconnection runs out without its seconds.
 void runEegTicks(MainWindow& window, int ticks)
@@ -120,10 +130,8 @@ void TestMainWindowEeg::headsetBackIsPickedUpAndFlashingResumes()
 {
     TempWorkDir dir;
     UnansweringHeadset headset(UnansweringHeadset::Kind::Mute);
-    QVERIFY(headset.started());
-    headset.stop();
-    auto peer = std::make_unique<TarnHeadsetPeer>(TarnHeadsetPeer::Tarn(), headset.port());
-    QVERIFY(peer->port());
+    std::unique_ptr<TarnHeadsetPeer> peer = answeringInstead(headset);
+    QVERIFY(peer);
     LogTail log;
     Window w = shownWindow();
     QVERIFY(w.window);
@@ -161,10 +169,8 @@ void TestMainWindowEeg::closingDuringAnAttemptEndsPromptlyWithTheFilesClosed()
 {
     TempWorkDir dir;
     UnansweringHeadset headset(UnansweringHeadset::Kind::Mute);
-    QVERIFY(headset.started());
-    headset.stop();
-    auto peer = std::make_unique<TarnHeadsetPeer>(TarnHeadsetPeer::Tarn(), headset.port());
-    QVERIFY(peer->port());
+    std::unique_ptr<TarnHeadsetPeer> peer = answeringInstead(headset);
+    QVERIFY(peer);
     Window w = shownWindow();
     QVERIFY(w.window);
     QTRY_VERIFY_WITH_TIMEOUT(flashes(w.window->stimulusLog().records()) > 0, 40000);
