@@ -101,8 +101,11 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ServerCheckTimer.start(ServerCheckMs);
 
     m_ServerJobs = new ServerJobs(this);
-    m_ServerRetry = new ServerRetry(m_WebService, &m_Logger, this);
-    connect(m_ServerRetry, &ServerRetry::serverOnline, this, &MainWindow::onServerOnline);
+    m_ServerLogin = new ServerLogin(m_WebService, &m_Logger, m_ServerJobs->pool(), this);
+    // The screen shown when a log-in begins takes its outcome: the start screen, or the screen
+    // shown when the server came back.
+    connect(m_ServerLogin, &ServerLogin::logInStarted, this, [this] { m_LoginScreen = m_CurrentScreen; });
+    connect(m_ServerLogin, &ServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
     if (!m_Config.m_WebEmulator) {
         connect(&m_WebService, &WebService::onConnectionStateChanged, this, &MainWindow::onConnectionStateChanged);
         connect(&m_WebService, &WebService::newClassificationData, this, &MainWindow::onNewClassificationData);
@@ -166,15 +169,9 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
-    // Its check in flight uses the server client.
-    delete m_ServerRetry;
-    m_ServerRetry = nullptr;
-    // What the closing queued (event 2) goes out before the handles go.
-    m_WebService.Shutdown();
-    // A log-in or a list still waiting for the server uses its handles.
-    delete m_ServerJobs;
-    m_ServerJobs = nullptr;
-    m_WebService.Deinit(true);
+    // What the closing queued (event 2) goes out before the handles go; a log-in or a list
+    // still waiting for the server ends before them too.
+    m_ServerLogin->closeService();
     // The classifier link and the QML engine log through m_Logger: they go now rather than
     // with the Qt children, which the base class deletes after every member, the logger too.
     delete m_ClassifierLink;
@@ -361,7 +358,7 @@ void MainWindow::onConnectionStateChanged(int state)
 {
     if (state == 2 && waitsForServer()) {
         // The server takes connections again; the client is connected once it has logged in.
-        m_ServerRetry->tryNow();
+        m_ServerLogin->retry().tryNow();
         state = 1;
     }
     m_ConnectionState = state;

@@ -1,5 +1,6 @@
 #include "game/MainWindow.h"
 
+#include "common/config/ServerLoginSettings.h"
 #include "common/config/UsedClassifier.h"
 #include "common/platform/WlanReport.h"
 #include "common/services/DataNetworkWorker.h"
@@ -114,9 +115,9 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
         connect(&m_WebService, &WebService::classificatorSuccess, this, &MainWindow::onClassificatorSuccess);
     }
 
-    m_ServerLogin = new GameServerLogin(m_WebService, &m_Logger, this);
-    connect(m_ServerLogin, &GameServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
-    connect(m_ServerLogin, &GameServerLogin::userInfoEnded, this, [this] { serverReady(startScreen()); });
+    m_ServerLogin = new ServerLogin(m_WebService, &m_Logger, nullptr, this);
+    connect(m_ServerLogin, &ServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
+    connect(m_ServerLogin, &ServerLogin::userInfoEnded, this, [this] { serverReady(startScreen()); });
 
     createEegDevice();
 
@@ -132,10 +133,7 @@ MainWindow::~MainWindow()
     m_EegMonitor = nullptr;
     // What the closing queued (events 3003 and 2) goes out before the handles go; a log-in
     // step still in flight ends before them too.
-    m_WebService.Shutdown();
-    delete m_ServerLogin;
-    m_ServerLogin = nullptr;
-    m_WebService.Deinit(true);
+    m_ServerLogin->closeService();
     saveProgress();
     delete m_ClassifierLink;
     m_ClassifierLink = nullptr;
@@ -251,13 +249,11 @@ void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
         serverReady(screen);
         return;
     }
-    GameServerLogin::Settings settings;
-    settings.host = m_Config.m_WebServerAddress;
-    settings.classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
-    settings.classifierParams = m_Config.m_ClassificatorParams;
-    settings.eegType = m_Config.m_EegDeviceType;
-    settings.login = m_Config.m_Login;
-    settings.password = m_Config.m_Password;
+    ServerLogin::Settings settings =
+        ServerLoginSettings(m_Config, UsedClassifier::read(QDir::currentPath(), &m_Logger));
+    settings.refusalNamesPassword = true;
+    settings.fetchUserInfo = true;
+    settings.waitForServer = true;
     m_ServerLogin->start(settings);
 }
 
@@ -266,40 +262,23 @@ MainWindowProceedAbstract* MainWindow::startScreen() const
     return m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_MAIN ? m_CurrentScreen : nullptr;
 }
 
-void MainWindow::onLogInEnded(GameServerLogin::Result result)
+void MainWindow::onLogInEnded(ServerLogin::Result result)
 {
-    m_WebInitialised = m_ServerLogin->reachedServer();
     MainWindowProceedAbstract* screen = startScreen();
-    switch (result) {
-    case GameServerLogin::NoServer:
-        // Where nobody answered, the tries go on (and log) by themselves.
-        if (screen) {
-            screen->setErrorText(tr("Остутствует связь с сервером"));
-            screen->requestedState = STATE_SHOW_ERROR;
-        }
-        return;
-    case GameServerLogin::Refused: {
-        if (screen) {
-            screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
-            screen->requestedState = STATE_SHOW_ERROR;
-        }
-        // The login tried is named; the password, even a mistyped one, never reaches the
-        // server's event log.
-        const QString login = QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64());
-        m_WebService.SendEvent(10001, {WebServiceEventParam(QStringLiteral("login"), login),
-                                       WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
+    if (result == ServerLogin::LoggedIn) {
+        // A log-in after the server came back clears the error it left; the user info is on
+        // its way.
+        if (screen)
+            screen->setErrorText(QString());
+        showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
         return;
     }
-    case GameServerLogin::LoggedIn:
-        break;
+    // Where nobody answered, the tries go on (and log) by themselves.
+    if (screen) {
+        screen->setErrorText(result == ServerLogin::Refused ? tr("Неверный логин/пароль для связи с сервером")
+                                                            : tr("Остутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
     }
-    m_LoggedIn = true;
-    // A log-in after the server came back clears the error it left.
-    if (screen)
-        screen->setErrorText(QString());
-    m_WebService.SendEvent(1, {});
-    showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
-    m_ServerLogin->fetchUserInfo();
 }
 
 void MainWindow::serverReady(MainWindowProceedAbstract* screen)
@@ -561,9 +540,10 @@ LevelRunHost::Link MainWindow::link()
 {
     if (m_Config.m_WebEmulator)
         return Link::Ok;
-    if (!m_WebInitialised || (m_LoggedIn && m_ClassifierErrors >= ClassifierErrorLimit))
+    const bool loggedIn = m_ServerLogin->isLoggedIn();
+    if (!m_ServerLogin->reachedServer() || (loggedIn && m_ClassifierErrors >= ClassifierErrorLimit))
         return Link::NoServer;
-    if (!m_LoggedIn)
+    if (!loggedIn)
         return Link::BadLogin;
     return Link::Ok;
 }

@@ -4,9 +4,11 @@
 #include "admin/console/CalibrationMetadata.h"
 #include "admin/console/CalibrationPictures.h"
 #include "common/config/ProgramConfig.h"
+#include "common/config/ServerLoginSettings.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/DataNetworkWorker.h"
+#include "common/services/ServerLogin.h"
 #include "common/services/WebService.h"
 #include "engine/layouts/KeyboardLayouts.h"
 #include "engine/styling/ContactsImageProvider.h"
@@ -165,7 +167,7 @@ CalibrationForm::~CalibrationForm()
     } else if (!m_Delivered) {
         m_Delivered = true;
         if (m_LoginPending) {
-            disconnect(&m_Login, nullptr, this, nullptr);
+            disconnect(m_ServerLogin, nullptr, this, nullptr);
             WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report,
                                          shutdownAfterLogin(LeaveBudgetMs));
         } else if (!webEmulated() && m_WebService->m_Initialized) {
@@ -325,7 +327,6 @@ int CalibrationForm::elapsedSeconds() const
 
 void CalibrationForm::loginToServer(const QString& classifierUrl)
 {
-    const ProgramConfig& config = m_Host->GetConfig();
     WebService* http = m_WebService.get();
     if (classifierOverHttp()) {
         connect(http, &WebService::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
@@ -337,49 +338,31 @@ void CalibrationForm::loginToServer(const QString& classifierUrl)
     }
     connect(http, &WebService::onRespondentNameReceived, this, &CalibrationForm::on_RespNameChanged);
     logInfo("Инициализация протокола HTTP, адрес классификатора: '%s'\n", classifierUrl.toUtf8().constData());
-    // The online check, the log-in and the user's name wait for the server: on the thread
-    // pool, with copies only. The form hands the client to its shutdown before it goes, and
-    // that waits for this.
-    const QString server = config.m_WebServerAddress;
-    const QString params = config.m_ClassificatorParams;
-    const int eegType = config.m_EegDeviceType;
-    const QString login = config.m_Login;
-    const QString password = config.m_Password;
-    connect(&m_Login, &QFutureWatcher<LoginOutcome>::finished, this, &CalibrationForm::onLoggedIn);
+    // The online check, the log-in and the user's name wait for the server: on the thread pool.
+    // The form hands the client to its shutdown before it goes, and that waits for them.
+    ServerLogin::Settings settings = ServerLoginSettings(m_Host->GetConfig(), classifierUrl);
+    settings.refusalNamesPassword = true;
+    settings.fetchUserInfo = true;
+    m_ServerLogin = new ServerLogin(*http, m_Host->GetLogger(), nullptr, this);
+    connect(m_ServerLogin, &ServerLogin::logInEnded, this, &CalibrationForm::onLoggedIn);
+    connect(m_ServerLogin, &ServerLogin::userInfoEnded, this, &CalibrationForm::onLoggedIn);
     m_LoginPending = true;
-    m_Login.setFuture(QtConcurrent::run([http, server, classifierUrl, params, eegType, login, password] {
-        LoginOutcome outcome;
-        if (!http->Init(server, false, classifierUrl, params, eegType, true))
-            return outcome;
-        outcome.online = true;
-        if (!http->Login(login, password)) {
-            // The server client keeps the password out of the event.
-            http->SendEvent(WebService::EventLoginFailed,
-                            {{QStringLiteral("login"), QString::fromLatin1(login.toUtf8().toBase64())},
-                             {QStringLiteral("password"), QString::fromLatin1(password.toUtf8().toBase64())}});
-            return outcome;
-        }
-        outcome.loggedIn = true;
-        http->SendEvent(WebService::EventLoginOk, {});
-        if (http->GetUserInfo()) {
-            outcome.named = true;
-            outcome.respondentName = http->respondentName();
-        }
-        return outcome;
-    }));
+    m_ServerLogin->start(settings);
 }
 
 void CalibrationForm::onLoggedIn()
 {
+    // The user info is still to come.
+    if (m_ServerLogin->isBusy())
+        return;
     m_LoginPending = false;
-    const LoginOutcome outcome = m_Login.result();
-    m_ServerReached = outcome.online;
-    if (!outcome.online)
+    m_ServerReached = m_ServerLogin->reachedServer();
+    if (!m_ServerReached)
         qDebug() << "Отсутствует связь с сервером";
-    else if (!outcome.loggedIn)
+    else if (!m_ServerLogin->isLoggedIn())
         qDebug() << "Неверный логин/пароль для связи с сервером";
-    else if (outcome.named)
-        m_Host->GetConfig().m_RespondentName = outcome.respondentName;
+    else if (m_ServerLogin->userInfoRead())
+        m_Host->GetConfig().m_RespondentName = m_WebService->respondentName();
     // A form on its way out handed what it held to the shutdown.
     if (m_Left)
         return;
@@ -396,10 +379,10 @@ QFuture<void> CalibrationForm::shutdownAfterLogin(int budgetMs)
 {
     m_WebService->setAutoTick(false);
     WebService* http = m_WebService.get();
-    const QFuture<LoginOutcome> login = m_Login.future();
+    const QFuture<void> login = m_ServerLogin ? m_ServerLogin->future() : QFuture<void>();
     const auto held = std::exchange(m_HeldEvents, {});
     return QtConcurrent::run([http, login, held, budgetMs] {
-        QFuture<LoginOutcome> pending = login;
+        QFuture<void> pending = login;
         pending.waitForFinished();
         for (const auto& event : held)
             http->SendEvent(event.first, event.second);

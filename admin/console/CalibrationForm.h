@@ -30,6 +30,7 @@ class QMediaPlayer;
 class QPushButton;
 class QQuickWidget;
 class QVBoxLayout;
+class ServerLogin;
 class WebService;
 class WorkScheme;
 
@@ -189,15 +190,7 @@ private:
     bool m_UploadQueued = false;
     QFutureWatcher<void> m_Delivery;
     std::function<void()> m_AfterDelivery;
-    // What the log-in found, taken on the GUI thread.
-    struct LoginOutcome
-    {
-        bool online = false;
-        bool loggedIn = false;
-        bool named = false;
-        QString respondentName;
-    };
-    QFutureWatcher<LoginOutcome> m_Login;
+    ServerLogin* m_ServerLogin = nullptr;
     bool m_LoginPending = false;
     bool m_ServerReached = false;
     // Sent once the log-in has ended, so that they carry the logged-in user: the events and
