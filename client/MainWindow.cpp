@@ -520,27 +520,7 @@ void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& para
     // With the server emulated there is no event log to write to.
     if (m_Config.m_WebEmulator)
         return;
-    QList<WebServiceEventParam> event;
-    for (const auto& param : params) {
-        switch (param.second.userType()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Bool:
-            event.append(WebServiceEventParam(param.first, param.second.toInt()));
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            event.append(WebServiceEventParam(param.first, param.second.toDouble()));
-            break;
-        case QMetaType::QByteArray:
-            event.append(WebServiceEventParam(param.first, param.second.toByteArray()));
-            break;
-        default:
-            event.append(WebServiceEventParam(param.first, param.second.toString()));
-            break;
-        }
-    }
-    m_WebService.SendEvent(code, event);
+    m_WebService.SendEvent(code, WebServiceEventParam::fromVariants(params));
 }
 
 void MainWindow::requestQuickAction(int action)

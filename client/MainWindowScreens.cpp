@@ -143,7 +143,7 @@ void MainWindow::showWindow(int id)
         if (m_CurrentScreen)
             params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
         params.append({QStringLiteral("to_window"), id});
-        sendEvent(3002, params);
+        sendEvent(WebService::EventScreenChange, params);
     }
     QmlScreenWindow::showWindow(id);
 }

@@ -342,7 +342,7 @@ void MainWindow::showLevelWindow()
         const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
         m_ClassifierLink->SendResetPacket(http ? &m_WebService : nullptr, m_EpochLength);
         if (!m_Config.m_WebEmulator)
-            m_WebService.SendEvent(1001, {});
+            m_WebService.SendEvent(WebService::EventCalibrationStarted, {});
     }
     m_LevelRun.start(params, targets, answered);
     m_EegMonitor->startNewRecording();
@@ -428,14 +428,7 @@ void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& para
     // With the server emulated there is no event log to write to.
     if (m_Config.m_WebEmulator)
         return;
-    QList<WebServiceEventParam> event;
-    for (const auto& param : params) {
-        if (param.second.userType() == QMetaType::Int)
-            event.append(WebServiceEventParam(param.first, param.second.toInt()));
-        else
-            event.append(WebServiceEventParam(param.first, param.second.toString()));
-    }
-    m_WebService.SendEvent(code, event);
+    m_WebService.SendEvent(code, WebServiceEventParam::fromVariants(params));
 }
 
 void MainWindow::onEegLost(const QString& text)
@@ -498,9 +491,9 @@ void MainWindow::swapVsync()
 
 void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
 {
-    const qint64 now = code == 2 ? m_FlashLitAt : m_EegClock.now();
+    const qint64 now = code == StimulusLogRecord::LabelledFlash ? m_FlashLitAt : m_EegClock.now();
     const bool onTarget = ids.contains(m_LevelRun.currentTarget());
-    if (code == 2 && m_CurrentScreen) {
+    if (code == StimulusLogRecord::LabelledFlash && m_CurrentScreen) {
         auto* epoch = new StimulusEpoch;
         epoch->done = 0;
         epoch->needsBackfill = 1;
@@ -517,7 +510,7 @@ void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
     record.windowId = -1;
     record.time = now;
     record.type = code;
-    if (code == 2)
+    if (code == StimulusLogRecord::LabelledFlash)
         record.values.append(onTarget ? 1 : 0);
     record.values.append(ids);
     m_StimulusLog.append(record);
@@ -533,7 +526,7 @@ void MainWindow::requestResults()
     const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
     m_ClassifierLink->SendResultsRequest(http ? &m_WebService : nullptr, m_EpochLength);
     if (!m_Config.m_WebEmulator)
-        m_WebService.SendEvent(1002, {});
+        m_WebService.SendEvent(WebService::EventCalibrationSequenceDone, {});
 }
 
 LevelRunHost::Link MainWindow::link()
@@ -577,8 +570,8 @@ void MainWindow::onCalibrationEnd(int cl0, int cl1)
     m_PreviousCL1 = cl1;
     CLogger::Info(&m_Logger, "Калибровка завершена, точность: %i/%i\n", cl0, cl1);
     if (!m_Config.m_WebEmulator)
-        m_WebService.SendEvent(1003, {WebServiceEventParam(QStringLiteral("cl0"), cl0),
-                                      WebServiceEventParam(QStringLiteral("cl1"), cl1)});
+        m_WebService.SendEvent(WebService::EventCalibrationResult, {WebServiceEventParam(QStringLiteral("cl0"), cl0),
+                                                                    WebServiceEventParam(QStringLiteral("cl1"), cl1)});
     const GameLevelRecord record = currentLevelRecord();
     QString message;
     if (cl0 >= record.thrCL0 && cl1 >= record.thrCL1) {
@@ -617,7 +610,7 @@ void MainWindow::onClassificatorError()
     if (m_ClassifierErrors >= ClassifierErrorLimit && !m_ErrorLimitReported) {
         CLogger::Info(&m_Logger, "Лимит ошибок, полученных при работе с классификатором достигнут\n");
         m_ErrorLimitReported = true;
-        m_WebService.SendEvent(1004, {WebServiceEventParam(QStringLiteral("packets_lost"), m_ClassifierErrors)});
+        m_WebService.SendEvent(WebService::EventPacketsLost, {WebServiceEventParam(QStringLiteral("packets_lost"), m_ClassifierErrors)});
     }
 }
 

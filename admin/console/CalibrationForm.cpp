@@ -116,7 +116,7 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
     m_ClassifierAnswered = false;
     sendReset();
 
-    sendEvent(1001);
+    sendEvent(WebService::EventCalibrationStarted);
     if (config.m_ClassificationEmulator)
         m_ClassifierAnswered = true;
     m_DeviceConnected = true;
@@ -187,7 +187,7 @@ void CalibrationForm::leave()
         return;
     m_Left = true;
     logInfo("Закрытие окна калибровки\n");
-    sendEvent(2, {{QStringLiteral("window"), 6}});
+    sendEvent(WebService::EventWindowClosing, {{QStringLiteral("window"), 6}});
     m_StimulusLog.flush();
     if (VexoEegDevice* eeg = m_Host->GetEegDevice())
         eeg->StopRecord();
@@ -480,7 +480,7 @@ void CalibrationForm::onMainTimer()
         if (!m_Targets->targets().isEmpty()) {
             if (!rest)
                 m_Targets->takeNextTarget();
-            RegisterStimulus({m_Targets->currentTarget()}, 1);
+            RegisterStimulus({m_Targets->currentTarget()}, StimulusLogRecord::Target);
         }
         m_RestSecondsLeft = 0;
         break;
@@ -509,7 +509,7 @@ void CalibrationForm::onMainTimer()
         if (m_PendingEpochs.isEmpty()) {
             logInfo("Ожидание результатов калибровки...\n");
             m_Link->SendResultsRequest(classifierHttp(), m_EpochLength);
-            sendEvent(1002);
+            sendEvent(WebService::EventCalibrationSequenceDone);
             m_View->hideDialog();
             m_Message = tr("Жду результатов калибровки...");
             m_ResultShown = false;
@@ -582,7 +582,7 @@ void CalibrationForm::flashStep()
     for (int cell : qAsConst(cells))
         m_View->flashBtn(cell);
     m_ReadyToFlash = 0;
-    RegisterStimulus(cells, 2);
+    RegisterStimulus(cells, StimulusLogRecord::LabelledFlash);
 }
 
 void CalibrationForm::changeTarget()
@@ -596,7 +596,7 @@ void CalibrationForm::changeTarget()
     }
     m_Targets->buildFlashOrder();
     m_Targets->takeNextTarget();
-    RegisterStimulus({m_Targets->currentTarget()}, 1);
+    RegisterStimulus({m_Targets->currentTarget()}, StimulusLogRecord::Target);
     m_State = STATE_TARGET;
     m_StateStart = now();
     m_Flashes.restart();
@@ -634,7 +634,7 @@ void CalibrationForm::onButtonClicked(int id)
         logInfo("Нажата кнопка выхода из окна калибровки\n");
         // Queued before the form's own event 2, which leaving adds.
         if (!m_Left)
-            sendEvent(2, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
+            sendEvent(WebService::EventWindowClosing, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
         leaveThen([this] { m_Host->ShowScreen(1); });
         break;
     default:
@@ -663,7 +663,7 @@ void CalibrationForm::RestartCalibration()
     m_ErrorLimitReached = false;
     m_ClassifierAnswered = false;
     sendReset();
-    sendEvent(1001);
+    sendEvent(WebService::EventCalibrationStarted);
     if (m_Host->GetConfig().m_ClassificationEmulator)
         m_ClassifierAnswered = true;
     m_State = STATE_COUNTDOWN;
@@ -684,7 +684,7 @@ void CalibrationForm::onClassificatorError()
     if (m_ClassifierErrors >= m_ClassifierErrorLimit && !m_ErrorLimitReached) {
         logInfo("Лимит ошибок, полученных при работе с классификатором достигнут\n");
         m_ErrorLimitReached = true;
-        sendEvent(1004, {{QStringLiteral("packets_lost"), m_ClassifierErrors}});
+        sendEvent(WebService::EventPacketsLost, {{QStringLiteral("packets_lost"), m_ClassifierErrors}});
     }
 }
 
@@ -704,7 +704,7 @@ void CalibrationForm::WebServiceFoundTimer()
     m_StateStart = now();
     ShowCalibrationResult();
     if (!m_Targets->targets().isEmpty())
-        RegisterStimulus({m_Targets->currentTarget()}, 1);
+        RegisterStimulus({m_Targets->currentTarget()}, StimulusLogRecord::Target);
 }
 
 void CalibrationForm::on_RespNameChanged(QString name)
@@ -751,7 +751,7 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
     m_Cl0 = cl0;
     m_Cl1 = cl1;
     ShowCalibrationResult();
-    RegisterStimulus({cl0 * 100 + cl1}, 11);
+    RegisterStimulus({cl0 * 100 + cl1}, StimulusLogRecord::CalibrationResult);
     // The result record belongs in the copy the server gets: the log is out before the upload.
     m_StimulusLog.flush();
     m_State = STATE_MESSAGE;
@@ -759,7 +759,7 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
     m_View->hideDialog();
     logInfo("Калибровка завершена, точность: %i/%i\n", cl0, cl1);
     if (!webEmulated()) {
-        sendEvent(1003, {{QStringLiteral("cl0"), cl0}, {QStringLiteral("cl1"), cl1}});
+        sendEvent(WebService::EventCalibrationResult, {{QStringLiteral("cl0"), cl0}, {QStringLiteral("cl1"), cl1}});
         if (!m_RecordingFile.isEmpty() && cl0 >= 60 && cl1 >= 60) {
             CalibrationMetadata meta;
             meta.cl0 = cl0;
