@@ -6,6 +6,7 @@
 #include "client/states/ClientTimerStates.h"
 #include "client/ThreadedSpeechEngine.h"
 #include "client/Ui_MainWindow.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/ServerRetry.h"
 #include "engine/eegwatch/WlanInfoSender.h"
@@ -70,7 +71,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     g_NotCalibratedText = tr("Не пройдена калибровка!");
     setUpSpeech();
 
-    m_EpochLength = m_Config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EpochLength = EpochLengthFor(m_Config.m_EegDeviceType);
 
     bool custom = false;
     bool debug = false;
@@ -488,14 +489,12 @@ void MainWindow::setBrowserUrl(const QString& url, int seconds)
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)
 {
-    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
-    m_ClassifierLink->SendEegBlock(http ? &m_WebService : nullptr, epoch);
+    m_ClassifierLink->SendEegBlock(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, epoch);
 }
 
 void MainWindow::sendResetPacket()
 {
-    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
-    m_ClassifierLink->SendControlPacket(http ? &m_WebService : nullptr, m_EpochLength);
+    m_ClassifierLink->SendControlPacket(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, m_EpochLength);
 }
 
 bool MainWindow::checkReadyToFlash()

@@ -2,6 +2,7 @@
 
 #include "common/config/ServerLoginSettings.h"
 #include "common/config/UsedClassifier.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/platform/WlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "engine/eegwatch/EegMonitor.h"
@@ -90,7 +91,7 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
     m_EegMonitor->setVariant(variant);
     m_EegMonitor->loadElectrodeReplaces();
 
-    m_EpochLength = m_Config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EpochLength = EpochLengthFor(m_Config.m_EegDeviceType);
     m_EegMonitor->setEpochLength(m_EpochLength);
 
     m_ClassifierLink = new DataNetworkWorker(this);
@@ -108,7 +109,7 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
     connect(m_ClassifierLink, &DataNetworkWorker::newClassificationData, this, &MainWindow::onNewClassificationData);
     connect(m_ClassifierLink, &DataNetworkWorker::calibrationEnd, this, &MainWindow::onCalibrationEnd);
     connect(m_ClassifierLink, &DataNetworkWorker::classificatonOk, this, &MainWindow::onClassificatorAnswer);
-    if (!m_Config.m_WebEmulator && m_Config.m_UseHTTP) {
+    if (m_Config.ClassifierHttpConfigured()) {
         connect(&m_WebService, &WebService::calibrationEnd, this, &MainWindow::onCalibrationEnd);
         connect(&m_WebService, &WebService::classificatonOk, this, &MainWindow::onClassificatorAnswer);
         connect(&m_WebService, &WebService::classificatorError, this, &MainWindow::onClassificatorError);
@@ -339,8 +340,7 @@ void MainWindow::showLevelWindow()
 
     const bool answered = m_Config.m_ClassificationEmulator != 0;
     if (!answered) {
-        const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
-        m_ClassifierLink->SendResetPacket(http ? &m_WebService : nullptr, m_EpochLength);
+        m_ClassifierLink->SendResetPacket(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, m_EpochLength);
         if (!m_Config.m_WebEmulator)
             m_WebService.SendEvent(WebService::EventCalibrationStarted, {});
     }
@@ -419,8 +419,7 @@ void MainWindow::onEegConnected(bool connected)
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)
 {
-    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
-    m_ClassifierLink->SendEegBlock(http ? &m_WebService : nullptr, epoch);
+    m_ClassifierLink->SendEegBlock(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, epoch);
 }
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
@@ -523,8 +522,9 @@ bool MainWindow::epochsPending()
 
 void MainWindow::requestResults()
 {
-    const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
-    m_ClassifierLink->SendResultsRequest(http ? &m_WebService : nullptr, m_EpochLength);
+    // Over HTTP also with the classifier emulated, as the game has always asked for a level's
+    // figures.
+    m_ClassifierLink->SendResultsRequest(m_Config.ClassifierHttpConfigured() ? &m_WebService : nullptr, m_EpochLength);
     if (!m_Config.m_WebEmulator)
         m_WebService.SendEvent(WebService::EventCalibrationSequenceDone, {});
 }

@@ -5,6 +5,7 @@
 #include "admin/console/CalibrationPictures.h"
 #include "common/config/ProgramConfig.h"
 #include "common/config/ServerLoginSettings.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/DataNetworkWorker.h"
@@ -65,7 +66,7 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
     logInfo("Создание окна калибровки...\n");
     qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
 
-    m_EpochLength = config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EpochLength = EpochLengthFor(config.m_EegDeviceType);
     m_SampleBuffer.setEpochLength(m_EpochLength);
 
     CalibrationTargets::Settings settings;
@@ -272,15 +273,9 @@ bool CalibrationForm::webEmulated() const
     return m_Host->GetConfig().m_WebEmulator != 0;
 }
 
-bool CalibrationForm::classifierOverHttp() const
-{
-    const ProgramConfig& config = m_Host->GetConfig();
-    return config.m_UseHTTP != 0 && config.m_ClassificationEmulator == 0;
-}
-
 WebService* CalibrationForm::classifierHttp() const
 {
-    return !webEmulated() && classifierOverHttp() ? m_WebService.get() : nullptr;
+    return m_Host->GetConfig().ClassifierOverHttp() ? m_WebService.get() : nullptr;
 }
 
 int CalibrationForm::windowParam() const
@@ -328,7 +323,7 @@ int CalibrationForm::elapsedSeconds() const
 void CalibrationForm::loginToServer(const QString& classifierUrl)
 {
     WebService* http = m_WebService.get();
-    if (classifierOverHttp()) {
+    if (m_Host->GetConfig().ClassifierOverHttp()) {
         connect(http, &WebService::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
         connect(http, &WebService::calibrationEnd, this, &CalibrationForm::onCalibrationEnd);
         connect(http, &WebService::calibrationEnd, this,

@@ -116,7 +116,6 @@ private slots:
 private:
     WorkScheme scheme() const;
     bool webEmulated() const;
-    bool classifierOverHttp() const;
     WebService* classifierHttp() const;
     void sendEvent(int code, const QList<WebServiceEventParam>& params = {});
     void logInfo(const char* format, ...);
