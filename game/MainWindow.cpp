@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QMutexLocker>
 #include <QQuickWidget>
 #include <QTimerEvent>
 #include <QUrl>
@@ -545,10 +544,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_CurrentScreen
-        && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL) {
-        QMutexLocker lock(&m_WindowMutex);
+        && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
         return m_LevelRun.shortenRest();
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -562,7 +559,6 @@ void MainWindow::onCalibrationEnd(int cl0, int cl1)
         CLogger::Warning(&m_Logger, "Результат калибровки %i/%i без запроса отброшен\n", cl0, cl1);
         return;
     }
-    QMutexLocker lock(&m_WindowMutex);
     m_LevelRun.end();
     m_Eeg.StopRecord();
     m_StimulusLog.flush();

@@ -259,7 +259,6 @@ void CalibrationForm::connectRoot()
     QQuickItem* root = m_QuickWidget->rootObject();
     if (!root)
         return;
-    connect(root, SIGNAL(keyReleaseClicked(int)), this, SLOT(onKeyReleased(int)), Qt::UniqueConnection);
     connect(root, SIGNAL(buttonClicked(int)), this, SLOT(onButtonClicked(int)), Qt::UniqueConnection);
 }
 
@@ -710,10 +709,6 @@ void CalibrationForm::on_RespNameChanged(QString name)
 void CalibrationForm::OnUpdateBatteryState(int charge)
 {
     m_BatteryCharge = charge;
-}
-
-void CalibrationForm::onKeyReleased(int)
-{
 }
 
 bool CalibrationForm::eventFilter(QObject* watched, QEvent* event)

@@ -104,7 +104,6 @@ public slots:
     void onTimerShow();
     void onClassificatorAnswer();
     void onCalibrationEnd(int cl0, int cl1);
-    void onKeyReleased(int key);
     void on_RespNameChanged(QString name);
 
 protected:

@@ -177,7 +177,6 @@ void LevelRun::flashingStep()
         return;
     case FlashTimeline::Dark:
         m_Host->unFlashAllBtns();
-        m_Ready = true;
         return;
     case FlashTimeline::Onset:
         break;
@@ -191,7 +190,6 @@ void LevelRun::flashingStep()
         else
             cells.append(m_LastFlashed.second);
         m_Host->flashBtn(cells);
-        m_Ready = false;
         m_Host->swapVsync();
         m_Host->pushFlashMarker(cells, StimulusLogRecord::LabelledFlash);
         return;
