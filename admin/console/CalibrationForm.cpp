@@ -609,24 +609,24 @@ void CalibrationForm::changeTarget()
 void CalibrationForm::onButtonClicked(int id)
 {
     switch (id) {
-    case 1001:
+    case ButtonRepeat:
         if (m_Left)
             break;
         logInfo("Нажата кнопка повтора калибровки\n");
         RestartCalibration();
         break;
-    case 1002:
+    case ButtonChat:
         if (isDelivering())
             break;
         logInfo("Нажата кнопка запуска чата (из окна калибровки)\n");
         // The console exits for the chat client: what the form queued goes out first.
         leaveThen([this] { m_Host->StartChat(); });
         break;
-    case 1003:
+    case ButtonExit:
         if (isDelivering())
             break;
         logInfo("Нажата кнопка выхода из окна калибровки\n");
-        // Queued before the form's own event 2, which leaving adds.
+        // Queued before the form's own EventWindowClosing, which leaving adds.
         if (!m_Left)
             sendEvent(WebService::EventWindowClosing, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
         leaveThen([this] { m_Host->ShowScreen(1); });

@@ -54,6 +54,13 @@ public:
         STATE_BEFORE_FLASHING = 7,
     };
 
+    // The ids the result dialog's buttons send (its QML numbers them from 1001).
+    enum ResultButton {
+        ButtonRepeat = 1001,
+        ButtonChat = 1002,
+        ButtonExit = 1003,
+    };
+
     // How long leaving the form may wait for the queued events and the upload.
     static constexpr int LeaveBudgetMs = 120000;
 
