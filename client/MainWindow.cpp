@@ -6,6 +6,7 @@
 #include "client/states/ClientTimerStates.h"
 #include "client/ThreadedSpeechEngine.h"
 #include "client/Ui_MainWindow.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/services/DataNetworkWorker.h"
 #include "common/services/ServerRetry.h"
 #include "engine/eegwatch/WlanInfoSender.h"
@@ -70,7 +71,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     g_NotCalibratedText = tr("Не пройдена калибровка!");
     setUpSpeech();
 
-    m_EpochLength = m_Config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EpochLength = EpochLengthFor(m_Config.m_EegDeviceType);
 
     bool custom = false;
     bool debug = false;
@@ -101,8 +102,11 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     m_ServerCheckTimer.start(ServerCheckMs);
 
     m_ServerJobs = new ServerJobs(this);
-    m_ServerRetry = new ServerRetry(m_WebService, &m_Logger, this);
-    connect(m_ServerRetry, &ServerRetry::serverOnline, this, &MainWindow::onServerOnline);
+    m_ServerLogin = new ServerLogin(m_WebService, &m_Logger, m_ServerJobs->pool(), this);
+    // The screen shown when a log-in begins takes its outcome: the start screen, or the screen
+    // shown when the server came back.
+    connect(m_ServerLogin, &ServerLogin::logInStarted, this, [this] { m_LoginScreen = m_CurrentScreen; });
+    connect(m_ServerLogin, &ServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
     if (!m_Config.m_WebEmulator) {
         connect(&m_WebService, &WebService::onConnectionStateChanged, this, &MainWindow::onConnectionStateChanged);
         connect(&m_WebService, &WebService::newClassificationData, this, &MainWindow::onNewClassificationData);
@@ -166,15 +170,9 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
-    // Its check in flight uses the server client.
-    delete m_ServerRetry;
-    m_ServerRetry = nullptr;
-    // What the closing queued (event 2) goes out before the handles go.
-    m_WebService.Shutdown();
-    // A log-in or a list still waiting for the server uses its handles.
-    delete m_ServerJobs;
-    m_ServerJobs = nullptr;
-    m_WebService.Deinit(true);
+    // What the closing queued (event 2) goes out before the handles go; a log-in or a list
+    // still waiting for the server ends before them too.
+    m_ServerLogin->closeService();
     // The classifier link and the QML engine log through m_Logger: they go now rather than
     // with the Qt children, which the base class deletes after every member, the logger too.
     delete m_ClassifierLink;
@@ -361,7 +359,7 @@ void MainWindow::onConnectionStateChanged(int state)
 {
     if (state == 2 && waitsForServer()) {
         // The server takes connections again; the client is connected once it has logged in.
-        m_ServerRetry->tryNow();
+        m_ServerLogin->retry().tryNow();
         state = 1;
     }
     m_ConnectionState = state;
@@ -491,14 +489,12 @@ void MainWindow::setBrowserUrl(const QString& url, int seconds)
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)
 {
-    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
-    m_ClassifierLink->SendEegBlock(http ? &m_WebService : nullptr, epoch);
+    m_ClassifierLink->SendEegBlock(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, epoch);
 }
 
 void MainWindow::sendResetPacket()
 {
-    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
-    m_ClassifierLink->SendControlPacket(http ? &m_WebService : nullptr, m_EpochLength);
+    m_ClassifierLink->SendControlPacket(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, m_EpochLength);
 }
 
 bool MainWindow::checkReadyToFlash()
@@ -523,27 +519,7 @@ void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& para
     // With the server emulated there is no event log to write to.
     if (m_Config.m_WebEmulator)
         return;
-    QList<WebServiceEventParam> event;
-    for (const auto& param : params) {
-        switch (param.second.userType()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Bool:
-            event.append(WebServiceEventParam(param.first, param.second.toInt()));
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            event.append(WebServiceEventParam(param.first, param.second.toDouble()));
-            break;
-        case QMetaType::QByteArray:
-            event.append(WebServiceEventParam(param.first, param.second.toByteArray()));
-            break;
-        default:
-            event.append(WebServiceEventParam(param.first, param.second.toString()));
-            break;
-        }
-    }
-    m_WebService.SendEvent(code, event);
+    m_WebService.SendEvent(code, WebServiceEventParam::fromVariants(params));
 }
 
 void MainWindow::requestQuickAction(int action)

@@ -13,6 +13,7 @@
 #include "common/services/ContactMessage.h"
 #include "common/services/NewsFeedInfo.h"
 #include "common/services/NewsMessage.h"
+#include "common/services/ServerLogin.h"
 #include "common/services/WebService.h"
 #include "engine/eegwatch/EegMonitor.h"
 #include "engine/frame/ClientSounds.h"
@@ -33,7 +34,6 @@ class DataNetworkWorker;
 class MainWindow;
 class QStringListModel;
 class ServerJobs;
-class ServerRetry;
 class SpeechQueue;
 class Ui_MainWindow;
 
@@ -85,8 +85,7 @@ public:
     // Screen changes; each request is also an event for the server.
     void showWindow(int id) override;
     // The server was away at the log-in and is being asked again.
-    bool waitsForServer() const;
-    ServerRetry* serverRetry() const { return m_ServerRetry; }
+    bool waitsForServer() const { return m_ServerLogin && m_ServerLogin->waitsForServer(); }
     // Every screen of the client is a ClientScreenProceed: its factories make no other.
     ClientScreenProceed* findWindow(int id) const
     {
@@ -200,7 +199,7 @@ public:
     void setOnline(bool online) override { m_Online = online; }
     ServerJobs* serverJobs() override { return m_ServerJobs; }
     // The log-in's requests are under way.
-    bool logsIn() const { return m_LoginScreen != nullptr; }
+    bool logsIn() const { return m_ServerLogin && m_ServerLogin->isBusy(); }
     static void sortContacts(QList<ContactInfo>& list);
 
     // Read and written directly by the chat screens.
@@ -270,18 +269,8 @@ private:
     void runFactory(const WindowFactory& factory, int previousWindow);
     void runStartScreen(int id, const WindowFactory& factory);
     void runLogin(MainWindowProceedAbstract* screen);
-    // What the log-in's requests found; the online check is only made at the first log-in.
-    struct LoginOutcome
-    {
-        bool online = true;
-        bool loggedIn = false;
-        // The request that failed reached no server (rather than being refused).
-        bool noServer = false;
-    };
-    void logIn(MainWindowProceedAbstract* screen, bool checkOnline);
-    void onLoginEnded(const LoginOutcome& outcome);
+    void onLogInEnded(ServerLogin::Result result, bool waitsForServer);
     void waitForServer(MainWindowProceedAbstract* screen, bool keepScreen = false);
-    void onServerOnline();
     bool switchScreen(int id) override;
     void closeProgram() override;
     void checkNewScreen(int shownId) override;
@@ -314,14 +303,11 @@ private:
     QString m_LastDialogText;
     bool m_DialogHidden = true;
     bool m_CustomStartup = false;
-    // The server accepted our login in this process; a start screen shown again does not
-    // log in a second time.
-    bool m_LoggedIn = false;
-    // Asks the server again while it was away at the log-in.
-    ServerRetry* m_ServerRetry = nullptr;
     // The waits for the server, off the GUI thread.
     ServerJobs* m_ServerJobs = nullptr;
-    // The screen whose log-in is under way, null when none is.
+    // Logs in once for the process, and again when the server was away at the log-in.
+    ServerLogin* m_ServerLogin = nullptr;
+    // The screen whose log-in is under way (the one shown when it began).
     MainWindowProceedAbstract* m_LoginScreen = nullptr;
     // That screen's own check showed an error while its log-in was under way.
     bool m_LoginScreenTrouble = false;

@@ -14,9 +14,8 @@
 #include "client/screens/MemoryGameWindowProceed.h"
 #include "client/screens/StartWindowProceed.h"
 #include "client/screens/ThreeKeyboardChatWindowProceed.h"
-#include "client/ServerJobs.h"
+#include "common/config/ServerLoginSettings.h"
 #include "common/config/UsedClassifier.h"
-#include "common/services/ServerRetry.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +143,7 @@ void MainWindow::showWindow(int id)
         if (m_CurrentScreen)
             params.append({QStringLiteral("window"), m_CurrentScreen->windowId});
         params.append({QStringLiteral("to_window"), id});
-        sendEvent(3002, params);
+        sendEvent(WebService::EventScreenChange, params);
     }
     QmlScreenWindow::showWindow(id);
 }
@@ -233,7 +232,7 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
     // A start screen created after the start-up screen has logged in would otherwise ask the
     // server client for a second initialisation, which it refuses, and show a false
     // "no connection" error while the client is online.
-    if (m_LoggedIn) {
+    if (m_ServerLogin->isLoggedIn()) {
         onConnectionStateChanged(2);
         screen->requestedState = STATE_WAIT_DIALOG;
         return;
@@ -250,47 +249,24 @@ void MainWindow::runLogin(MainWindowProceedAbstract* screen)
     }
     onConnectionStateChanged(1);
 
-    const QString classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
+    ServerLogin::Settings settings =
+        ServerLoginSettings(m_Config, UsedClassifier::read(QDir::currentPath(), &m_Logger));
+    settings.longPolling = true;
+    settings.waitForServer = true;
 
     // Only the handles here; the online check waits for the server, so it is one of the
     // log-in's requests.
-    if (!m_WebService.Init(m_Config.m_WebServerAddress, true, classifierUrl, m_Config.m_ClassificatorParams,
-                           m_Config.m_EegDeviceType, false)) {
+    if (!m_WebService.Init(settings.host, settings.longPolling, settings.classifierUrl, settings.classifierParams,
+                           settings.eegType, false)) {
         screen->setErrorText(tr("Отсутствует связь с сервером"));
         screen->requestedState = STATE_SHOW_ERROR;
         onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
         return;
     }
-    logIn(screen, true);
+    m_ServerLogin->start(settings);
 }
 
-void MainWindow::logIn(MainWindowProceedAbstract* screen, bool checkOnline)
-{
-    m_LoginScreen = screen;
-    // Copies only: the request may still run while the window closes, until the server
-    // client's shutdown ends it.
-    WebService* service = &m_WebService;
-    const QString login = m_Config.m_Login;
-    const QString password = m_Config.m_Password;
-    m_ServerJobs->run<LoginOutcome>(
-        [service, checkOnline, login, password] {
-            LoginOutcome outcome;
-            if (checkOnline) {
-                outcome.online =
-                    service->Verify(QString(service->Host() + QStringLiteral("/api/check_online")).toStdString());
-                if (!outcome.online) {
-                    outcome.noServer = WebService::LastRequestFoundNoServer();
-                    return outcome;
-                }
-            }
-            outcome.loggedIn = service->Login(login, password);
-            outcome.noServer = !outcome.loggedIn && WebService::LastRequestFoundNoServer();
-            return outcome;
-        },
-        this, [this](const LoginOutcome& outcome) { onLoginEnded(outcome); });
-}
-
-void MainWindow::onLoginEnded(const LoginOutcome& outcome)
+void MainWindow::onLogInEnded(ServerLogin::Result result, bool waitsForServer)
 {
     MainWindowProceedAbstract* screen = m_LoginScreen;
     const bool keepScreen = m_LoginScreenTrouble;
@@ -298,29 +274,12 @@ void MainWindow::onLoginEnded(const LoginOutcome& outcome)
     m_LoginScreenTrouble = false;
     if (!screen)
         return;
-    // What the log-in shows on its screen, unless the screen's own check (no EEG, detached
-    // electrodes) has shown its error meanwhile: that one was shown last when the log-in
-    // blocked the window, and it stays.
-    const auto showError = [screen, keepScreen](const QString& text) {
-        if (keepScreen)
-            return;
-        screen->setErrorText(text);
-        screen->requestedState = STATE_SHOW_ERROR;
-    };
-    if (!outcome.online) {
-        // The online check reached no server: the tries go on in the background.
-        if (outcome.noServer) {
-            waitForServer(screen, keepScreen);
-            return;
-        }
-        showError(tr("Отсутствует связь с сервером"));
-        onConnectionStateChanged(m_WebService.m_Initialized ? 2 : 0);
+    // The online check or the log-in reached no server: the tries go on in the background.
+    if (waitsForServer) {
+        waitForServer(screen, keepScreen);
         return;
     }
-    if (outcome.loggedIn) {
-        m_ServerRetry->stop();
-        m_LoggedIn = true;
-        sendEvent(1, {});
+    if (result == ServerLogin::LoggedIn) {
         onConnectionStateChanged(2);
         if (!keepScreen) {
             // The error of the tries before is over.
@@ -329,22 +288,16 @@ void MainWindow::onLoginEnded(const LoginOutcome& outcome)
         }
         return;
     }
-    // The server went away between its online check and the log-in: not a refusal.
-    if (outcome.noServer) {
-        waitForServer(screen, keepScreen);
-        return;
+    // What the log-in shows on its screen, unless the screen's own check (no EEG, detached
+    // electrodes) has shown its error meanwhile: that one was shown last when the log-in
+    // blocked the window, and it stays.
+    if (!keepScreen) {
+        screen->setErrorText(result == ServerLogin::Refused ? tr("Неверный логин/пароль для связи с сервером")
+                                                            : tr("Отсутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
     }
-    m_ServerRetry->stop();
-    showError(tr("Неверный логин/пароль для связи с сервером"));
-    // The failed attempt names the login only: a password, even a mistyped one, is not
-    // written to the server's event log.
-    sendEvent(10001, {{QStringLiteral("login"), QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64())}});
-    onConnectionStateChanged(m_LoggedIn ? 2 : 0);
-}
-
-bool MainWindow::waitsForServer() const
-{
-    return m_ServerRetry && m_ServerRetry->isActive();
+    // Refused: not logged in; no server: connected as far as the handles go.
+    onConnectionStateChanged(result == ServerLogin::Refused ? 0 : m_WebService.m_Initialized ? 2 : 0);
 }
 
 void MainWindow::waitForServer(MainWindowProceedAbstract* screen, bool keepScreen)
@@ -353,19 +306,8 @@ void MainWindow::waitForServer(MainWindowProceedAbstract* screen, bool keepScree
         screen->setErrorText(tr("Отсутствует связь с сервером"));
         screen->requestedState = STATE_SHOW_ERROR;
     }
-    m_ServerRetry->start();
     // Not connected: the error says so, and the indicator with it.
     onConnectionStateChanged(0);
-}
-
-void MainWindow::onServerOnline()
-{
-    // The screen shown now takes the rest of the start-up: the log-in, then the server data,
-    // which make the start screen accept selections.
-    MainWindowProceedAbstract* screen = m_CurrentScreen;
-    if (!screen || m_LoggedIn || logsIn())
-        return;
-    logIn(screen, false);
 }
 
 void MainWindow::checkNewScreen(int shownId)

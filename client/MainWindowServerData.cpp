@@ -112,7 +112,7 @@ void MainWindow::onLongPollingNewNews(qlonglong feedId)
 void MainWindow::onMessageSent()
 {
     if (!m_Config.m_WebEmulator)
-        sendEvent(3004, {});
+        sendEvent(WebService::EventMessageSent, {});
     if (m_CurrentScreen)
         currentScreen()->refreshView();
 }

@@ -7,10 +7,10 @@
 
 #include <functional>
 
-// Runs the chat client's waits for the server (the log-in, the lists loaded at start-up, a chat
-// fetched for its first message) one at a time on a thread of their own, and hands each result
-// back to the GUI thread by a queued signal. Owned by the main window, which keeps the server
-// client alive until the request in flight has ended.
+// Runs the chat client's waits for the server (the log-in on its pool, the lists loaded at
+// start-up, a chat fetched for its first message) one at a time on a thread of their own, and
+// hands each result back to the GUI thread by a queued signal. Owned by the main window, which
+// keeps the server client alive until the request in flight has ended.
 class ServerJobs : public QObject
 {
 public:
@@ -31,6 +31,8 @@ public:
 
     // Blocks until every request has ended; only for the owner's end.
     void waitForDone();
+    // Where they run; the server log-in runs there too.
+    QThreadPool* pool() { return &m_Pool; }
 
 private:
     QThreadPool m_Pool;

@@ -1,6 +1,8 @@
 #include "game/MainWindow.h"
 
+#include "common/config/ServerLoginSettings.h"
 #include "common/config/UsedClassifier.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/platform/WlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "engine/eegwatch/EegMonitor.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QMutexLocker>
 #include <QQuickWidget>
 #include <QTimerEvent>
 #include <QUrl>
@@ -89,7 +90,7 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
     m_EegMonitor->setVariant(variant);
     m_EegMonitor->loadElectrodeReplaces();
 
-    m_EpochLength = m_Config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EpochLength = EpochLengthFor(m_Config.m_EegDeviceType);
     m_EegMonitor->setEpochLength(m_EpochLength);
 
     m_ClassifierLink = new DataNetworkWorker(this);
@@ -107,16 +108,16 @@ MainWindow::MainWindow(const GameWindowSetup& setup, QWidget* parent)
     connect(m_ClassifierLink, &DataNetworkWorker::newClassificationData, this, &MainWindow::onNewClassificationData);
     connect(m_ClassifierLink, &DataNetworkWorker::calibrationEnd, this, &MainWindow::onCalibrationEnd);
     connect(m_ClassifierLink, &DataNetworkWorker::classificatonOk, this, &MainWindow::onClassificatorAnswer);
-    if (!m_Config.m_WebEmulator && m_Config.m_UseHTTP) {
+    if (m_Config.ClassifierHttpConfigured()) {
         connect(&m_WebService, &WebService::calibrationEnd, this, &MainWindow::onCalibrationEnd);
         connect(&m_WebService, &WebService::classificatonOk, this, &MainWindow::onClassificatorAnswer);
         connect(&m_WebService, &WebService::classificatorError, this, &MainWindow::onClassificatorError);
         connect(&m_WebService, &WebService::classificatorSuccess, this, &MainWindow::onClassificatorSuccess);
     }
 
-    m_ServerLogin = new GameServerLogin(m_WebService, &m_Logger, this);
-    connect(m_ServerLogin, &GameServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
-    connect(m_ServerLogin, &GameServerLogin::userInfoEnded, this, [this] { serverReady(startScreen()); });
+    m_ServerLogin = new ServerLogin(m_WebService, &m_Logger, nullptr, this);
+    connect(m_ServerLogin, &ServerLogin::logInEnded, this, &MainWindow::onLogInEnded);
+    connect(m_ServerLogin, &ServerLogin::userInfoEnded, this, [this] { serverReady(startScreen()); });
 
     createEegDevice();
 
@@ -130,12 +131,9 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
-    // What the closing queued (events 3003 and 2) goes out before the handles go; a log-in
+    // What the closing queued (EventCellChosen and EventWindowClosing) goes out before the handles go; a log-in
     // step still in flight ends before them too.
-    m_WebService.Shutdown();
-    delete m_ServerLogin;
-    m_ServerLogin = nullptr;
-    m_WebService.Deinit(true);
+    m_ServerLogin->closeService();
     saveProgress();
     delete m_ClassifierLink;
     m_ClassifierLink = nullptr;
@@ -251,13 +249,11 @@ void MainWindow::logInOnce(MainWindowProceedAbstract* screen)
         serverReady(screen);
         return;
     }
-    GameServerLogin::Settings settings;
-    settings.host = m_Config.m_WebServerAddress;
-    settings.classifierUrl = UsedClassifier::read(QDir::currentPath(), &m_Logger);
-    settings.classifierParams = m_Config.m_ClassificatorParams;
-    settings.eegType = m_Config.m_EegDeviceType;
-    settings.login = m_Config.m_Login;
-    settings.password = m_Config.m_Password;
+    ServerLogin::Settings settings =
+        ServerLoginSettings(m_Config, UsedClassifier::read(QDir::currentPath(), &m_Logger));
+    settings.refusalNamesPassword = true;
+    settings.fetchUserInfo = true;
+    settings.waitForServer = true;
     m_ServerLogin->start(settings);
 }
 
@@ -266,40 +262,23 @@ MainWindowProceedAbstract* MainWindow::startScreen() const
     return m_CurrentScreen && m_CurrentScreen->windowId == WINDOW_GAME_MAIN ? m_CurrentScreen : nullptr;
 }
 
-void MainWindow::onLogInEnded(GameServerLogin::Result result)
+void MainWindow::onLogInEnded(ServerLogin::Result result)
 {
-    m_WebInitialised = m_ServerLogin->reachedServer();
     MainWindowProceedAbstract* screen = startScreen();
-    switch (result) {
-    case GameServerLogin::NoServer:
-        // Where nobody answered, the tries go on (and log) by themselves.
-        if (screen) {
-            screen->setErrorText(tr("Остутствует связь с сервером"));
-            screen->requestedState = STATE_SHOW_ERROR;
-        }
-        return;
-    case GameServerLogin::Refused: {
-        if (screen) {
-            screen->setErrorText(tr("Неверный логин/пароль для связи с сервером"));
-            screen->requestedState = STATE_SHOW_ERROR;
-        }
-        // The login tried is named; the password, even a mistyped one, never reaches the
-        // server's event log.
-        const QString login = QString::fromLatin1(m_Config.m_Login.toUtf8().toBase64());
-        m_WebService.SendEvent(10001, {WebServiceEventParam(QStringLiteral("login"), login),
-                                       WebServiceEventParam(QStringLiteral("password"), QStringLiteral("***"))});
+    if (result == ServerLogin::LoggedIn) {
+        // A log-in after the server came back clears the error it left; the user info is on
+        // its way.
+        if (screen)
+            screen->setErrorText(QString());
+        showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
         return;
     }
-    case GameServerLogin::LoggedIn:
-        break;
+    // Where nobody answered, the tries go on (and log) by themselves.
+    if (screen) {
+        screen->setErrorText(result == ServerLogin::Refused ? tr("Неверный логин/пароль для связи с сервером")
+                                                            : tr("Остутствует связь с сервером"));
+        screen->requestedState = STATE_SHOW_ERROR;
     }
-    m_LoggedIn = true;
-    // A log-in after the server came back clears the error it left.
-    if (screen)
-        screen->setErrorText(QString());
-    m_WebService.SendEvent(1, {});
-    showDialog(QCoreApplication::translate("QWidget", "Загрузка информации с сервера..."));
-    m_ServerLogin->fetchUserInfo();
 }
 
 void MainWindow::serverReady(MainWindowProceedAbstract* screen)
@@ -360,10 +339,9 @@ void MainWindow::showLevelWindow()
 
     const bool answered = m_Config.m_ClassificationEmulator != 0;
     if (!answered) {
-        const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
-        m_ClassifierLink->SendResetPacket(http ? &m_WebService : nullptr, m_EpochLength);
+        m_ClassifierLink->SendResetPacket(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, m_EpochLength);
         if (!m_Config.m_WebEmulator)
-            m_WebService.SendEvent(1001, {});
+            m_WebService.SendEvent(WebService::EventCalibrationStarted, {});
     }
     m_LevelRun.start(params, targets, answered);
     m_EegMonitor->startNewRecording();
@@ -440,8 +418,7 @@ void MainWindow::onEegConnected(bool connected)
 
 void MainWindow::sendEegBlock(StimulusEpoch* epoch)
 {
-    const bool http = m_Config.m_UseHTTP && !m_Config.m_WebEmulator && !m_Config.m_ClassificationEmulator;
-    m_ClassifierLink->SendEegBlock(http ? &m_WebService : nullptr, epoch);
+    m_ClassifierLink->SendEegBlock(m_Config.ClassifierOverHttp() ? &m_WebService : nullptr, epoch);
 }
 
 void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& params)
@@ -449,14 +426,7 @@ void MainWindow::sendEvent(int code, const QList<QPair<QString, QVariant>>& para
     // With the server emulated there is no event log to write to.
     if (m_Config.m_WebEmulator)
         return;
-    QList<WebServiceEventParam> event;
-    for (const auto& param : params) {
-        if (param.second.userType() == QMetaType::Int)
-            event.append(WebServiceEventParam(param.first, param.second.toInt()));
-        else
-            event.append(WebServiceEventParam(param.first, param.second.toString()));
-    }
-    m_WebService.SendEvent(code, event);
+    m_WebService.SendEvent(code, WebServiceEventParam::fromVariants(params));
 }
 
 void MainWindow::onEegLost(const QString& text)
@@ -519,9 +489,9 @@ void MainWindow::swapVsync()
 
 void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
 {
-    const qint64 now = code == 2 ? m_FlashLitAt : m_EegClock.now();
+    const qint64 now = code == StimulusLogRecord::LabelledFlash ? m_FlashLitAt : m_EegClock.now();
     const bool onTarget = ids.contains(m_LevelRun.currentTarget());
-    if (code == 2 && m_CurrentScreen) {
+    if (code == StimulusLogRecord::LabelledFlash && m_CurrentScreen) {
         auto* epoch = new StimulusEpoch;
         epoch->done = 0;
         epoch->needsBackfill = 1;
@@ -538,7 +508,7 @@ void MainWindow::pushFlashMarker(const QList<int>& ids, int code)
     record.windowId = -1;
     record.time = now;
     record.type = code;
-    if (code == 2)
+    if (code == StimulusLogRecord::LabelledFlash)
         record.values.append(onTarget ? 1 : 0);
     record.values.append(ids);
     m_StimulusLog.append(record);
@@ -551,19 +521,21 @@ bool MainWindow::epochsPending()
 
 void MainWindow::requestResults()
 {
-    const bool http = !m_Config.m_WebEmulator && m_Config.m_UseHTTP;
-    m_ClassifierLink->SendResultsRequest(http ? &m_WebService : nullptr, m_EpochLength);
+    // Over HTTP also with the classifier emulated, as the game has always asked for a level's
+    // figures.
+    m_ClassifierLink->SendResultsRequest(m_Config.ClassifierHttpConfigured() ? &m_WebService : nullptr, m_EpochLength);
     if (!m_Config.m_WebEmulator)
-        m_WebService.SendEvent(1002, {});
+        m_WebService.SendEvent(WebService::EventCalibrationSequenceDone, {});
 }
 
 LevelRunHost::Link MainWindow::link()
 {
     if (m_Config.m_WebEmulator)
         return Link::Ok;
-    if (!m_WebInitialised || (m_LoggedIn && m_ClassifierErrors >= ClassifierErrorLimit))
+    const bool loggedIn = m_ServerLogin->isLoggedIn();
+    if (!m_ServerLogin->reachedServer() || (loggedIn && m_ClassifierErrors >= ClassifierErrorLimit))
         return Link::NoServer;
-    if (!m_LoggedIn)
+    if (!loggedIn)
         return Link::BadLogin;
     return Link::Ok;
 }
@@ -572,10 +544,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_CurrentScreen
-        && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL) {
-        QMutexLocker lock(&m_WindowMutex);
+        && m_CurrentScreen->windowId == WINDOW_GAME_LEVEL)
         return m_LevelRun.shortenRest();
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -589,7 +559,6 @@ void MainWindow::onCalibrationEnd(int cl0, int cl1)
         CLogger::Warning(&m_Logger, "Результат калибровки %i/%i без запроса отброшен\n", cl0, cl1);
         return;
     }
-    QMutexLocker lock(&m_WindowMutex);
     m_LevelRun.end();
     m_Eeg.StopRecord();
     m_StimulusLog.flush();
@@ -597,8 +566,8 @@ void MainWindow::onCalibrationEnd(int cl0, int cl1)
     m_PreviousCL1 = cl1;
     CLogger::Info(&m_Logger, "Калибровка завершена, точность: %i/%i\n", cl0, cl1);
     if (!m_Config.m_WebEmulator)
-        m_WebService.SendEvent(1003, {WebServiceEventParam(QStringLiteral("cl0"), cl0),
-                                      WebServiceEventParam(QStringLiteral("cl1"), cl1)});
+        m_WebService.SendEvent(WebService::EventCalibrationResult, {WebServiceEventParam(QStringLiteral("cl0"), cl0),
+                                                                    WebServiceEventParam(QStringLiteral("cl1"), cl1)});
     const GameLevelRecord record = currentLevelRecord();
     QString message;
     if (cl0 >= record.thrCL0 && cl1 >= record.thrCL1) {
@@ -637,7 +606,7 @@ void MainWindow::onClassificatorError()
     if (m_ClassifierErrors >= ClassifierErrorLimit && !m_ErrorLimitReported) {
         CLogger::Info(&m_Logger, "Лимит ошибок, полученных при работе с классификатором достигнут\n");
         m_ErrorLimitReported = true;
-        m_WebService.SendEvent(1004, {WebServiceEventParam(QStringLiteral("packets_lost"), m_ClassifierErrors)});
+        m_WebService.SendEvent(WebService::EventPacketsLost, {WebServiceEventParam(QStringLiteral("packets_lost"), m_ClassifierErrors)});
     }
 }
 

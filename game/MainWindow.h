@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/eeg/VexoEegDevice.h"
+#include "common/services/ServerLogin.h"
 #include "common/services/WebService.h"
 #include "engine/frame/QmlScreenWindow.h"
 #include "engine/stimulus/StimulusLog.h"
 #include "engine/timing/EegClock.h"
 #include "game/GameLevelRecord.h"
-#include "game/GameServerLogin.h"
 #include "game/level/LevelRun.h"
 #include "game/screens/GameScreenServices.h"
 
@@ -120,7 +120,7 @@ public:
     static constexpr int ClassifierErrorLimit = 50;
 
     WebService& webService() { return m_WebService; }
-    GameServerLogin& serverLogin() { return *m_ServerLogin; }
+    ServerLogin& serverLogin() { return *m_ServerLogin; }
     EegMonitor& eegMonitor() { return *m_EegMonitor; }
 
 protected:
@@ -144,7 +144,7 @@ private:
     void showStartWindow();
     void showLevelWindow();
     void logInOnce(MainWindowProceedAbstract* screen);
-    void onLogInEnded(GameServerLogin::Result result);
+    void onLogInEnded(ServerLogin::Result result);
     // Logged in with the user info read, or the server emulated: the EEG connection follows.
     void serverReady(MainWindowProceedAbstract* screen);
     // The start screen when it is the one shown; the log-in's steps report to it.
@@ -167,7 +167,7 @@ private:
     // When the cells of the last flash were lit, on the EEG clock: its stamp.
     qint64 m_FlashLitAt = 0;
     WebService m_WebService;
-    GameServerLogin* m_ServerLogin = nullptr;
+    ServerLogin* m_ServerLogin = nullptr;
     DataNetworkWorker* m_ClassifierLink = nullptr;
     EegMonitor* m_EegMonitor = nullptr;
     QVector<GameLevelRecord> m_Levels;
@@ -184,7 +184,4 @@ private:
     LevelRun m_LevelRun{this, &m_Logger};
     int m_ClassifierErrors = 0;
     bool m_ErrorLimitReported = false;
-    // What the server login of this run reached.
-    bool m_WebInitialised = false;
-    bool m_LoggedIn = false;
 };

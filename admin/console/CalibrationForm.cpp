@@ -4,9 +4,12 @@
 #include "admin/console/CalibrationMetadata.h"
 #include "admin/console/CalibrationPictures.h"
 #include "common/config/ProgramConfig.h"
+#include "common/config/ServerLoginSettings.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
 #include "common/services/DataNetworkWorker.h"
+#include "common/services/ServerLogin.h"
 #include "common/services/WebService.h"
 #include "engine/layouts/KeyboardLayouts.h"
 #include "engine/styling/ContactsImageProvider.h"
@@ -63,7 +66,7 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
     logInfo("Создание окна калибровки...\n");
     qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
 
-    m_EpochLength = config.m_EegDeviceType == 4 ? 1000 : 2000;
+    m_EpochLength = EpochLengthFor(config.m_EegDeviceType);
     m_SampleBuffer.setEpochLength(m_EpochLength);
 
     CalibrationTargets::Settings settings;
@@ -114,7 +117,7 @@ CalibrationForm::CalibrationForm(CalibrationHost* host, QString classifierUrl, Q
     m_ClassifierAnswered = false;
     sendReset();
 
-    sendEvent(1001);
+    sendEvent(WebService::EventCalibrationStarted);
     if (config.m_ClassificationEmulator)
         m_ClassifierAnswered = true;
     m_DeviceConnected = true;
@@ -165,7 +168,7 @@ CalibrationForm::~CalibrationForm()
     } else if (!m_Delivered) {
         m_Delivered = true;
         if (m_LoginPending) {
-            disconnect(&m_Login, nullptr, this, nullptr);
+            disconnect(m_ServerLogin, nullptr, this, nullptr);
             WebService::ShutdownDetached(m_WebService.release(), LeaveBudgetMs, report,
                                          shutdownAfterLogin(LeaveBudgetMs));
         } else if (!webEmulated() && m_WebService->m_Initialized) {
@@ -185,7 +188,7 @@ void CalibrationForm::leave()
         return;
     m_Left = true;
     logInfo("Закрытие окна калибровки\n");
-    sendEvent(2, {{QStringLiteral("window"), 6}});
+    sendEvent(WebService::EventWindowClosing, {{QStringLiteral("window"), 6}});
     m_StimulusLog.flush();
     if (VexoEegDevice* eeg = m_Host->GetEegDevice())
         eeg->StopRecord();
@@ -256,7 +259,6 @@ void CalibrationForm::connectRoot()
     QQuickItem* root = m_QuickWidget->rootObject();
     if (!root)
         return;
-    connect(root, SIGNAL(keyReleaseClicked(int)), this, SLOT(onKeyReleased(int)), Qt::UniqueConnection);
     connect(root, SIGNAL(buttonClicked(int)), this, SLOT(onButtonClicked(int)), Qt::UniqueConnection);
 }
 
@@ -270,15 +272,9 @@ bool CalibrationForm::webEmulated() const
     return m_Host->GetConfig().m_WebEmulator != 0;
 }
 
-bool CalibrationForm::classifierOverHttp() const
-{
-    const ProgramConfig& config = m_Host->GetConfig();
-    return config.m_UseHTTP != 0 && config.m_ClassificationEmulator == 0;
-}
-
 WebService* CalibrationForm::classifierHttp() const
 {
-    return !webEmulated() && classifierOverHttp() ? m_WebService.get() : nullptr;
+    return m_Host->GetConfig().ClassifierOverHttp() ? m_WebService.get() : nullptr;
 }
 
 int CalibrationForm::windowParam() const
@@ -325,9 +321,8 @@ int CalibrationForm::elapsedSeconds() const
 
 void CalibrationForm::loginToServer(const QString& classifierUrl)
 {
-    const ProgramConfig& config = m_Host->GetConfig();
     WebService* http = m_WebService.get();
-    if (classifierOverHttp()) {
+    if (m_Host->GetConfig().ClassifierOverHttp()) {
         connect(http, &WebService::classificatonOk, this, &CalibrationForm::onClassificatorAnswer);
         connect(http, &WebService::calibrationEnd, this, &CalibrationForm::onCalibrationEnd);
         connect(http, &WebService::calibrationEnd, this,
@@ -337,49 +332,31 @@ void CalibrationForm::loginToServer(const QString& classifierUrl)
     }
     connect(http, &WebService::onRespondentNameReceived, this, &CalibrationForm::on_RespNameChanged);
     logInfo("Инициализация протокола HTTP, адрес классификатора: '%s'\n", classifierUrl.toUtf8().constData());
-    // The online check, the log-in and the user's name wait for the server: on the thread
-    // pool, with copies only. The form hands the client to its shutdown before it goes, and
-    // that waits for this.
-    const QString server = config.m_WebServerAddress;
-    const QString params = config.m_ClassificatorParams;
-    const int eegType = config.m_EegDeviceType;
-    const QString login = config.m_Login;
-    const QString password = config.m_Password;
-    connect(&m_Login, &QFutureWatcher<LoginOutcome>::finished, this, &CalibrationForm::onLoggedIn);
+    // The online check, the log-in and the user's name wait for the server: on the thread pool.
+    // The form hands the client to its shutdown before it goes, and that waits for them.
+    ServerLogin::Settings settings = ServerLoginSettings(m_Host->GetConfig(), classifierUrl);
+    settings.refusalNamesPassword = true;
+    settings.fetchUserInfo = true;
+    m_ServerLogin = new ServerLogin(*http, m_Host->GetLogger(), nullptr, this);
+    connect(m_ServerLogin, &ServerLogin::logInEnded, this, &CalibrationForm::onLoggedIn);
+    connect(m_ServerLogin, &ServerLogin::userInfoEnded, this, &CalibrationForm::onLoggedIn);
     m_LoginPending = true;
-    m_Login.setFuture(QtConcurrent::run([http, server, classifierUrl, params, eegType, login, password] {
-        LoginOutcome outcome;
-        if (!http->Init(server, false, classifierUrl, params, eegType, true))
-            return outcome;
-        outcome.online = true;
-        if (!http->Login(login, password)) {
-            // The server client keeps the password out of the event.
-            http->SendEvent(WebService::EventLoginFailed,
-                            {{QStringLiteral("login"), QString::fromLatin1(login.toUtf8().toBase64())},
-                             {QStringLiteral("password"), QString::fromLatin1(password.toUtf8().toBase64())}});
-            return outcome;
-        }
-        outcome.loggedIn = true;
-        http->SendEvent(WebService::EventLoginOk, {});
-        if (http->GetUserInfo()) {
-            outcome.named = true;
-            outcome.respondentName = http->respondentName();
-        }
-        return outcome;
-    }));
+    m_ServerLogin->start(settings);
 }
 
 void CalibrationForm::onLoggedIn()
 {
+    // The user info is still to come.
+    if (m_ServerLogin->isBusy())
+        return;
     m_LoginPending = false;
-    const LoginOutcome outcome = m_Login.result();
-    m_ServerReached = outcome.online;
-    if (!outcome.online)
+    m_ServerReached = m_ServerLogin->reachedServer();
+    if (!m_ServerReached)
         qDebug() << "Отсутствует связь с сервером";
-    else if (!outcome.loggedIn)
+    else if (!m_ServerLogin->isLoggedIn())
         qDebug() << "Неверный логин/пароль для связи с сервером";
-    else if (outcome.named)
-        m_Host->GetConfig().m_RespondentName = outcome.respondentName;
+    else if (m_ServerLogin->userInfoRead())
+        m_Host->GetConfig().m_RespondentName = m_WebService->respondentName();
     // A form on its way out handed what it held to the shutdown.
     if (m_Left)
         return;
@@ -396,10 +373,10 @@ QFuture<void> CalibrationForm::shutdownAfterLogin(int budgetMs)
 {
     m_WebService->setAutoTick(false);
     WebService* http = m_WebService.get();
-    const QFuture<LoginOutcome> login = m_Login.future();
+    const QFuture<void> login = m_ServerLogin ? m_ServerLogin->future() : QFuture<void>();
     const auto held = std::exchange(m_HeldEvents, {});
     return QtConcurrent::run([http, login, held, budgetMs] {
-        QFuture<LoginOutcome> pending = login;
+        QFuture<void> pending = login;
         pending.waitForFinished();
         for (const auto& event : held)
             http->SendEvent(event.first, event.second);
@@ -497,7 +474,7 @@ void CalibrationForm::onMainTimer()
         if (!m_Targets->targets().isEmpty()) {
             if (!rest)
                 m_Targets->takeNextTarget();
-            RegisterStimulus({m_Targets->currentTarget()}, 1);
+            RegisterStimulus({m_Targets->currentTarget()}, StimulusLogRecord::Target);
         }
         m_RestSecondsLeft = 0;
         break;
@@ -526,7 +503,7 @@ void CalibrationForm::onMainTimer()
         if (m_PendingEpochs.isEmpty()) {
             logInfo("Ожидание результатов калибровки...\n");
             m_Link->SendResultsRequest(classifierHttp(), m_EpochLength);
-            sendEvent(1002);
+            sendEvent(WebService::EventCalibrationSequenceDone);
             m_View->hideDialog();
             m_Message = tr("Жду результатов калибровки...");
             m_ResultShown = false;
@@ -599,7 +576,7 @@ void CalibrationForm::flashStep()
     for (int cell : qAsConst(cells))
         m_View->flashBtn(cell);
     m_ReadyToFlash = 0;
-    RegisterStimulus(cells, 2);
+    RegisterStimulus(cells, StimulusLogRecord::LabelledFlash);
 }
 
 void CalibrationForm::changeTarget()
@@ -613,7 +590,7 @@ void CalibrationForm::changeTarget()
     }
     m_Targets->buildFlashOrder();
     m_Targets->takeNextTarget();
-    RegisterStimulus({m_Targets->currentTarget()}, 1);
+    RegisterStimulus({m_Targets->currentTarget()}, StimulusLogRecord::Target);
     m_State = STATE_TARGET;
     m_StateStart = now();
     m_Flashes.restart();
@@ -632,26 +609,26 @@ void CalibrationForm::changeTarget()
 void CalibrationForm::onButtonClicked(int id)
 {
     switch (id) {
-    case 1001:
+    case ButtonRepeat:
         if (m_Left)
             break;
         logInfo("Нажата кнопка повтора калибровки\n");
         RestartCalibration();
         break;
-    case 1002:
+    case ButtonChat:
         if (isDelivering())
             break;
         logInfo("Нажата кнопка запуска чата (из окна калибровки)\n");
         // The console exits for the chat client: what the form queued goes out first.
         leaveThen([this] { m_Host->StartChat(); });
         break;
-    case 1003:
+    case ButtonExit:
         if (isDelivering())
             break;
         logInfo("Нажата кнопка выхода из окна калибровки\n");
-        // Queued before the form's own event 2, which leaving adds.
+        // Queued before the form's own EventWindowClosing, which leaving adds.
         if (!m_Left)
-            sendEvent(2, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
+            sendEvent(WebService::EventWindowClosing, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("by_button"), 1}});
         leaveThen([this] { m_Host->ShowScreen(1); });
         break;
     default:
@@ -680,7 +657,7 @@ void CalibrationForm::RestartCalibration()
     m_ErrorLimitReached = false;
     m_ClassifierAnswered = false;
     sendReset();
-    sendEvent(1001);
+    sendEvent(WebService::EventCalibrationStarted);
     if (m_Host->GetConfig().m_ClassificationEmulator)
         m_ClassifierAnswered = true;
     m_State = STATE_COUNTDOWN;
@@ -701,7 +678,7 @@ void CalibrationForm::onClassificatorError()
     if (m_ClassifierErrors >= m_ClassifierErrorLimit && !m_ErrorLimitReached) {
         logInfo("Лимит ошибок, полученных при работе с классификатором достигнут\n");
         m_ErrorLimitReached = true;
-        sendEvent(1004, {{QStringLiteral("packets_lost"), m_ClassifierErrors}});
+        sendEvent(WebService::EventPacketsLost, {{QStringLiteral("packets_lost"), m_ClassifierErrors}});
     }
 }
 
@@ -721,7 +698,7 @@ void CalibrationForm::WebServiceFoundTimer()
     m_StateStart = now();
     ShowCalibrationResult();
     if (!m_Targets->targets().isEmpty())
-        RegisterStimulus({m_Targets->currentTarget()}, 1);
+        RegisterStimulus({m_Targets->currentTarget()}, StimulusLogRecord::Target);
 }
 
 void CalibrationForm::on_RespNameChanged(QString name)
@@ -732,10 +709,6 @@ void CalibrationForm::on_RespNameChanged(QString name)
 void CalibrationForm::OnUpdateBatteryState(int charge)
 {
     m_BatteryCharge = charge;
-}
-
-void CalibrationForm::onKeyReleased(int)
-{
 }
 
 bool CalibrationForm::eventFilter(QObject* watched, QEvent* event)
@@ -768,7 +741,7 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
     m_Cl0 = cl0;
     m_Cl1 = cl1;
     ShowCalibrationResult();
-    RegisterStimulus({cl0 * 100 + cl1}, 11);
+    RegisterStimulus({cl0 * 100 + cl1}, StimulusLogRecord::CalibrationResult);
     // The result record belongs in the copy the server gets: the log is out before the upload.
     m_StimulusLog.flush();
     m_State = STATE_MESSAGE;
@@ -776,7 +749,7 @@ void CalibrationForm::onCalibrationEnd(int cl0, int cl1)
     m_View->hideDialog();
     logInfo("Калибровка завершена, точность: %i/%i\n", cl0, cl1);
     if (!webEmulated()) {
-        sendEvent(1003, {{QStringLiteral("cl0"), cl0}, {QStringLiteral("cl1"), cl1}});
+        sendEvent(WebService::EventCalibrationResult, {{QStringLiteral("cl0"), cl0}, {QStringLiteral("cl1"), cl1}});
         if (!m_RecordingFile.isEmpty() && cl0 >= 60 && cl1 >= 60) {
             CalibrationMetadata meta;
             meta.cl0 = cl0;

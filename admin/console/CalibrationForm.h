@@ -30,6 +30,7 @@ class QMediaPlayer;
 class QPushButton;
 class QQuickWidget;
 class QVBoxLayout;
+class ServerLogin;
 class WebService;
 class WorkScheme;
 
@@ -51,6 +52,13 @@ public:
         STATE_ALERT = 4,
         STATE_WAIT_EPOCHS = 6,
         STATE_BEFORE_FLASHING = 7,
+    };
+
+    // The ids the result dialog's buttons send (its QML numbers them from 1001).
+    enum ResultButton {
+        ButtonRepeat = 1001,
+        ButtonChat = 1002,
+        ButtonExit = 1003,
     };
 
     // How long leaving the form may wait for the queued events and the upload.
@@ -103,7 +111,6 @@ public slots:
     void onTimerShow();
     void onClassificatorAnswer();
     void onCalibrationEnd(int cl0, int cl1);
-    void onKeyReleased(int key);
     void on_RespNameChanged(QString name);
 
 protected:
@@ -115,7 +122,6 @@ private slots:
 private:
     WorkScheme scheme() const;
     bool webEmulated() const;
-    bool classifierOverHttp() const;
     WebService* classifierHttp() const;
     void sendEvent(int code, const QList<WebServiceEventParam>& params = {});
     void logInfo(const char* format, ...);
@@ -189,15 +195,7 @@ private:
     bool m_UploadQueued = false;
     QFutureWatcher<void> m_Delivery;
     std::function<void()> m_AfterDelivery;
-    // What the log-in found, taken on the GUI thread.
-    struct LoginOutcome
-    {
-        bool online = false;
-        bool loggedIn = false;
-        bool named = false;
-        QString respondentName;
-    };
-    QFutureWatcher<LoginOutcome> m_Login;
+    ServerLogin* m_ServerLogin = nullptr;
     bool m_LoginPending = false;
     bool m_ServerReached = false;
     // Sent once the log-in has ended, so that they carry the logged-in user: the events and

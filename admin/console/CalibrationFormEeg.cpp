@@ -40,14 +40,8 @@ void CalibrationForm::onNewEegData(VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST lst)
     }
     if (impedance && m_Impedance.hasValues()) {
         m_Impedance.restartTimer();
-        QList<WebServiceEventParam> params;
-        for (const auto& param : m_Impedance.eventParams(windowParam(), m_BatteryCharge)) {
-            if (param.second.type() == QVariant::Double)
-                params.append({param.first, param.second.toDouble()});
-            else
-                params.append({param.first, param.second.toInt()});
-        }
-        sendEvent(2004, params);
+        sendEvent(WebService::EventImpedanceRanges,
+                  WebServiceEventParam::fromVariants(m_Impedance.eventParams(windowParam(), m_BatteryCharge)));
         m_Impedance.reset();
     }
 
@@ -108,7 +102,7 @@ void CalibrationForm::RegisterStimulus(QList<int> cells, int code)
 {
     const qint64 t = m_RecordingClock.now();
     const int target = m_Targets->currentTarget();
-    if (code == 2) {
+    if (code == StimulusLogRecord::LabelledFlash) {
         auto* epoch = new StimulusEpoch;
         epoch->rows.reserve(m_EpochLength);
         epoch->stimulusIds = cells;
@@ -122,7 +116,7 @@ void CalibrationForm::RegisterStimulus(QList<int> cells, int code)
     StimulusLogRecord record;
     record.time = t;
     record.type = code;
-    if (code == 2)
+    if (code == StimulusLogRecord::LabelledFlash)
         record.values = QList<int>{cells.contains(target) ? 1 : 0} + cells;
     else
         record.values = cells;
@@ -231,9 +225,9 @@ void CalibrationForm::startAlarm(const QList<int>& off)
     const QString text = ElectrodeWatch::offListText(tr("Следующие контакты отошли: "), off);
     // The console's list has no leading "=".
     const QString code = ElectrodeWatch::offListCode(off).mid(1);
-    sendEvent(2001, {{QStringLiteral("window"), windowParam()},
-                     {QStringLiteral("charges"), m_BatteryCharge},
-                     {QStringLiteral("offlist"), code}});
+    sendEvent(WebService::EventElectrodesOff, {{QStringLiteral("window"), windowParam()},
+                                               {QStringLiteral("charges"), m_BatteryCharge},
+                                               {QStringLiteral("offlist"), code}});
     logWarning("Обнаружен отвал электродов, %s\n", text.toUtf8().constData());
     m_Message = text;
     m_State = STATE_ALERT;
@@ -242,7 +236,7 @@ void CalibrationForm::startAlarm(const QList<int>& off)
 void CalibrationForm::endAlarm()
 {
     logWarning("Отвал электродов устранен\n");
-    sendEvent(2002, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("charges"), m_BatteryCharge}});
+    sendEvent(WebService::EventElectrodesBack, {{QStringLiteral("window"), windowParam()}, {QStringLiteral("charges"), m_BatteryCharge}});
     m_StateStart = now();
     m_State = STATE_BEFORE_FLASHING;
     ShowCalibrationResult();

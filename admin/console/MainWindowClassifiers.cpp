@@ -4,6 +4,7 @@
 #include "admin/console/MainWindow.h"
 
 #include "admin/settings/SettingsWindow.h"
+#include "common/eeg/EpochFilling.h"
 #include "common/services/WebService.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ QString MainWindow::CalibrationClassifierUrl() const
 
 QByteArray MainWindow::TestFrame(int eegType)
 {
-    const int rows = eegType == 4 ? 1000 : 2000;
+    const int rows = EpochLengthFor(eegType);
     QByteArray frame(46 + rows * 32, '\0');
     uchar* data = reinterpret_cast<uchar*>(frame.data());
     qToLittleEndian<qint32>(0, data);

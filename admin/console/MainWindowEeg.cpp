@@ -109,10 +109,7 @@ void MainWindow::SendWlanReport()
                 if (!client.Init(config.m_WebServerAddress, false, DefaultClassifierUrl(),
                                  config.m_ClassificatorParams, config.m_EegDeviceType, false))
                     return;
-                QList<WebServiceEventParam> eventParams;
-                for (const auto& param : params)
-                    eventParams.append(WebServiceEventParam(param.first, param.second.toString()));
-                client.SendEvent(code, eventParams);
+                client.SendEvent(code, WebServiceEventParam::fromVariants(params));
                 client.Shutdown();
                 client.Deinit(true);
             });

@@ -7,6 +7,7 @@
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactMessage.h"
+#include "common/services/WebService.h"
 #include "engine/layouts/KeyboardLayouts.h"
 #include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
@@ -421,18 +422,18 @@ void BaseChatWindowProceed::sendSelectionEvent(int id)
 {
     if (webEmulated() || !m_Services)
         return;
-    m_Services->sendEvent(3003, {{QStringLiteral("window"), windowId},
-                                 {QStringLiteral("stimulId"), id},
-                                 {QStringLiteral("stimulText"), buttonText(id)}});
+    m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), windowId},
+                                                        {QStringLiteral("stimulId"), id},
+                                                        {QStringLiteral("stimulText"), buttonText(id)}});
 }
 
 void BaseChatWindowProceed::sendPageEvent(int toWindow, int numeric)
 {
     if (webEmulated() || !m_Services)
         return;
-    m_Services->sendEvent(3002, {{QStringLiteral("window"), windowId},
-                                 {QStringLiteral("to_window"), toWindow},
-                                 {QStringLiteral("numeric"), numeric}});
+    m_Services->sendEvent(WebService::EventScreenChange, {{QStringLiteral("window"), windowId},
+                                                          {QStringLiteral("to_window"), toWindow},
+                                                          {QStringLiteral("numeric"), numeric}});
 }
 
 void BaseChatWindowProceed::storeTypedText()
@@ -488,7 +489,7 @@ QPair<QString, QString> BaseChatWindowProceed::eraseTyped()
     const QString after = typedText();
     storeTypedText();
     if (!webEmulated() && m_Services)
-        m_Services->sendEvent(3001, {{QStringLiteral("window"), windowId}, {QStringLiteral("text"), before}});
+        m_Services->sendEvent(WebService::EventTextTyped, {{QStringLiteral("window"), windowId}, {QStringLiteral("text"), before}});
     return {before, after};
 }
 

@@ -92,15 +92,15 @@ protected:
     // The start of every showing: quick phrases, main page, the chat's unsent text, an empty
     // history and the request for it.
     void startKeyboard();
-    // Event 3003 for a chosen cell, before its action.
+    // EventCellChosen for a chosen cell, before its action.
     void sendSelectionEvent(int id);
-    // Event 3002 of a page switch or the pause key.
+    // EventScreenChange of a page switch or the pause key.
     void sendPageEvent(int toWindow, int numeric);
     // After typing on the main page: suggestions, display, pause before flashing, stored text.
     void typingTail();
     // The phrase of a suggestion cell (0, 9, 18) typed; false when the cell has none.
     bool typePhrase(int id, QString* phrase);
-    // Backspace; gives the text before and after, and reports the text before (event 3001).
+    // Backspace; gives the text before and after, and reports the text before (EventTextTyped).
     QPair<QString, QString> eraseTyped();
     // Sends the typed text to the current chat and empties the field; true when a message was
     // queued for the server.

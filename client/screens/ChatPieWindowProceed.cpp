@@ -4,6 +4,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/layouts/KeyboardLayouts.h"
 #include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
@@ -130,7 +131,7 @@ void ChatPieWindowProceed::erase()
     PIE_LOG("На секторальной клавиатуре нажата кнопка стереть\n\tОригинальный текст: %s\n\tОбработанный текст: %s\n",
             utf8(before).constData(), utf8(after).constData());
     if (!webEmulated() && m_Services)
-        m_Services->sendEvent(3001, {{QStringLiteral("window"), windowId}, {QStringLiteral("text"), before}});
+        m_Services->sendEvent(WebService::EventTextTyped, {{QStringLiteral("window"), windowId}, {QStringLiteral("text"), before}});
     if (page != 0)
         openPage(0);
     else
@@ -160,7 +161,7 @@ void ChatPieWindowProceed::sendSubscreenEvent(int subscreen)
 {
     if (webEmulated() || !m_Services)
         return;
-    m_Services->sendEvent(3002, {{QStringLiteral("window"), windowId},
-                                 {QStringLiteral("to_window"), windowId},
-                                 {QStringLiteral("subscreen"), subscreen}});
+    m_Services->sendEvent(WebService::EventScreenChange, {{QStringLiteral("window"), windowId},
+                                                          {QStringLiteral("to_window"), windowId},
+                                                          {QStringLiteral("subscreen"), subscreen}});
 }

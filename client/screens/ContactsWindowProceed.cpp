@@ -6,6 +6,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
@@ -175,8 +176,8 @@ void ContactsWindowProceed::onSelected(int id)
     if (id < 0 || id >= page.size())
         return;
     if (owner->GetConfig().m_WebEmulator == 0 && m_Services)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_CONTACTS)},
-                                     {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_CONTACTS)},
+                                                            {QStringLiteral("stimulId"), id}});
     CLogger* log = owner->logger();
     const int keyboard = owner->currentScheme().m_KeyboardType;
     Cell& cell = page[id];

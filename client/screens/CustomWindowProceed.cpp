@@ -4,6 +4,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
@@ -172,9 +173,9 @@ void CustomWindowProceed::onSelected(int id)
     const CCustomButton button = *chosen;
     const QString target = button.load_screen.trimmed().toLower();
     if (!webEmulated() && m_Services)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_CUSTOM)},
-                                     {QStringLiteral("stimulId"), id},
-                                     {QStringLiteral("screenName"), target}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_CUSTOM)},
+                                                            {QStringLiteral("stimulId"), id},
+                                                            {QStringLiteral("screenName"), target}});
     m_Socket.writeDatagram(QByteArray("SENNOVARA") + QByteArray::number(id), m_Screen.udpAddress,
                            quint16(m_Screen.udpPort));
     owner->unFlashAllBtns();

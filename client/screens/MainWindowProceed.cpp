@@ -4,6 +4,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -61,8 +62,8 @@ void MainWindowProceed::onSelected(int id)
         return;
     const bool webEmulated = owner->GetConfig().m_WebEmulator != 0;
     if (!webEmulated && m_Services)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_MAIN)},
-                                     {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_MAIN)},
+                                                            {QStringLiteral("stimulId"), id}});
     CLogger* log = owner->logger();
     switch (id) {
     case 0:

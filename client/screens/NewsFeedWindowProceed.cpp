@@ -5,6 +5,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -113,8 +114,8 @@ void NewsFeedWindowProceed::onSelected(int id)
         return;
     const bool emulated = owner->GetConfig().m_WebEmulator != 0;
     if (!emulated)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_NEWS_FEED)},
-                                     {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_NEWS_FEED)},
+                                                            {QStringLiteral("stimulId"), id}});
     CLogger* log = owner->logger();
     switch (id) {
     case 0:

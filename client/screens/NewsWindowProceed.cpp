@@ -4,6 +4,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/screen/QmlCall.h"
 #include "engine/styling/ScreenStyling.h"
 
@@ -142,7 +143,7 @@ void NewsWindowProceed::onSelected(int id)
     if (id < 0 || id >= page.size())
         return;
     if (owner->GetConfig().m_WebEmulator == 0 && m_Services)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_NEWS)}, {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_NEWS)}, {QStringLiteral("stimulId"), id}});
     CLogger* log = owner->logger();
     Cell& cell = page[id];
     switch (cell.type) {

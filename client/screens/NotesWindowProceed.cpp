@@ -6,6 +6,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ void NotesWindowProceed::onSelected(int id)
         return;
     const bool emulated = owner->GetConfig().m_WebEmulator != 0;
     if (!emulated)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_NOTES)}, {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_NOTES)}, {QStringLiteral("stimulId"), id}});
     owner->unFlashAllBtns();
     CLogger* log = owner->logger();
     NotesStorage& notes = m_Services->notes();

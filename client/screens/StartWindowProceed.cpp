@@ -4,6 +4,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -77,8 +78,8 @@ void StartWindowProceed::onSelected(int id)
     if (!owner)
         return;
     if (!webEmulated() && m_Services)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_START)},
-                                     {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_START)},
+                                                            {QStringLiteral("stimulId"), id}});
     CLogger* log = owner->logger();
     if (id == 0) {
         if (log)

@@ -6,6 +6,7 @@
 #include "common/config/WorkScheme.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactMessage.h"
+#include "common/services/WebService.h"
 #include "engine/styling/ScreenStyling.h"
 
 #include <QCoreApplication>
@@ -68,8 +69,8 @@ void ViewMessagesWindowProceed::onSelected(int id)
         return;
     const bool emulated = owner->GetConfig().m_WebEmulator != 0;
     if (!emulated)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_VIEW_MESSAGES)},
-                                     {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_VIEW_MESSAGES)},
+                                                            {QStringLiteral("stimulId"), id}});
     CLogger* log = owner->logger();
     switch (id) {
     case 0:

@@ -2,6 +2,7 @@
 
 #include "common/config/WorkScheme.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
+#include "engine/stimulus/StimulusLogRecord.h"
 
 MainTimerStateShowWrongMemoryCards::MainTimerStateShowWrongMemoryCards(MainWindowProceedAbstract* owner, int cellId)
     : MainTimerStateBase(owner)
@@ -17,5 +18,5 @@ void MainTimerStateShowWrongMemoryCards::tick()
     armed = false;
     h->unMarkAllBtns();
     owner->onSelected(cellId);
-    owner->registerStimulus({cellId}, 10);
+    owner->registerStimulus({cellId}, StimulusLogRecord::Selection);
 }

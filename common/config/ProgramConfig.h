@@ -38,6 +38,14 @@ public:
     void ReadCredentials(const QByteArray& bytes);
     bool Save(const QString& path);
 
+    // The classifier is reached through the server client (HTTP) rather than over UDP: asked
+    // for, with a server to carry it. What a program sends the classifier follows
+    // ClassifierOverHttp; the game's results request and its HTTP answers follow this alone.
+    bool ClassifierHttpConfigured() const { return m_UseHTTP != 0 && m_WebEmulator == 0; }
+    // The flashes' blocks and the control packets go over HTTP: configured so, and the
+    // classifier not emulated.
+    bool ClassifierOverHttp() const { return ClassifierHttpConfigured() && m_ClassificationEmulator == 0; }
+
     int m_Version = CurrentVersion;
     int m_Language = 1;
     QString m_Login;

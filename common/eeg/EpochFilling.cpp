@@ -1,7 +1,14 @@
 #include "common/eeg/EpochFilling.h"
 
+#include "common/eeg/EegDeviceTypes.h"
+
 #include <cmath>
 #include <limits>
+
+int EpochLengthFor(int deviceType)
+{
+    return deviceType == EegDeviceType::Tarn ? 1000 : 2000;
+}
 
 qint64 SampleRowTime(const SampleRow& row)
 {

@@ -13,5 +13,9 @@
 void FillEpochs(QList<StimulusEpoch*>& pending, const QList<SampleRow>& buffer, const QList<SampleRow>& newRows,
                 int epochLength, bool emulated, const std::function<void(StimulusEpoch*)>& send);
 
+// Sample rows of one stimulus epoch for a device type: 1000 for the Tarn headset, 2000 for
+// every other device.
+int EpochLengthFor(int deviceType);
+
 // A sample's time in whole milliseconds, truncated; a value no clock can hold sorts first.
 qint64 SampleRowTime(const SampleRow& row);

@@ -37,3 +37,29 @@ WebServiceEventParam::WebServiceEventParam(const QString& name, const char* v)
     , value(text)
 {
 }
+
+WebServiceEventParam WebServiceEventParam::fromVariant(const QString& name, const QVariant& v)
+{
+    switch (v.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return WebServiceEventParam(name, v.toInt());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return WebServiceEventParam(name, v.toDouble());
+    case QMetaType::QByteArray:
+        return WebServiceEventParam(name, v.toByteArray());
+    default:
+        return WebServiceEventParam(name, v.toString());
+    }
+}
+
+QList<WebServiceEventParam> WebServiceEventParam::fromVariants(const QList<QPair<QString, QVariant>>& params)
+{
+    QList<WebServiceEventParam> out;
+    out.reserve(params.size());
+    for (const auto& param : params)
+        out.append(fromVariant(param.first, param.second));
+    return out;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMetaType>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +17,11 @@ struct WebServiceEventParam
     WebServiceEventParam(const QString& name, const QByteArray& v);
     WebServiceEventParam(const QString& name, const QString& v);
     WebServiceEventParam(const QString& name, const char* v);
+
+    // The parameters that the screens and the EEG watch name with any value: integers and flags
+    // as int, floating point as double, bytes as bytes, anything else as its text.
+    static WebServiceEventParam fromVariant(const QString& name, const QVariant& v);
+    static QList<WebServiceEventParam> fromVariants(const QList<QPair<QString, QVariant>>& params);
 
     QString name;
     // The value as text.

@@ -3,6 +3,7 @@
 #include "common/config/ProgramConfig.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/eegwatch/EegMonitorHost.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
 #include "engine/stimulus/StimulusLog.h"
@@ -108,7 +109,7 @@ void EegMonitor::onRows(const QList<SampleRow>& rows, bool reportDue)
 {
     if (reportDue && m_Impedance.hasValues()) {
         m_Impedance.restartTimer();
-        m_Host.sendEvent(2004, m_Impedance.eventParams(currentWindow(), m_BatteryCharge));
+        m_Host.sendEvent(WebService::EventImpedanceRanges, m_Impedance.eventParams(currentWindow(), m_BatteryCharge));
         m_Impedance.reset();
     }
 
@@ -130,7 +131,7 @@ void EegMonitor::onRows(const QList<SampleRow>& rows, bool reportDue)
                 m_Log.flush();
             m_Log.append(start);
         } else if (MainWindowProceedAbstract* screen = m_Host.currentScreen()) {
-            screen->registerStimulus({-1}, -1);
+            screen->registerStimulus({-1}, StimulusLogRecord::RecordingStart);
         }
     }
 
@@ -162,7 +163,7 @@ void EegMonitor::reportDetached(const QList<int>& electrodes)
         auto params = ElectrodeWatch::detachedEventParams(electrodeEventWindow(), m_BatteryCharge, electrodes);
         if (m_Variant.keyboardWindow)
             params.last().second = ElectrodeWatch::offListCode(electrodes).mid(1);
-        m_Host.sendEvent(2001, params);
+        m_Host.sendEvent(WebService::EventElectrodesOff, params);
     }
     logProblem(QByteArray("Обнаружен отвал электродов, " + text.toUtf8() + '\n').constData());
     if (MainWindowProceedAbstract* screen = m_Host.currentScreen()) {
@@ -179,7 +180,7 @@ void EegMonitor::reportRecovered()
     else if (m_Logger)
         CLogger::Info(m_Logger, "Отвал электродов устранен\n");
     if (!m_Config.m_WebEmulator)
-        m_Host.sendEvent(2002, ElectrodeWatch::recoveredEventParams(electrodeEventWindow(), m_BatteryCharge));
+        m_Host.sendEvent(WebService::EventElectrodesBack, ElectrodeWatch::recoveredEventParams(electrodeEventWindow(), m_BatteryCharge));
     if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
         screen->restartFlashing();
     m_Host.hideDialog();
@@ -382,7 +383,7 @@ void EegMonitor::closing()
         QList<QPair<QString, QVariant>> params;
         if (MainWindowProceedAbstract* screen = m_Host.currentScreen())
             params.append({QStringLiteral("window"), screen->windowId});
-        m_Host.sendEvent(2, params);
+        m_Host.sendEvent(WebService::EventWindowClosing, params);
     }
     m_Log.flush();
     m_Timer.stop();

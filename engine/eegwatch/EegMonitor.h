@@ -36,7 +36,7 @@ public:
     // Where the programs' watches differ; the defaults are the chat client's.
     struct Variant
     {
-        // Event 2004 with the impedance ranges.
+        // EventImpedanceRanges with the impedance ranges.
         bool impedanceReport = true;
         // Troubles of the link and the electrodes are logged as warnings rather than errors,
         // and a lost signal is logged too.

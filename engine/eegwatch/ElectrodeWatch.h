@@ -10,7 +10,7 @@
 #include <QVector>
 
 // Counts the sample batches with a detached electrode and decides when a detachment is
-// reported (event 2001, the error screen) and when its end is (event 2002). A member of the
+// reported (EventElectrodesOff, the error screen) and when its end is (EventElectrodesBack). A member of the
 // chat client's main window, fed with the last row of every batch.
 class ElectrodeWatch
 {

@@ -10,7 +10,7 @@
 #include <array>
 
 // The smallest and largest impedance of each electrode, Ref and Ground since the last report,
-// and when the next report (event 2004, at most once a minute) is due. A member of the chat
+// and when the next report (EventImpedanceRanges, at most once a minute) is due. A member of the chat
 // client's main window.
 class ImpedanceRanges
 {
@@ -37,7 +37,7 @@ public:
     // Something was seen for the first electrode since the last reset.
     bool hasValues() const { return m_Min[0] < 99990.0; }
 
-    // The parameters of event 2004, in order: rx_min_/rx_max_ of each entry, window, charges.
+    // The parameters of EventImpedanceRanges, in order: rx_min_/rx_max_ of each entry, window, charges.
     QList<QPair<QString, QVariant>> eventParams(int window, int charge) const;
 
     double minimum(int entry) const { return m_Min[size_t(entry)]; }

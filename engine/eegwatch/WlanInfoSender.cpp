@@ -2,6 +2,7 @@
 
 #include "common/platform/WlanReport.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 
 bool WlanInfoSender::send(const QString& app, int deviceType, bool webEmulator, WlanReport& report, CLogger* logger,
                           const EventSink& sink)
@@ -20,6 +21,6 @@ bool WlanInfoSender::send(const QString& app, int deviceType, bool webEmulator, 
     if (logger)
         emit logger->logMessage(text);
     if (!webEmulator && sink)
-        sink(2003, {{QStringLiteral("app"), app}, {QStringLiteral("wlan_info"), text}});
+        sink(WebService::EventWlanReport, {{QStringLiteral("app"), app}, {QStringLiteral("wlan_info"), text}});
     return true;
 }

@@ -10,7 +10,7 @@
 class CLogger;
 class WlanReport;
 
-// Sends the wireless report (event 2003) after the network headset has been (re)connected.
+// Sends the wireless report (EventWlanReport) after the network headset has been (re)connected.
 // Used by each program's EEG watch; "app" names the program that sends it.
 class WlanInfoSender
 {

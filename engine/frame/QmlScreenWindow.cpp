@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QMutexLocker>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -194,16 +193,11 @@ MainWindowProceedAbstract* QmlScreenWindow::loadQml(const QUrl& url, int windowI
 void QmlScreenWindow::onTimerShowNewWindow()
 {
     m_MainTimer.stop();
-    int shownId = -1;
-    bool done = true;
-    {
-        QMutexLocker lock(&m_WindowMutex);
-        shownId = m_RequestedWindow;
-        CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
-        done = switchScreen(shownId);
-        if (done)
-            m_RequestedWindow = -1;
-    }
+    const int shownId = m_RequestedWindow;
+    CLogger::Info(&m_Logger, "Отображение нового окна #%i\n", shownId);
+    const bool done = switchScreen(shownId);
+    if (done)
+        m_RequestedWindow = -1;
     if (!m_ManualTicks)
         m_MainTimer.start();
     if (!done) {
@@ -241,7 +235,6 @@ void QmlScreenWindow::onTimerMain()
 {
     m_TickDueMs = m_ManualTicks ? steadyMs() : m_MainTimer.dueMs() - m_SteadyClock.msecsSinceReference();
     m_TickMs = m_TickClock.tick();
-    QMutexLocker lock(&m_WindowMutex);
     if (m_CurrentScreen)
         tickScreen(m_CurrentScreen);
 }

@@ -13,7 +13,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
-#include <QMutex>
 #include <QPair>
 #include <QPointer>
 #include <QQuickWidget>
@@ -134,7 +133,7 @@ protected:
     // Stops the timers and deletes the screens, before the services they use go.
     void deleteScreens();
 
-    // The program's side of a screen change, run under the window mutex: shows the window id
+    // The program's side of a screen change: shows the window id
     // and makes its screen current. Returns false when the change goes on with the id it has
     // put into m_RequestedWindow, 200 ms later.
     virtual bool switchScreen(int id) = 0;
@@ -146,7 +145,7 @@ protected:
                                  const QList<int>& detached);
     // The program's closing, run once, at the first close event; the event is then accepted.
     virtual void closeProgram() = 0;
-    // One main tick of the current screen, under the window mutex.
+    // One main tick of the current screen.
     virtual void tickScreen(MainWindowProceedAbstract* screen) { screen->tick(); }
     // The clicked cell goes to the current screen as if the classifier had chosen it; true
     // when the screen took it.
@@ -159,8 +158,6 @@ protected:
     MainWindowProceedAbstract* m_CurrentScreen = nullptr;
     QTimer m_ShowWindowTimer;
     PreciseTickTimer m_MainTimer{MainTickMs};
-    // Held by the main tick and by the change of screens.
-    QMutex m_WindowMutex;
     ClientSounds* m_Sounds = nullptr;
     std::unique_ptr<WlanReport> m_WlanReport;
 

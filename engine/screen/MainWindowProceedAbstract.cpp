@@ -180,7 +180,7 @@ void MainWindowProceedAbstract::registerStimulus(const QList<int>& ids, int code
     }
 
     const qint64 now = owner->currentEegTime();
-    if (code == 2) {
+    if (code == StimulusLogRecord::LabelledFlash) {
         auto* epoch = new StimulusEpoch;
         epoch->flashTime = now;
         epoch->stimulusIds = kept;
@@ -195,8 +195,8 @@ void MainWindowProceedAbstract::registerStimulus(const QList<int>& ids, int code
     StimulusLogRecord record;
     record.windowId = windowId;
     record.time = now;
-    record.type = code == 2 ? int(StimulusLogRecord::Flash) : code;
-    if (code == 2 || code == 10)
+    record.type = code == StimulusLogRecord::LabelledFlash ? int(StimulusLogRecord::Flash) : code;
+    if (code == StimulusLogRecord::LabelledFlash || code == StimulusLogRecord::Selection)
         record.values.append(0);
     record.values += kept;
     log.append(record);

@@ -2,6 +2,7 @@
 
 #include "common/config/WorkScheme.h"
 #include "engine/screen/MainWindowProceedAbstract.h"
+#include "engine/stimulus/StimulusLogRecord.h"
 
 MainTimerStateBlink::MainTimerStateBlink(MainWindowProceedAbstract* owner, int rows, int cols)
     : MainTimerStateBase(owner)
@@ -96,5 +97,5 @@ void MainTimerStateBlink::tick()
     h->flashBtn(ids);
     owner->readyToFlash = 0;
     h->swapVsync();
-    owner->registerStimulus(ids, 2);
+    owner->registerStimulus(ids, StimulusLogRecord::LabelledFlash);
 }

@@ -1,6 +1,7 @@
 #include "engine/states/MainTimerStateShowSelect.h"
 
 #include "engine/screen/MainWindowProceedAbstract.h"
+#include "engine/stimulus/StimulusLogRecord.h"
 
 namespace {
 const qint64 ShowSeconds = 3;
@@ -20,5 +21,5 @@ void MainTimerStateShowSelect::tick()
     armed = false;
     h->unMarkAllBtns();
     owner->onSelected(cellId);
-    owner->registerStimulus({cellId}, 10);
+    owner->registerStimulus({cellId}, StimulusLogRecord::Selection);
 }

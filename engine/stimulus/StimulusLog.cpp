@@ -12,14 +12,14 @@ QByteArray StimulusLog::formatRecord(const StimulusLogRecord& record)
     QByteArray line = QByteArray::number(record.time) + "; " + QByteArray::number(record.type) + "; ";
     const QList<int>& values = record.values;
     switch (record.type) {
-    case 1:
+    case StimulusLogRecord::Target:
         line += "0; ";
         if (!values.isEmpty())
             line += QByteArray::number(values.first());
         break;
-    case 2:
-    case 3:
-    case 10:
+    case StimulusLogRecord::LabelledFlash:
+    case StimulusLogRecord::Flash:
+    case StimulusLogRecord::Selection:
         for (int i = 0; i < values.size(); ++i) {
             if (i == 1)
                 line += "; ";
@@ -30,7 +30,7 @@ QByteArray StimulusLog::formatRecord(const StimulusLogRecord& record)
         if (values.size() == 1)
             line += "; ";
         break;
-    case 11:
+    case StimulusLogRecord::CalibrationResult:
         line += "0; 0";
         break;
     default:

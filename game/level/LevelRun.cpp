@@ -1,6 +1,7 @@
 #include "game/level/LevelRun.h"
 
 #include "common/services/CLogger.h"
+#include "engine/stimulus/StimulusLogRecord.h"
 #include "engine/stimulus/StimulusOrderGenerators.h"
 
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ void LevelRun::endCountdown()
     if (!m_Targets.isEmpty()) {
         if (m_PendingRest == 0)
             m_CurrentTarget = m_Targets.takeFirst();
-        m_Host->pushFlashMarker({m_CurrentTarget}, 1);
+        m_Host->pushFlashMarker({m_CurrentTarget}, StimulusLogRecord::Target);
     }
     m_PendingRest = 0;
 }
@@ -176,7 +177,6 @@ void LevelRun::flashingStep()
         return;
     case FlashTimeline::Dark:
         m_Host->unFlashAllBtns();
-        m_Ready = true;
         return;
     case FlashTimeline::Onset:
         break;
@@ -190,9 +190,8 @@ void LevelRun::flashingStep()
         else
             cells.append(m_LastFlashed.second);
         m_Host->flashBtn(cells);
-        m_Ready = false;
         m_Host->swapVsync();
-        m_Host->pushFlashMarker(cells, 2);
+        m_Host->pushFlashMarker(cells, StimulusLogRecord::LabelledFlash);
         return;
     }
     if (m_Targets.isEmpty()) {
@@ -202,7 +201,7 @@ void LevelRun::flashingStep()
     }
     buildQueue();
     m_CurrentTarget = m_Targets.takeFirst();
-    m_Host->pushFlashMarker({m_CurrentTarget}, 1);
+    m_Host->pushFlashMarker({m_CurrentTarget}, StimulusLogRecord::Target);
     m_State = ShowTarget;
     restartState();
     m_Flashes.restart();
@@ -248,7 +247,7 @@ void LevelRun::resumeAtTarget()
     restartState();
     m_Host->hideDialog();
     if (!m_Targets.isEmpty())
-        m_Host->pushFlashMarker({m_CurrentTarget}, 1);
+        m_Host->pushFlashMarker({m_CurrentTarget}, StimulusLogRecord::Target);
 }
 
 bool LevelRun::shortenRest()

@@ -125,7 +125,6 @@ private:
     int m_RestReload = 0;
     int m_RestCountdown = 0;
     FlashTimeline m_Flashes;
-    bool m_Ready = true;
     QList<QPair<int, int>> m_Queue;
     QPair<int, int> m_LastFlashed{0, 0};
 };

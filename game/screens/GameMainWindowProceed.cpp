@@ -2,6 +2,7 @@
 
 #include "common/config/ProgramConfig.h"
 #include "common/services/CLogger.h"
+#include "common/services/WebService.h"
 #include "engine/styling/ScreenStyling.h"
 #include "game/GameLevelTable.h"
 #include "game/screens/GameScreenServices.h"
@@ -60,7 +61,7 @@ void GameMainWindowProceed::onSelected(int id)
         return;
     CLogger* log = owner->logger();
     if (!owner->GetConfig().m_WebEmulator)
-        m_Services->sendEvent(3003, {{QStringLiteral("window"), int(WINDOW_GAME_MAIN)}, {QStringLiteral("stimulId"), id}});
+        m_Services->sendEvent(WebService::EventCellChosen, {{QStringLiteral("window"), int(WINDOW_GAME_MAIN)}, {QStringLiteral("stimulId"), id}});
     switch (id) {
     case Continue:
         if (log)
@@ -98,6 +99,6 @@ void GameMainWindowProceed::exitByButton()
     if (CLogger* log = owner->logger())
         CLogger::Info(log, "Закрытие формы обучающей программы по кнопке 'Выход'\n");
     if (!owner->GetConfig().m_WebEmulator)
-        m_Services->sendEvent(2, {{QStringLiteral("window"), int(WINDOW_GAME_MAIN)}, {QStringLiteral("by_button"), 1}});
+        m_Services->sendEvent(WebService::EventWindowClosing, {{QStringLiteral("window"), int(WINDOW_GAME_MAIN)}, {QStringLiteral("by_button"), 1}});
     m_Services->closeMainWindow();
 }

@@ -411,7 +411,7 @@ void TestGameMainWindow::silentServerLeavesTheWindowLiveWhileTheLoginWaits()
     QVERIFY(config.Save(QStringLiteral("config.cfg")));
     GuiWatch watch;
     auto window = makeWindow({QStringLiteral("-debugtab")});
-    QSignalSpy ended(&window->serverLogin(), &GameServerLogin::logInEnded);
+    QSignalSpy ended(&window->serverLogin(), &ServerLogin::logInEnded);
     QTRY_VERIFY(window->serverLogin().isBusy());
     QTRY_VERIFY(silent.connections() >= 1);
     watch.restartGaps();
@@ -427,7 +427,7 @@ void TestGameMainWindow::silentServerLeavesTheWindowLiveWhileTheLoginWaits()
 
     // The check's end arrives by signal with the screen's error, and the tries go on.
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 15000);
-    QCOMPARE(ended.first().at(0).value<GameServerLogin::Result>(), GameServerLogin::NoServer);
+    QCOMPARE(ended.first().at(0).value<ServerLogin::Result>(), ServerLogin::NoServer);
     QCOMPARE(ended.first().at(1).toBool(), true);
     QCOMPARE(window->currentScreen()->errorText, QStringLiteral("Остутствует связь с сервером"));
     QVERIFY(window->serverLogin().retry().isActive());

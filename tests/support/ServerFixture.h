@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
 #include <QSignalSpy>
 
 #include <memory>
@@ -44,6 +47,17 @@ inline void tickAndWait(WebService& service)
 {
     service.runSchedulerTick();
     service.waitForJob();
+}
+
+// The events of the code the peer received, each as its extra data.
+inline QList<QJsonObject> events(const HttpPeer& peer, const QByteArray& code)
+{
+    QList<QJsonObject> out;
+    for (const HttpPeerRequest& request : peer.requests("/api/event/")) {
+        if (request.formValue("event") == code)
+            out << QJsonDocument::fromJson(request.formValue("extra_data")).object();
+    }
+    return out;
 }
 
 // The states reported by onConnectionStateChanged, in order.

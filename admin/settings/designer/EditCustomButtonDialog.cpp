@@ -5,6 +5,7 @@
 #include "admin/settings/designer/DesignerPrompts.h"
 #include "common/config/CustomScreenXml.h"
 #include "common/config/ProgramConfig.h"
+#include "common/config/ServerLoginSettings.h"
 #include "common/services/CLogger.h"
 #include "common/services/ContactInfo.h"
 #include "common/services/ContactOrder.h"
@@ -339,23 +340,22 @@ ContactRefresh fetchContacts(const ProgramConfig& config, const QString& classif
         client.Shutdown();
         client.Deinit(true);
     };
-    if (!client.Init(config.m_WebServerAddress, false, classifierUrl, config.m_ClassificatorParams,
-                     config.m_EegDeviceType, true)) {
+    ServerLogin::Settings settings = ServerLoginSettings(config, classifierUrl);
+    settings.refusalNamesPassword = true;
+    switch (ServerLogin::logIn(client, settings, true).result) {
+    case ServerLogin::NoServer:
         qDebug() << "Не могу подключиться к веб-серверу";
         finish();
         found.outcome = ContactRefresh::NoServer;
         return found;
-    }
-    if (!client.Login(config.m_Login, config.m_Password)) {
+    case ServerLogin::Refused:
         qDebug() << "Неверный логин/пароль для связи с сервером";
-        client.SendEvent(WebService::EventLoginFailed,
-                         {WebServiceEventParam(QStringLiteral("login"), config.m_Login.toUtf8().toBase64()),
-                          WebServiceEventParam(QStringLiteral("password"), config.m_Password.toUtf8().toBase64())});
         finish();
         found.outcome = ContactRefresh::LoginRefused;
         return found;
+    case ServerLogin::LoggedIn:
+        break;
     }
-    client.SendEvent(WebService::EventLoginOk, {});
     QList<ContactInfo> chats;
     const bool fetched = client.GetContacts(&found.contacts) && client.GetChats(&chats, 0);
     finish();
