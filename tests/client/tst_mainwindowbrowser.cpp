@@ -85,7 +85,8 @@ void TestMainWindowBrowser::browserShowsTheLinkForItsTimeAndReturns()
     QVERIFY(waitForWindow(window, WINDOW_NEWS_FEED, 10000));
     QTRY_COMPARE_WITH_TIMEOUT(topItem(window), 1, 10000);
 
-    // A page that cannot load returns at once.
+    // A page that cannot load returns at once, long before the 30 s a loaded one would stay
+    // (the web engine takes seconds to report the failure on a loaded machine).
     QVERIFY(readingThenFlash(window));
     QVERIFY(chooseWhenFlashing(window, WINDOW_NEWS_FEED, 2));
     QTRY_COMPARE_WITH_TIMEOUT(topItem(window), 2, 10000);
@@ -93,8 +94,8 @@ void TestMainWindowBrowser::browserShowsTheLinkForItsTimeAndReturns()
     QVERIFY(chooseWhenFlashing(window, WINDOW_NEWS_FEED, 1));
     QVERIFY(waitForWindow(window, WINDOW_BROWSER, 10000));
     shownFor.restart();
-    QVERIFY(waitForWindow(window, WINDOW_NEWS_FEED, 30000));
-    QVERIFY2(shownFor.elapsed() < 8000, qPrintable(QString::number(shownFor.elapsed())));
+    QVERIFY(waitForWindow(window, WINDOW_NEWS_FEED, 60000));
+    QVERIFY2(shownFor.elapsed() < 20000, qPrintable(QString::number(shownFor.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(topItem(window), 2, 10000);
 }
 

@@ -70,7 +70,7 @@ void serveNews(HttpPeer& peer, quint16 dead)
     const QByteArray news =
         "{\"status\":\"OK\",\"data\":{"
         "\"10\":{\"date\":\"2026-03-05T08:01:00Z\",\"text\":\"Третья\",\"url\":\"http://127.0.0.1:"
-        + QByteArray::number(dead) + "/gone\",\"url_show_time\":10},"
+        + QByteArray::number(dead) + "/gone\",\"url_show_time\":30},"
         "\"20\":{\"date\":\"2026-03-05T09:02:00Z\",\"text\":\"Вторая\",\"url\":\"" + peer.url().toUtf8()
         + "/slow\",\"url_show_time\":10},"
         "\"30\":{\"date\":\"2026-03-06T10:03:00Z\",\"text\":\"Первая\\nстрока\",\"url\":\"file:///etc/hostname\","
