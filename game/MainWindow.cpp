@@ -131,8 +131,8 @@ MainWindow::~MainWindow()
     // before the Qt children would.
     delete m_EegMonitor;
     m_EegMonitor = nullptr;
-    // What the closing queued (EventCellChosen and EventWindowClosing) goes out before the handles go; a log-in
-    // step still in flight ends before them too.
+    // What the closing queued (EventCellChosen and EventWindowClosing) goes out before the
+    // handles go; a log-in step still in flight ends before them too.
     m_ServerLogin->closeService();
     saveProgress();
     delete m_ClassifierLink;
