@@ -170,8 +170,7 @@ inline bool connectEeg(MainWindow& window)
 {
     std::optional<bool> answer;
     window.ConnectEeg(&window, [&answer](bool connected) { answer = connected; });
-    QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000);
-    return answer.value_or(false);
+    return QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000) && *answer;
 }
 
 } // namespace ConsoleTestKit
