@@ -554,11 +554,16 @@ int main(int argc, char** argv)
         return 1;
     }
     {
-        /* A joined thread leaves /proc a moment after the join returns: the kernel reaps it. */
+        /* A joined thread leaves /proc a moment after the join returns, once the kernel reaps
+         * it; on a loaded machine that moment was seen to exceed 2 s. A thread left running would
+         * never leave, so the wait costs a passing run nothing. */
         double started = Seconds();
-        while (ThreadCount() != threadsBefore && Seconds() - started < 2.0)
+        long threadsAfter;
+        while ((threadsAfter = ThreadCount()) != threadsBefore && Seconds() - started < 15.0)
             SleepMs(5);
-        EXPECT(ThreadCount() == threadsBefore);
+        if (threadsAfter != threadsBefore)
+            fprintf(stderr, "threads: %ld before the library, %ld after it\n", threadsBefore, threadsAfter);
+        EXPECT(threadsAfter == threadsBefore);
     }
     if (failures == 0)
         printf("PASS: %s\n", argv[2]);
