@@ -313,6 +313,10 @@ void TestMainWindowListScreens::choosingAChatOpensTheSchemesKeyboard()
     QVERIFY(openContacts(main));
     const qint64 chosen = main.m_Contacts.at(2).m_Id;
     LogTail log;
+    // Opening the chat reads it, and the client asks for the unread counts again: from now on
+    // the server lists no unread chat, as a real one would, so what the list shows after the
+    // choice is the client's own reset, whenever that answer comes.
+    peer.replyJson("GET", "/core/api/unread_messages_inchats/", "{\"status\":\"OK\",\"all_unreaded_in_chats\":{}}");
 
     QVERIFY(chooseWhenFlashing(main, WINDOW_CONTACTS, 2));
 
