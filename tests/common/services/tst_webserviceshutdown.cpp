@@ -105,7 +105,11 @@ void TestWebServiceShutdown::silentServerCostsNoMoreThanTheBudget()
              qPrintable(QString::number(elapsed)));
     service.Deinit(true);
     const QString text = log.text();
-    QVERIFY2(text.contains(QStringLiteral("WebService.Завершение: не успели за 2000 мс, отброшено заданий: 2\n")),
+    // The first event waits out the budget. On a loaded machine curl may give up a few
+    // milliseconds before the deadline, and the second event then gets that remainder and fails
+    // too: one or two are dropped, and the log says which.
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("WebService\\.Завершение: не успели за 2000 мс, "
+                                                             "отброшено заданий: [12]\n"))),
              qPrintable(text));
 }
 
