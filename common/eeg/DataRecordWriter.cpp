@@ -203,12 +203,14 @@ bool DataRecordWriter::Close()
     if (!m_File.isOpen())
         return false;
     WriteRecordCountField();
-    // The closed recording is on the disk before the file is let go.
-    bool synced = m_File.flush();
-    synced = (m_Sync.isRunning() ? m_Sync.finish() : FileSync::ToDisk(m_File)) && synced;
-    if (!synced)
+    if (!m_File.flush())
+        Log("cannot write the recording to its file");
+    // The file is whole and its header final here; its last sync to the disk runs on the
+    // worker, so that a recording closed on the GUI thread never waits for the disk.
+    if (!m_Sync.isRunning() && !m_Sync.start(m_File) && !FileSync::ToDisk(m_File))
         Log("cannot sync the recording to the disk");
     m_File.close();
+    m_Sync.handOff();
     m_RecordCount = 0;
     m_SignalCount = 0;
     m_DataEnd = 0;

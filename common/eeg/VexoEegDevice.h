@@ -9,11 +9,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class BaseEegDevice;
 class CLogger;
+class QMutex;
+class QThread;
 
 // The one way a program reaches its EEG source: creates the device of a type code, forwards
 // the main window's calls to it and carries every signal the device reports. Owned by each
@@ -42,23 +45,31 @@ public:
     };
 
     bool CreateDevice(const int& type);
+    // Opens the device on the calling thread; only the tests use it.
     bool Start(const QString& address);
     // Opens the device on a worker thread (its connection waits and the amplifier's pauses never
     // hold this thread) and hands it back; done(opened) then runs on this thread, unless context
-    // is gone. One open at a time: another while it runs fails at once. Until then the device
-    // is not active and takes no other call; Stop, a new device or the facade's end cancel it.
+    // is gone or the device was replaced meanwhile (its answer is then dropped). One open at a
+    // time: another while it runs fails at once. Until then the device is not active and takes
+    // no other call; Stop, a new device or the facade's end cancel it. An open of an amplifier
+    // or port that an earlier device object still holds begins once that one has let go of it.
     void StartAsync(const QString& address, QObject* context, std::function<void(bool opened)> done,
                     const AfterOpen& after);
     void StartAsync(const QString& address, QObject* context, std::function<void(bool opened)> done)
     {
         StartAsync(address, context, std::move(done), AfterOpen());
     }
-    bool IsOpening() const { return m_Opening; }
+    bool IsOpening() const { return m_OpensInFlight > 0; }
+    // The device is with its worker (opening or stopping) and takes no call here.
+    bool IsBusy() const { return m_Away; }
     void SetSampleRate(int hz);
     bool IsStarted();
     bool IsActive();
     bool StartRecord(const QString& fileName, const QString& patientId);
     void StopRecord();
+    // OnStopped at once; a device that holds its transport is stopped on its worker (an
+    // amplifier that no longer answers takes its commands' whole timeouts), after anything the
+    // worker still does with it.
     void Stop();
     void UpdateData();
 
@@ -85,23 +96,39 @@ signals:
     void OnUpdateData(VEXO_EEG_DEVICES type, VEXO_EEG_DATA_LIST averaged, VEXO_EEG_DATA_LIST perSample);
 
 private:
-    struct OpenAttempt;
+    struct Job;
+    struct Answer;
+    struct Session;
 
+    // Runs the job on the device's worker, after the jobs it already has.
+    void Schedule(const Job& job);
+    void StartSession(const QList<Job>& jobs);
+    void RunSession(BaseEegDevice* device, std::shared_ptr<Session> session, QThread* home, int generation);
+    void SessionDone(int generation, const QList<Answer>& answers);
+    Job StopJob() const;
+    // Gives up every open queued or running; they fail.
+    void CancelOpens();
     void DeleteDevice();
-    // The rest of the amplifier's pause after its creation.
-    int CreationPauseLeftMs() const;
     static bool Open(BaseEegDevice* device, VEXO_EEG_DEVICES type, const QString& address);
+    static bool HoldsTransport(const BaseEegDevice* device);
 
     BaseEegDevice* m_Device = nullptr;
     VEXO_EEG_DEVICES m_DeviceType = EegDeviceType::None;
     QElapsedTimer m_Created;
-    bool m_Opening = false;
-    bool m_StopWhenOpened = false;
+    // The device is with its worker; m_Session is what the two share.
+    bool m_Away = false;
+    std::shared_ptr<Session> m_Session;
+    // Jobs that came after the worker handed the device back and before its answers arrived.
+    QList<Job> m_Pending;
+    int m_OpensInFlight = 0;
+    // Moves on whenever the device is let go, so that its worker's late answers are dropped.
     int m_Generation = 0;
-    // The open in flight, shared with its worker.
-    std::shared_ptr<OpenAttempt> m_Attempt;
-    // Every open's worker, waited for when the facade goes: a cancelled one ends within its
-    // driver call or a few milliseconds.
+    // Counts cancels: an open queued before the last cancel gives up.
+    std::shared_ptr<std::atomic<int>> m_Cancels = std::make_shared<std::atomic<int>>(0);
+    // The physical device's turn (DeviceLanes), as the last open named it.
+    std::shared_ptr<QMutex> m_Lane;
+    // Every worker, waited for when the facade goes: a cancelled one ends within its driver call
+    // or a few milliseconds.
     QList<QFuture<void>> m_Workers;
     // Gone with the logger, which a main window may destroy before this facade.
     QPointer<CLogger> m_Logger;

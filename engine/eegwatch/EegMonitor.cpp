@@ -198,7 +198,7 @@ void EegMonitor::onTimerEeg()
         if (m_Logger)
             CLogger::Info(m_Logger, "Подключение к устройству...\n");
         m_Connecting = true;
-        m_Eeg.StartAsync(deviceAddress(), this, [this](bool opened) { onReconnectAnswered(opened); });
+        m_Eeg.StartAsync(deviceAddress(), this, [this](bool opened) { onReconnectAnswered(opened); }, openSettings());
         return;
     }
 
@@ -289,16 +289,22 @@ void EegMonitor::connectEegDevice()
         m_Timer.start();
     if (m_Logger)
         CLogger::Info(m_Logger, "Подключение к устройству...\n");
-    // The amplifier settles 200 ms after its opening and again before its change to 1000 Hz,
-    // on the worker that opens it.
+    m_Connecting = true;
+    m_Eeg.StartAsync(deviceAddress(), this, [this](bool opened) { onConnectAnswered(opened); }, openSettings());
+}
+
+VexoEegDevice::AfterOpen EegMonitor::openSettings() const
+{
+    // The amplifier settles 200 ms after its opening and again before its change to 1000 Hz, on
+    // the worker that opens it; a reconnection opens it afresh at its own 250 Hz, so it needs the
+    // same, or its recording and epochs would run at a quarter of the rate.
     VexoEegDevice::AfterOpen after;
     if (m_Config.m_EegDeviceType == 3) {
         after.pauseMs = VexoEegDevice::AmplifierPauseMs;
         after.ratePauseMs = VexoEegDevice::AmplifierPauseMs;
         after.sampleRate = 1000;
     }
-    m_Connecting = true;
-    m_Eeg.StartAsync(deviceAddress(), this, [this](bool opened) { onConnectAnswered(opened); }, after);
+    return after;
 }
 
 ScreenHost::EegConnection EegMonitor::connection() const

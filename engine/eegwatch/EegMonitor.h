@@ -4,6 +4,7 @@
 #include "common/eeg/ElectrodeReplaces.h"
 #include "common/eeg/SampleBuffer.h"
 #include "common/eeg/SampleRowMapper.h"
+#include "common/eeg/VexoEegDevice.h"
 #include "engine/eegwatch/EegLinkWatch.h"
 #include "engine/eegwatch/ElectrodeWatch.h"
 #include "engine/eegwatch/ImpedanceRanges.h"
@@ -18,7 +19,6 @@ class EegClock;
 class EegMonitorHost;
 class ProgramConfig;
 class StimulusLog;
-class VexoEegDevice;
 
 // Watches the EEG device for the chat client and the game: connects it, polls it every 10 ms,
 // turns its samples into rows for the epochs, records each session, reports detached
@@ -96,6 +96,8 @@ public slots:
 
 private:
     QString deviceAddress() const;
+    // How every open of the device goes on once it opened, the first and each reconnection.
+    VexoEegDevice::AfterOpen openSettings() const;
     // The answers of the first connection and of a reconnection.
     void onConnectAnswered(bool opened);
     void onReconnectAnswered(bool opened);

@@ -66,9 +66,10 @@ private slots:
         QTest::addColumn<int>("rate");
         // Input 3 is out of range: a sample is missing in every frame.
         QTest::newRow("answered") << "amp:model=2:pattern:toolarge=3:blank=calibration" << 1000;
-        // The reconnection starts the amplifier again at the device's own 250 Hz.
+        // The reconnection opens the amplifier as the first connection does: at 1000 Hz, not at
+        // the device's own 250 Hz, so its recording and its two-second epochs keep their rate.
         QTest::newRow("first start unanswered") << "amp:model=2:pattern:toolarge=3:blank=calibration:noreplyonce=1"
-                                                << 250;
+                                                << 1000;
     }
 
     void recordsBdfUnderSaved()

@@ -40,6 +40,8 @@ QZDDeviceHarness::QZDDeviceHarness(int type)
 QZDDeviceHarness::~QZDDeviceHarness()
 {
     facade.Stop();
+    // The amplifier stops on the device's worker, whose lines still come here.
+    QTest::qWaitFor([this] { return !facade.IsBusy(); }, 10000);
     qInstallMessageHandler(m_PreviousHandler);
     g_QzdLog = nullptr;
 }

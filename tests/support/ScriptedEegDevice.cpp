@@ -24,6 +24,12 @@ ScriptedEegDevice::ScriptedEegDevice(VexoEegDevice* owner, int channelCount, int
     }
 }
 
+ScriptedEegDevice::~ScriptedEegDevice()
+{
+    if (m_Hook)
+        m_Hook(QStringLiteral("Deleted"));
+}
+
 VEXO_EEG_DATA_LIST ScriptedEegDevice::Ramp(int samples, int channels, double first, double step)
 {
     VEXO_EEG_DATA_LIST list;
@@ -48,6 +54,8 @@ bool ScriptedEegDevice::ConnectToPort(const int& port)
 
 bool ScriptedEegDevice::Connected(const QString& call)
 {
+    if (m_Hook)
+        m_Hook(call);
     m_Calls << call;
     if (!m_ConnectResult)
         return false;
@@ -58,6 +66,8 @@ bool ScriptedEegDevice::Connected(const QString& call)
 
 void ScriptedEegDevice::Stop()
 {
+    if (m_Hook)
+        m_Hook(QStringLiteral("Stop"));
     m_Calls << QStringLiteral("Stop");
     StopRecord();
     m_IsStarted = false;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // A device of the tests that plays a script of polls and records what was asked of it. It
 // records like the real devices: samples buffered under the record mutex, written ten
 // one-second records at a time, the rest padded with zeros by FlushRecord.
@@ -15,6 +17,13 @@ class ScriptedEegDevice : public BaseEegDevice
 
 public:
     ScriptedEegDevice(VexoEegDevice* owner, int channelCount, int sampleRate);
+    ~ScriptedEegDevice() override;
+
+    // Called on the device's thread with each connect ("ConnectToPort:3" and the like, before
+    // its outcome), "Stop" and, last, "Deleted": a test may record the order or hold the call,
+    // as a driver call that takes its time would.
+    using Hook = std::function<void(const QString& call)>;
+    void SetHook(Hook hook) { m_Hook = std::move(hook); }
 
     // Each queued list is what one poll delivers; an empty one is a poll without data.
     void QueuePoll(const VEXO_EEG_DATA_LIST& samples) { m_Polls.append(samples); }
@@ -48,6 +57,7 @@ private:
     // Packs and writes `records` one-second records from the head of the buffer.
     bool WriteRecords(int records);
 
+    Hook m_Hook;
     QList<VEXO_EEG_DATA_LIST> m_Polls;
     QStringList m_Calls;
     QVector<EdfChannelInfo> m_Channels;

@@ -13,6 +13,12 @@ AlertX24DummyDevice::AlertX24DummyDevice(VexoEegDevice* owner, const int& channe
     , m_BatteryLevel(quint8(QRandomGenerator::global()->bounded(100)))
 {
     m_IsConnected = true;
+    m_BatteryStep.setParent(this);
+    m_BatteryStep.setSingleShot(true);
+    connect(&m_BatteryStep, &QTimer::timeout, this, [this] {
+        m_BatteryLevel = m_BatteryLevel == 0 ? 100 : quint8(m_BatteryLevel - 1);
+        UpdateBatteryStatus();
+    });
 }
 
 AlertX24DummyDevice::~AlertX24DummyDevice()
@@ -59,10 +65,7 @@ void AlertX24DummyDevice::UpdateBatteryStatus()
     const quint32 bound = qMax<quint32>(1, m_BatteryDelayBound);
     const int delay = int(QRandomGenerator::global()->bounded(bound));
     // Each step lowers the level and reports again; after Stop the last step only lowers it.
-    QTimer::singleShot(delay, this, [this] {
-        m_BatteryLevel = m_BatteryLevel == 0 ? 100 : quint8(m_BatteryLevel - 1);
-        UpdateBatteryStatus();
-    });
+    m_BatteryStep.start(delay);
 }
 
 void AlertX24DummyDevice::UpdateData()

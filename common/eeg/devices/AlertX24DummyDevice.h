@@ -2,6 +2,7 @@
 
 #include "common/eeg/BaseEegDevice.h"
 
+#include <QTimer>
 #include <QtGlobal>
 
 class DataGeneratorThread;
@@ -26,4 +27,9 @@ protected:
     // Upper bound (exclusive) of the random delay between two battery steps, in ms.
     quint32 m_BatteryDelayBound = 30000;
     DataGeneratorThread* m_Generator = nullptr;
+
+private:
+    // The next battery step; a child, so that it moves with the device to the worker that
+    // stops it.
+    QTimer m_BatteryStep;
 };

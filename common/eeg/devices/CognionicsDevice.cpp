@@ -27,6 +27,8 @@ CognionicsDevice::CognionicsDevice(VexoEegDevice* owner, std::shared_ptr<SerialP
     m_MaxLostSignalCount = 50;
     m_UseEdf = false;
     m_RecordingId = QStringLiteral("Corvantish EEG Cognionics record");
+    // A child, so that it moves with the device to the worker that opens and stops it.
+    m_Port.setParent(this);
     connect(&m_Port, &QSerialPort::readyRead, this, &CognionicsDevice::OnReadyRead);
     connect(&m_Port, &QSerialPort::errorOccurred, this, &CognionicsDevice::OnErrorOccurred);
 }

@@ -28,6 +28,8 @@ NeuroPlayDeviceV1::NeuroPlayDeviceV1(VexoEegDevice* owner, quint16 port)
     m_MaxLostSignalCount = 50;
     m_UseEdf = false;
     m_RecordingId = QStringLiteral("Corvantish EEG NeuroPlay record");
+    // A child, so that it moves with the device to the worker that opens and stops it.
+    m_Socket.setParent(this);
 
     connect(&m_Socket, &QTcpSocket::connected, this, &NeuroPlayDeviceV1::slot_OnSocketConnected);
     connect(&m_Socket, &QTcpSocket::disconnected, this, &NeuroPlayDeviceV1::slot_OnSocketDisconnected);

@@ -50,6 +50,8 @@ QZDDevice::QZDDevice(VexoEegDevice* owner, const int& channelCount)
     m_UseEdf = false;
     m_RecordingId = QStringLiteral("Corvantish EEG QZD50kHz record");
     m_ImpedanceTimer.setSingleShot(true);
+    // A child, so that it moves with the device to the worker that opens and stops it.
+    m_ImpedanceTimer.setParent(this);
     Bind();
 }
 

@@ -440,13 +440,14 @@ void TarnDevice::FlushRecord()
     if (!m_RecordFile.isOpen())
         return;
     WriteRecordCount();
-    // The closed recording must survive a power loss right after the session: the last sync
-    // is waited for before the file is let go.
-    const bool flushed = m_RecordFile.flush();
-    const bool synced = m_RecordSync.isRunning() ? m_RecordSync.finish() : FileSync::ToDisk(m_RecordFile);
-    if (!flushed || !synced)
+    if (!m_RecordFile.flush())
+        qDebug() << "TarnDevice: the recording could not be written to its file";
+    // The file is whole and its header final here; its last sync to the disk runs on the
+    // worker, so that a recording closed on the GUI thread never waits for the disk.
+    if (!m_RecordSync.isRunning() && !m_RecordSync.start(m_RecordFile) && !FileSync::ToDisk(m_RecordFile))
         qDebug() << "TarnDevice: the recording could not be synced to the disk";
     m_RecordFile.close();
+    m_RecordSync.handOff();
 }
 
 void TarnDevice::WriteRecordCount()

@@ -4,13 +4,36 @@
 #include "support/TempWorkDir.h"
 #include "support/UnansweringHeadset.h"
 
+#include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
+
+// What the devices of a test did, in order, from whichever thread.
+class Journal
+{
+public:
+    void add(const QString& entry)
+    {
+        QMutexLocker hold(&m_Lock);
+        m_Entries << entry;
+    }
+    QStringList entries() const
+    {
+        QMutexLocker hold(&m_Lock);
+        return m_Entries;
+    }
+
+private:
+    mutable QMutex m_Lock;
+    QStringList m_Entries;
+};
 
 // Every message the Qt streams carry while a test runs.
 QStringList g_Messages;
@@ -52,6 +75,9 @@ private slots:
     void destructionDeletesTheDevice();
     void openIsGivenUpWithoutWaiting_data();
     void openIsGivenUpWithoutWaiting();
+    void stopRunsOnTheWorkerAndAnOpenFollowsIt();
+    void amplifierIsOpenedByOneAttemptAtATime_data();
+    void amplifierIsOpenedByOneAttemptAtATime();
 
 private:
     // Makes `code` create a scripted device and creates it.
@@ -246,6 +272,9 @@ void TestVexoEegDevice::stopKeepsTheDevice()
     QTest::ignoreMessage(QtDebugMsg, "VexoEegDevice::Stop");
     facade.Stop();
     QCOMPARE(stopped.count(), 1);
+    QVERIFY(!facade.IsActive());
+    // The stop runs on the device's worker, which hands the device back.
+    QTRY_VERIFY(!facade.IsBusy());
     QVERIFY(device);
     QCOMPARE(device->Calls().last(), QStringLiteral("Stop"));
     QVERIFY(!facade.IsActive());
@@ -473,12 +502,115 @@ void TestVexoEegDevice::openIsGivenUpWithoutWaiting()
     else
         facade.reset();
     QVERIFY2(call.elapsed() < 500, qPrintable(QString::number(call.elapsed())));
-    if (facade) {
+    if (how == QLatin1String("stopped")) {
         QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{false, false}), 1000);
         QVERIFY(!facade->IsOpening());
         QVERIFY(!facade->IsActive());
+    } else if (facade) {
+        // A replaced device's answer is dropped: nobody waits for it any more.
+        QTRY_VERIFY_WITH_TIMEOUT(!facade->IsOpening(), 1000);
+        QTest::qWait(100);
+        QCOMPARE(answers, QList<bool>{false});
     }
     QTRY_COMPARE_WITH_TIMEOUT(headset.liveDevices(), how == QLatin1String("stopped") ? 1 : 0, 1000);
+}
+
+// A stop does not wait here for a device slow to stop (an amplifier past answering takes its
+// commands' whole timeouts): it runs on the device's worker, and an open asked for meanwhile
+// follows it there, never beside it.
+void TestVexoEegDevice::stopRunsOnTheWorkerAndAnOpenFollowsIt()
+{
+    VexoEegDevice facade;
+    ScriptedEegDevice* device = create(facade, EegDeviceType::Kovrelina);
+    QVERIFY(facade.Start(QStringLiteral("1")));
+    Journal journal;
+    QSemaphore stopMayEnd;
+    QThread* const gui = QThread::currentThread();
+    device->SetHook([&journal, &stopMayEnd, gui](const QString& call) {
+        journal.add(call + (QThread::currentThread() == gui ? QStringLiteral(" here") : QStringLiteral(" on worker")));
+        if (call == QLatin1String("Stop"))
+            stopMayEnd.acquire();
+    });
+    QSignalSpy stopped(&facade, &VexoEegDevice::OnStopped);
+    QList<bool> answers;
+    QObject context;
+    const auto release = qScopeGuard([&stopMayEnd] { stopMayEnd.release(100); });
+
+    QElapsedTimer call;
+    call.start();
+    QTest::ignoreMessage(QtDebugMsg, "VexoEegDevice::Stop");
+    facade.Stop();
+    QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(facade.IsBusy());
+    QVERIFY(!facade.IsActive());
+    QVERIFY(!facade.StartRecord(QStringLiteral("never.bdf"), QStringLiteral("p")));
+    facade.StartAsync(QStringLiteral("1"), &context, [&answers](bool opened) { answers << opened; });
+    QTRY_COMPARE(journal.entries(), QStringList{QStringLiteral("Stop on worker")});
+    QTest::qWait(100);
+    QCOMPARE(journal.entries(), QStringList{QStringLiteral("Stop on worker")});
+
+    stopMayEnd.release();
+    QTRY_COMPARE(answers, QList<bool>{true});
+    QCOMPARE(journal.entries(),
+             (QStringList{QStringLiteral("Stop on worker"), QStringLiteral("ConnectToPort:1 on worker")}));
+    QVERIFY(!facade.IsBusy());
+    QVERIFY(facade.IsActive());
+    device->SetHook({});
+}
+
+void TestVexoEegDevice::amplifierIsOpenedByOneAttemptAtATime_data()
+{
+    QTest::addColumn<bool>("stoppedFirst");
+    QTest::newRow("replaced during its open") << false;
+    QTest::newRow("stopped, then replaced") << true;
+}
+
+// An amplifier's driver call runs to its end whatever cancels the open around it; the device
+// given up then stops and closes the amplifier. A new device's open of the same amplifier waits
+// for all of that, so nothing closes the amplifier under it, and the answer of the open given up
+// is dropped rather than told as a failure.
+void TestVexoEegDevice::amplifierIsOpenedByOneAttemptAtATime()
+{
+    QFETCH(bool, stoppedFirst);
+    Journal journal;
+    QSemaphore driverCallMayEnd;
+    int made = 0;
+    EegDeviceFactory::SetCreator(EegDeviceType::QZD52, [&](VexoEegDevice* owner) {
+        auto* device = new ScriptedEegDevice(owner, 2, 4);
+        const int number = ++made;
+        device->SetHook([&journal, &driverCallMayEnd, number](const QString& call) {
+            journal.add(QStringLiteral("%1 %2").arg(number).arg(call));
+            if (number == 1 && call.startsWith(QLatin1String("ConnectToPort")))
+                driverCallMayEnd.acquire();
+        });
+        return device;
+    });
+    VexoEegDevice facade;
+    // A failed check must not leave the driver call held for the facade's end to wait on.
+    const auto release = qScopeGuard([&driverCallMayEnd] { driverCallMayEnd.release(100); });
+    QObject context;
+    QStringList answers;
+    QVERIFY(facade.CreateDevice(EegDeviceType::QZD52));
+    facade.StartAsync(QStringLiteral("0"), &context, [&answers](bool opened) { answers << QStringLiteral("1 %1").arg(opened); });
+    QTRY_COMPARE(journal.entries(), QStringList{QStringLiteral("1 ConnectToPort:0")});
+
+    if (stoppedFirst)
+        facade.Stop();
+    QVERIFY(facade.CreateDevice(EegDeviceType::QZD52));
+    facade.StartAsync(QStringLiteral("0"), &context, [&answers](bool opened) { answers << QStringLiteral("2 %1").arg(opened); });
+    // Past the amplifier's pause after its creation: the new open still waits.
+    QTest::qWait(2 * VexoEegDevice::AmplifierPauseMs);
+    QCOMPARE(journal.entries(), QStringList{QStringLiteral("1 ConnectToPort:0")});
+    QVERIFY(answers.isEmpty());
+
+    driverCallMayEnd.release();
+    QTRY_COMPARE(answers, QStringList{QStringLiteral("2 1")});
+    QCOMPARE(journal.entries(), (QStringList{QStringLiteral("1 ConnectToPort:0"), QStringLiteral("1 Stop"),
+                                             QStringLiteral("1 Deleted"), QStringLiteral("2 ConnectToPort:0")}));
+    QVERIFY(facade.IsActive());
+    QTest::qWait(100);
+    QCOMPARE(answers, QStringList{QStringLiteral("2 1")});
 }
 
 QTEST_GUILESS_MAIN(TestVexoEegDevice)

@@ -2,7 +2,13 @@
 #include "support/TempWorkDir.h"
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+
+#include <unistd.h>
 
 class TestBackgroundFileSync : public QObject
 {
@@ -13,6 +19,7 @@ private slots:
     void finishSyncsOnceMoreAndWaits();
     void closedFileIsRefused();
     void syncerIsReusableForTheNextFile();
+    void handedOffLastSyncHoldsNoCaller();
 };
 
 void TestBackgroundFileSync::requestsWithinTheIntervalShareOneSync()
@@ -77,6 +84,52 @@ void TestBackgroundFileSync::syncerIsReusableForTheNextFile()
         QVERIFY(sync.finish());
         QCOMPARE(sync.syncCount(), 2);
     }
+}
+
+// A recording may close on the GUI thread: its last sync goes to the worker, which the disk may
+// hold for seconds, while the closing returns at once; the program's end waits for it.
+void TestBackgroundFileSync::handedOffLastSyncHoldsNoCaller()
+{
+    TempWorkDir dir;
+    QFile file(dir.filePath("rec"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QSemaphore diskMayAnswer;
+    std::atomic<int> syncs{0};
+    BackgroundFileSync sync(BackgroundFileSync::DefaultIntervalMs, [&](int fd) {
+        diskMayAnswer.acquire();
+        ++syncs;
+        return ::fdatasync(fd) == 0;
+    });
+    QVERIFY(sync.start(file));
+    QCOMPARE(file.write("whole recording"), qint64(15));
+    file.close();
+
+    QElapsedTimer call;
+    call.start();
+    QVERIFY(sync.handOff());
+    QVERIFY(!sync.isRunning());
+    QVERIFY(!sync.handOff());
+    QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+    // What was written is in the file before any sync.
+    QFile written(dir.filePath("rec"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("whole recording"));
+
+    std::atomic<bool> waited{false};
+    QThread* end = QThread::create([&waited] {
+        BackgroundFileSync::waitForHandedOff();
+        waited = true;
+    });
+    end->start();
+    QTest::qWait(100);
+    QVERIFY(!waited.load());
+    QCOMPARE(syncs.load(), 0);
+    diskMayAnswer.release();
+    QVERIFY(end->wait(10000));
+    delete end;
+    QVERIFY(waited.load());
+    QCOMPARE(syncs.load(), 1);
+    QCOMPARE(sync.syncCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundFileSync)

@@ -35,6 +35,7 @@ private slots:
     void readyToFlash();
     void closingSendsEventFlushesLogAndStops();
     void stoppedHeadsetIsLostAndReconnectedIntoANewRecording();
+    void amplifierIsReconnectedAtTheRateOfItsFirstConnection();
     void gameVariantReportsForItsKeyboardWindow_data();
     void gameVariantReportsForItsKeyboardWindow();
 
@@ -338,8 +339,10 @@ void TestEegMonitor::lostAfter350SilentTicksThenReconnectedIntoNewRecording()
     QVERIFY(rig.monitor->isConnected());
     rig.monitor->onTimerEeg();
     QVERIFY(!rig.monitor->isConnected());
-    QVERIFY(m_Device->Calls().contains(QStringLiteral("Stop")));
     QCOMPARE(rig.host.m_DialogText, QStringLiteral("ЭЭГ недоступно!"));
+    // The device stops on its worker.
+    QTRY_VERIFY(!rig.facade.IsBusy());
+    QVERIFY(m_Device->Calls().contains(QStringLiteral("Stop")));
 
     // No attempt before the countdown of 1000 ticks has run out.
     const int connectsBefore = m_Device->Calls().count(QStringLiteral("ConnectToHost:127.0.0.1"));
@@ -457,7 +460,39 @@ void TestEegMonitor::closingSendsEventFlushesLogAndStops()
              (QList<QPair<QString, QVariant>>{{QStringLiteral("window"), int(WINDOW_MAIN)}}));
     QCOMPARE(rig.host.stimulusLog().count(), 0);
     QVERIFY(QFileInfo::exists(rig.monitor->recording().paths().stimulusLog));
+    QTRY_VERIFY(!rig.facade.IsBusy());
     QVERIFY(m_Device->Calls().contains(QStringLiteral("Stop")));
+}
+
+// The amplifier opens at its own 250 Hz; the program runs it at 1000 Hz, on the first connection
+// and on every reconnection alike, or its recording and epochs would run at a quarter of the rate.
+void TestEegMonitor::amplifierIsReconnectedAtTheRateOfItsFirstConnection()
+{
+    const int amplifier = EegDeviceType::QZD52;
+    ScriptedEegDevice* device = nullptr;
+    EegDeviceFactory::SetCreator(amplifier, [&device](VexoEegDevice* owner) {
+        device = new ScriptedEegDevice(owner, 10, 250);
+        return device;
+    });
+    Rig rig;
+    rig.config.m_EegDeviceType = amplifier;
+    QVERIFY(rig.facade.CreateDevice(amplifier));
+    QVERIFY(rig.connect());
+    const QStringList opened{QStringLiteral("ConnectToPort:0"), QStringLiteral("SetSampleRate:1000")};
+    QCOMPARE(device->Calls(), opened);
+
+    // Lost after 351 silent ticks, stopped, tried again once the countdown ran out.
+    for (int i = 0; i < 351; ++i)
+        rig.monitor->onTimerEeg();
+    QVERIFY(!rig.monitor->isConnected());
+    for (int i = 0; i < 1000 && !rig.monitor->isConnecting(); ++i)
+        rig.monitor->onTimerEeg();
+    QVERIFY(rig.monitor->isConnecting());
+    QVERIFY(rig.settle());
+    QVERIFY(rig.monitor->isConnected());
+    QCOMPARE(device->Calls(), opened + QStringList{QStringLiteral("Stop")} + opened);
+    QCOMPARE(device->GetSampleRate(), 1000);
+    EegDeviceFactory::SetCreator(amplifier, {});
 }
 
 void TestEegMonitor::stoppedHeadsetIsLostAndReconnectedIntoANewRecording()

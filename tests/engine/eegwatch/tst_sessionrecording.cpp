@@ -118,6 +118,7 @@ void TestSessionRecording::newRecordingFlushesThePreviousLogToItsOwnFile()
 
     // The headset is lost and comes back: a new recording under a new name.
     facade.Stop();
+    QTRY_VERIFY(!facade.IsBusy());
     QVERIFY(facade.Start(QStringLiteral("127.0.0.1")));
     recording.setPending();
     QVERIFY(recording.startIfPending(dir.path(), QStringLiteral("u"), QStringLiteral("r"), 0,

@@ -191,12 +191,15 @@ private slots:
         QVERIFY(f.facade.IsActive());
         f.facade.Stop();
         QVERIFY(!f.facade.IsActive());
+        // The stop runs on the device's worker.
+        QTRY_VERIFY(!f.facade.IsBusy());
         QVERIFY(f.device->IsConnected());
         QCOMPARE(f.library.callNames(),
                  (QStringList{"BAlertGetDeviceInfo", "BAlertStartAcquisition", "BAlertStopAcquisition"}));
         QCOMPARE(f.logLines("AlertX24Device::Stop").size(), 1);
+        // Still connected: it goes through its worker too.
         f.facade.CreateDevice(0);
-        QCOMPARE(f.library.callNames().last(), QStringLiteral("BAlertCloseSession"));
+        QTRY_COMPARE(f.library.callNames().last(), QStringLiteral("BAlertCloseSession"));
     }
 
     void failedStartLeavesItConnectedAndStopped()
@@ -212,7 +215,7 @@ private slots:
         Fixture f;
         QVERIFY(f.device->Start());
         f.facade.CreateDevice(0);
-        QCOMPARE(f.library.callNames().mid(2), (QStringList{"BAlertStopAcquisition", "BAlertCloseSession"}));
+        QTRY_COMPARE(f.library.callNames().mid(2), (QStringList{"BAlertStopAcquisition", "BAlertCloseSession"}));
     }
 
     void pollGivesMapsWithTheHeadsetKeys()
@@ -509,6 +512,8 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), HeaderSize + 10 * AlertX24Record::Size);
         QCOMPARE(f.device->RecordBufferSize(), 40);
         f.facade.Stop();
+        // The recording closes as the device stops, on its worker.
+        QTRY_VERIFY(!f.facade.IsBusy());
         IndependentEdfReader reader;
         QVERIFY2(reader.Read(path), qPrintable(reader.Error()));
         QCOMPARE(reader.RecordCount(), 11LL);

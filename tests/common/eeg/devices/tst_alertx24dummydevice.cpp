@@ -98,6 +98,8 @@ private slots:
         QVERIFY(generator);
         QTest::qWait(50); // packets wait in the generator
         f.facade.Stop();
+        // The stop runs on the device's worker.
+        QTRY_VERIFY(!f.facade.IsBusy());
         QVERIFY(!generator); // deleted, after its loop ended
         QVERIFY(!f.device->IsStarted());
         const int stoppedAt = QTime::currentTime().msecsSinceStartOfDay();
@@ -119,7 +121,8 @@ private slots:
         QVERIFY(f.device->Start());
         QPointer<QThread> generator(f.device->generator());
         f.facade.CreateDevice(0);
-        QVERIFY(!generator);
+        // Let go to its worker, which stops and deletes it.
+        QTRY_VERIFY(!generator);
     }
 
     void recordingIsRefused()
@@ -145,6 +148,7 @@ private slots:
         QCOMPARE(f.battery.at(2).at(0).toInt(), 100);
         QCOMPARE(f.battery.at(3).at(0).toInt(), 99);
         f.facade.Stop();
+        QTRY_VERIFY(!f.facade.IsBusy());
         const int reported = f.battery.count();
         QTest::qWait(50);
         QCOMPARE(f.battery.count(), reported);

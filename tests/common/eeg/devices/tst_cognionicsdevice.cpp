@@ -195,6 +195,8 @@ private slots:
         h.peer.send(packets(0, 1) + QByteArray(1, char(0xFF)));
         QTRY_COMPARE(h.data.count(), 1);
         h.facade.Stop();
+        // The port closes on the device's worker.
+        QTRY_VERIFY(!h.facade.IsBusy());
         QVERIFY(!h.device->IsConnected());
         // The port can be opened again after a stop.
         QVERIFY(h.device->Start());

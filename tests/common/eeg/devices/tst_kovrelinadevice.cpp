@@ -177,6 +177,8 @@ private slots:
         }
         h.facade.Stop();
         QVERIFY(!h.facade.IsActive());
+        // The port closes on the device's worker.
+        QTRY_VERIFY(!h.facade.IsBusy());
         h.device->StartStream();
         QTest::qWait(50);
         QCOMPARE(h.peer.received(), expected);

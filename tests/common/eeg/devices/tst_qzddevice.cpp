@@ -450,6 +450,8 @@ private slots:
         QVERIFY(h.awaitAmplifiers(Amplifiers));
         QVERIFY(h.startLikeTheClient(QString::number(Pattern52)));
         h.facade.Stop();
+        // The amplifier stops on the device's worker, which hands the device back.
+        QTRY_VERIFY(!h.facade.IsBusy());
         QVERIFY(!h.device->IsConnected());
         QCOMPARE(h.device->DeviceId(), 0);
         QVERIFY(h.startLikeTheClient(QString::number(Pattern52)));
