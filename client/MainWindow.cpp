@@ -552,8 +552,8 @@ void MainWindow::prepareSmilePictures()
 
 void MainWindow::sendWlanInfo()
 {
-    WlanInfoSender::send(QStringLiteral("sennovara"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0,
-                         *m_WlanReport, &m_Logger,
-                         [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
+    WlanInfoSender::sendInBackground(
+        QStringLiteral("sennovara"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, m_WlanReport, &m_Logger,
+        this, [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
 }
 

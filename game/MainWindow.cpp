@@ -6,6 +6,7 @@
 #include "common/platform/WlanReport.h"
 #include "common/services/DataNetworkWorker.h"
 #include "engine/eegwatch/EegMonitor.h"
+#include "engine/eegwatch/WlanInfoSender.h"
 #include "engine/frame/ClientSounds.h"
 #include "engine/frame/OpenGLVsyncWidget.h"
 #include "engine/states/MainTimerStateShowInfoMessage.h"
@@ -631,13 +632,15 @@ void MainWindow::logWlanInfo()
     // Only the network headset goes over the wireless link.
     if (m_Config.m_EegDeviceType != 4)
         return;
-    QString report;
-    if (!m_WlanReport->read(&report)) {
-        CLogger::Warning(&m_Logger, "Не удалось получить информацию о подключенной WLAN сети!!!\n");
-        return;
-    }
-    CLogger::Info(&m_Logger, "Информация о подключенной WLAN сети:\n");
-    emit m_Logger.logMessage(report);
+    // A query that hangs holds no window: it is read on a worker.
+    WlanInfoSender::readInBackground(m_WlanReport, this, [this](bool read, const QString& report) {
+        if (!read) {
+            CLogger::Warning(&m_Logger, "Не удалось получить информацию о подключенной WLAN сети!!!\n");
+            return;
+        }
+        CLogger::Info(&m_Logger, "Информация о подключенной WLAN сети:\n");
+        emit m_Logger.logMessage(report);
+    });
 }
 
 // ---- Closing ----

@@ -1,5 +1,6 @@
 #include "LinuxWlanReport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@ namespace {
 
 // The table has a line per interface; the query's answer a few per interface.
 constexpr qint64 MaxReportBytes = 64 * 1024;
+constexpr int CancelCheckMs = 20;
 
 } // namespace
 
@@ -24,6 +26,8 @@ void LinuxWlanReport::setQuery(const QString& program, const QStringList& argume
 
 bool LinuxWlanReport::read(QString* text)
 {
+    if (m_Cancelled.load())
+        return false;
     QString table;
     QString query;
     const bool haveTable = readTable(&table);
@@ -56,11 +60,17 @@ bool LinuxWlanReport::runQuery(QString* text) const
     process.start(program, m_Arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(m_TimeLimitMs))
         return false;
-    // A query that hangs must not hold the EEG connection up for longer than this.
-    if (!process.waitForFinished(m_TimeLimitMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
+    // A query that hangs must not hold the EEG connection up for longer than the limit, nor a
+    // closing program at all: the wait is looked at in short steps.
+    QDeadlineTimer limit(m_TimeLimitMs);
+    while (!process.waitForFinished(CancelCheckMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (m_Cancelled.load() || limit.hasExpired()) {
+            process.kill();
+            process.waitForFinished(1000);
+            return false;
+        }
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 // The wireless report on Linux: the kernel's table of wireless interfaces (link quality,
 // signal and noise per interface) and, when a query program is given and installed, its
 // answer. No shell runs; the program gets an argument list and a time limit.
@@ -19,6 +21,7 @@ public:
     void setTimeLimitMs(int ms) { m_TimeLimitMs = ms; }
 
     bool read(QString* text) override;
+    void cancel() override { m_Cancelled.store(true); }
 
 private:
     bool readTable(QString* text) const;
@@ -28,4 +31,5 @@ private:
     QString m_Program;
     QStringList m_Arguments;
     int m_TimeLimitMs = DefaultTimeLimitMs;
+    std::atomic<bool> m_Cancelled{false};
 };

@@ -56,6 +56,9 @@ QmlScreenWindow::QmlScreenWindow(QWidget* parent)
 
 QmlScreenWindow::~QmlScreenWindow()
 {
+    // A wireless query still running must not hold the program's end.
+    if (m_WlanReport)
+        m_WlanReport->cancel();
     deleteScreens();
 }
 

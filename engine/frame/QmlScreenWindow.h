@@ -159,7 +159,8 @@ protected:
     QTimer m_ShowWindowTimer;
     PreciseTickTimer m_MainTimer{MainTickMs};
     ClientSounds* m_Sounds = nullptr;
-    std::unique_ptr<WlanReport> m_WlanReport;
+    // Shared with a read still running on a worker when the window goes.
+    std::shared_ptr<WlanReport> m_WlanReport;
 
 protected slots:
     virtual void onButtonClicked(int id);

@@ -2,7 +2,10 @@
 #include "support/TempWorkDir.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 class TestLinuxWlanReport : public QObject
 {
@@ -13,6 +16,7 @@ private slots:
     void missingTableAndNoQueryIsNoReport();
     void queryRunsWithArgumentsNotThroughAShell();
     void hangingQueryIsCutAtTheTimeLimit();
+    void cancelEndsAHangingQueryAtOnce();
     void failingOrUnknownQueryAddsNothing();
 };
 
@@ -68,6 +72,32 @@ void TestLinuxWlanReport::hangingQueryIsCutAtTheTimeLimit()
     QString text;
     QVERIFY(!report.read(&text));
     QVERIFY(since.elapsed() < 5000);
+}
+
+// A program that closes does not wait for a query still running on a worker.
+void TestLinuxWlanReport::cancelEndsAHangingQueryAtOnce()
+{
+    TempWorkDir dir;
+    LinuxWlanReport report(dir.filePath(QStringLiteral("absent")));
+    report.setQuery(QStringLiteral("sleep"), {QStringLiteral("30")});
+    std::atomic<bool> read{true};
+    QElapsedTimer since;
+    QThread* worker = QThread::create([&] {
+        QString text;
+        read = report.read(&text);
+    });
+    worker->start();
+    QTest::qWait(300);
+    QVERIFY(worker->isRunning());
+    since.start();
+    report.cancel();
+    QVERIFY(worker->wait(2000));
+    delete worker;
+    QVERIFY2(since.elapsed() < 1000, qPrintable(QString::number(since.elapsed())));
+    QVERIFY(!read.load());
+    // Every later read fails at once too.
+    QString text;
+    QVERIFY(!report.read(&text));
 }
 
 void TestLinuxWlanReport::failingOrUnknownQueryAddsNothing()

@@ -2,7 +2,13 @@
 #include "engine/eegwatch/WlanInfoSender.h"
 #include "support/ServerFixture.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 class TestWlanInfoSender : public QObject
 {
@@ -13,6 +19,8 @@ private slots:
     void onlyTheNetworkHeadsetIsReported();
     void emulatedServerGetsNoEvent();
     void missingReportIsLoggedAsError();
+    void reportThatHangsHoldsNoWindow();
+    void contextGoneTakesNoAnswer();
 };
 
 namespace {
@@ -29,6 +37,21 @@ public:
     }
     bool available = true;
     int reads = 0;
+};
+
+// A report whose query takes as long as the test says.
+class HeldWlanReport : public WlanReport
+{
+public:
+    bool read(QString* text) override
+    {
+        onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+        mayAnswer.acquire();
+        *text = QStringLiteral("wlan0: held\n");
+        return true;
+    }
+    QSemaphore mayAnswer;
+    std::atomic<bool> onWorker{false};
 };
 
 struct Sent
@@ -96,6 +119,62 @@ void TestWlanInfoSender::missingReportIsLoggedAsError()
                                   [&](int, const QList<QPair<QString, QVariant>>&) { ++events; }));
     QCOMPARE(events, 0);
     QVERIFY(log.text().contains(QStringLiteral("***ERROR!!! Не удалось получить информацию о подключенной WLAN сети!!!")));
+}
+
+// A query that hangs (the link's tool, say) is read on a worker: the caller goes on at once, and
+// the log lines and the event follow on its thread once the report is in.
+void TestWlanInfoSender::reportThatHangsHoldsNoWindow()
+{
+    auto report = std::make_shared<HeldWlanReport>();
+    ServerFixture::LogCapture log;
+    QObject window;
+    QList<Sent> events;
+    QThread* sentOn = nullptr;
+    QElapsedTimer call;
+    call.start();
+    WlanInfoSender::sendInBackground(QStringLiteral("sennovara"), 4, false, report, log.logger(), &window,
+                                     [&](int code, const QList<QPair<QString, QVariant>>& params) {
+                                         events.append({code, params});
+                                         sentOn = QThread::currentThread();
+                                     });
+    QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+    QTRY_VERIFY(report->onWorker.load());
+    QTest::qWait(100);
+    QVERIFY(events.isEmpty());
+    report->mayAnswer.release();
+    QTRY_COMPARE(events.size(), 1);
+    QCOMPARE(sentOn, QThread::currentThread());
+    QCOMPARE(events.at(0).code, 2003);
+    QCOMPARE(events.at(0).params.at(1).second.toString(), QStringLiteral("wlan0: held\n"));
+    QTRY_VERIFY(log.text().contains(QStringLiteral("wlan0: held")));
+    QVERIFY(log.text().contains(QStringLiteral("Информация о подключенной WLAN сети:\n")));
+
+    // Other devices than the network headset read nothing.
+    WlanInfoSender::sendInBackground(QStringLiteral("sennovara"), 3, false, report, log.logger(), &window,
+                                     [&](int code, const QList<QPair<QString, QVariant>>& params) {
+                                         events.append({code, params});
+                                     });
+    QTest::qWait(200);
+    QCOMPARE(events.size(), 1);
+}
+
+// The window that asked is gone by the time the report is in: nobody is told, and the report
+// itself lives until its read has ended.
+void TestWlanInfoSender::contextGoneTakesNoAnswer()
+{
+    auto report = std::make_shared<HeldWlanReport>();
+    std::weak_ptr<HeldWlanReport> kept = report;
+    int answers = 0;
+    {
+        QObject window;
+        WlanInfoSender::readInBackground(report, &window, [&answers](bool, const QString&) { ++answers; });
+        report.reset();
+        QTRY_VERIFY(kept.lock() && kept.lock()->onWorker.load());
+    }
+    kept.lock()->mayAnswer.release();
+    QTRY_VERIFY(kept.expired());
+    QTest::qWait(100);
+    QCOMPARE(answers, 0);
 }
 
 QTEST_GUILESS_MAIN(TestWlanInfoSender)
