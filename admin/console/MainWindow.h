@@ -214,6 +214,9 @@ private:
     bool m_Maximized = false;
     bool m_Custom = false;
     bool m_PingDone = false;
+    // Moves on with every connection asked for and every disconnection: an attempt's answer that
+    // comes after either was given up, and is no failure to report.
+    int m_EegAttempt = 0;
     QVector<ClassificatorListItem> m_Classificators;
     int m_CurrentRow = -1;
     ClassificatorListItem m_CurrentClassificator;

@@ -64,10 +64,11 @@ void MainWindow::ConnectEeg(QObject* context, std::function<void(bool)> done)
         after.pauseMs = VexoEegDevice::AmplifierPauseMs;
         after.sampleRate = 1000;
     }
+    const int attempt = ++m_EegAttempt;
     m_EegDevice.StartAsync(
         EegOpenAddress(type), this,
-        [this, type, created, receiver, done](bool opened) {
-            const bool connected = FinishConnectEeg(type, created, opened);
+        [this, type, created, receiver, done, attempt](bool opened) {
+            const bool connected = attempt == m_EegAttempt && FinishConnectEeg(type, created, opened);
             if (receiver && done)
                 done(connected);
         },
@@ -92,6 +93,7 @@ bool MainWindow::FinishConnectEeg(int type, bool created, bool opened)
 
 bool MainWindow::DisconnectEeg()
 {
+    ++m_EegAttempt;
     m_EegDevice.Stop();
     SettingsEegActions(false);
     return true;

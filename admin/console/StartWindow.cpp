@@ -145,7 +145,13 @@ StartWindow::StartWindow(ConsoleHost& host, QWidget* parent)
     }
 }
 
-StartWindow::~StartWindow() = default;
+StartWindow::~StartWindow()
+{
+    // An attempt of this window's own is given up with it: nobody would take its answer, and
+    // the next screen may open the device itself.
+    if (m_Connecting)
+        m_Host.DisconnectEeg();
+}
 
 void StartWindow::retranslate()
 {

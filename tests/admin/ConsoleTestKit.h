@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -120,7 +121,8 @@ private:
     QString m_Text;
 };
 
-// The network headset's type makes scripted devices; the test reaches the last one made.
+// The network headset's type makes scripted devices; the test reaches the last one made, and
+// what every device was asked, on whichever thread (a device opens and stops on its worker).
 class ScriptedHeadset
 {
 public:
@@ -129,8 +131,12 @@ public:
         EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [this, connects](VexoEegDevice* owner) -> BaseEegDevice* {
             auto* device = new ScriptedEegDevice(owner, 8, 500);
             device->SetConnectResult(connects && m_Connects);
+            const int number = ++m_Made;
+            device->SetHook([this, number](const QString& call) {
+                QMutexLocker hold(&m_Lock);
+                m_Calls << QStringLiteral("%1 %2").arg(number).arg(call);
+            });
             m_Last = device;
-            ++m_Made;
             return device;
         });
     }
@@ -139,11 +145,19 @@ public:
     ScriptedEegDevice* last() const { return m_Last.data(); }
     int made() const { return m_Made; }
     void setConnects(bool connects) { m_Connects = connects; }
+    // "<n> <call>" for the n-th device made, in order.
+    QStringList calls() const
+    {
+        QMutexLocker hold(&m_Lock);
+        return m_Calls;
+    }
 
 private:
     QPointer<ScriptedEegDevice> m_Last;
     int m_Made = 0;
     bool m_Connects = true;
+    mutable QMutex m_Lock;
+    QStringList m_Calls;
 };
 
 // One sample with the impedances of the ten electrodes under keys 12-21 (none where the value is

@@ -175,12 +175,12 @@ void TestStartWindow::lostSignalStopsTheHeadsetAndReconnects()
     // The samples run out and the headset stays away.
     headset.setConnects(false);
     const int made = headset.made();
-    QPointer<ScriptedEegDevice> lost = headset.last();
     QTRY_COMPARE_WITH_TIMEOUT(startWindow(window)->connectionInfo(),
                               QStringLiteral("Потеряна связь с гарнитурой.\nПодготовка к повторному подключению..."),
                               WaitMs);
     QVERIFY(!startWindow(window)->isStartEnabled());
-    QVERIFY(!lost || lost->Calls().contains(QStringLiteral("Stop")));
+    // Stopped on its worker.
+    QTRY_VERIFY(headset.calls().contains(QStringLiteral("%1 Stop").arg(made)));
     // Reconnection attempts follow one another at the interval.
     QTRY_COMPARE_WITH_TIMEOUT(headset.made(), made + 1, WaitMs);
     QElapsedTimer clock;

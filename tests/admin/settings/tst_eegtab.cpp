@@ -286,7 +286,8 @@ void TestEegTab::unansweredConnectionIsGivenUpByDisconnect()
 }
 
 // An attempt still runs (the start window's, say) when the operator connects another device type
-// from the page: the new device is made at once, and the old one goes with its attempt.
+// from the page: the new device is made at once, and the old one goes with its attempt, whose
+// answer is dropped.
 void TestEegTab::deviceChangeDuringAnAttemptLeavesOneDevice()
 {
     TempWorkDir dir;
@@ -307,11 +308,12 @@ void TestEegTab::deviceChangeDuringAnAttemptLeavesOneDevice()
     fixture.find<QPushButton>("pushButtonConnectEEG")->click();
     QVERIFY2(click.elapsed() < 500, qPrintable(QString::number(click.elapsed())));
     QCOMPARE(fixture.window().GetEegDevice()->GetDeviceType(), int(EegDeviceType::Kovrelina));
-    QTRY_COMPARE_WITH_TIMEOUT(firstAnswers, QList<bool>{false}, 1000);
     QTRY_COMPARE_WITH_TIMEOUT(headset.liveDevices(), 0, 1000);
     // The serial headset is not there: its own attempt fails as any would.
     QTRY_VERIFY(dialogs.texts().contains(QStringLiteral("Не могу подключиться к ЭЭГ устройству!")));
     QCOMPARE(headset.attempts(), 1);
+    // The replaced attempt's answer went nowhere: nobody waits for it any more.
+    QCOMPARE(firstAnswers, QList<bool>{});
 }
 
 QTEST_MAIN(TestEegTab)
