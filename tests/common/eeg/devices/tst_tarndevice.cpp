@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(h.device->TimeSync(), stream.left(40));
     }
 
-    // Sent at once, the blocks before and after the broken one leave it no time: it was never
-    // a block of the stream, so nothing stands in and the count goes on from the next.
+    // A block apart, the broken block gets its stand-in. Sent at once, the blocks around it leave
+    // no time for a block between them: the count restarts and nothing stands in.
     void badCrcReplacesTheLostBlockOnce_data()
     {
         QTest::addColumn<int>("gapMs");
