@@ -6,7 +6,8 @@
 // the rest is the stream itself, for the framing checks and the resynchronisation. A random
 // change almost never keeps a packet's CRC right, so in the framed mode the rest is the time
 // sync and the blocks' payloads, framed here as the headset frames them, so that the decoding
-// of headers, samples and trailers is reached too.
+// of headers, samples and trailers is reached too. Each read is timed by the bytes before it at
+// the headset's pace, so that a run is the same every time and counters meet the time they claim.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int readSize = ReadSizes[(setup >> 4) & 7];
 
     VexoEegDevice facade;
+    qint64 received = 0;
     std::unique_ptr<TarnDevice> device;
     const TarnVariant variant = mapModel ? TarnVariant::TarnMap() : TarnVariant::Tarn();
     if (mapModel) {
@@ -89,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         device = std::move(started);
     }
     device->SetSampleRate(rate);
+    const qint64 packetLength = variant.BlockSize(device->GetSampleRate()) + TarnPacket::Overhead;
+    device->SetClock([&received, packetLength] { return received * TarnDevice::BlockMs / packetLength; });
 
     QByteArray stream;
     if (!framed) {
@@ -101,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static const QByteArray Headers[] = {
             Frame(TarnPacket::HeaderType, 0, QByteArray(TarnVariant::Tarn().headerSize, '\0')),
             Frame(TarnPacket::HeaderType, 0, QByteArray(TarnVariant::TarnMap().headerSize, '\0'))};
-        device->Receive(Take(input, &position, 40) + Headers[mapModel ? 1 : 0]);
+        const QByteArray first = Take(input, &position, 40) + Headers[mapModel ? 1 : 0];
+        received += first.size();
+        device->Receive(first);
         quint8 counter = 0;
         const int blockSize = variant.BlockSize(device->GetSampleRate());
         while (position < input.size())
@@ -111,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray read;
     for (int offset = 0; offset < stream.size(); offset += readSize) {
         read.setRawData(stream.constData() + offset, uint(std::min(readSize, stream.size() - offset)));
+        received += read.size();
         device->Receive(read);
     }
     return 0;

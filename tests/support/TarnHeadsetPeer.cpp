@@ -43,6 +43,8 @@ public:
     {
         m_Server = new QTcpServer(this);
         m_Timer = new QTimer(this);
+        // A block never goes out ahead of its time, as from a real headset.
+        m_Timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_Timer, &QTimer::timeout, this, [this] {
             if (m_Streaming)
                 sendBlock();
@@ -126,6 +128,7 @@ public:
             packet[packet.size() - 1] = char(packet.at(packet.size() - 1) ^ 0x5A);
             m_CorruptCrc = false;
         }
+        m_LastPacket = packet;
         return packet;
     }
 
@@ -158,6 +161,7 @@ public:
     QByteArray m_Received;
     QByteArray m_Lines;
     QByteArray m_Trailer;
+    QByteArray m_LastPacket;
     std::array<qint32, 10> m_Resistances;
     int m_Interval = 100;
     int m_Rate = 500;
@@ -304,6 +308,14 @@ void TarnHeadsetPeer::corruptNextCrc()
 void TarnHeadsetPeer::jumpNextCounter(int by)
 {
     run([this, by] { m_Worker->m_CounterJump = by; });
+}
+
+void TarnHeadsetPeer::resendLastPacket()
+{
+    run([this] {
+        if (m_Worker->m_Client)
+            m_Worker->m_Client->write(m_Worker->m_LastPacket);
+    });
 }
 
 void TarnHeadsetPeer::sendCutPacketAndDrop(int bytes)

@@ -13,7 +13,7 @@ class TarnHeadsetWorker;
 // with the command's text and a header packet, then sends a framed data block every interval
 // (or when told), with the real CRC-32 computed here independently of the device. Every byte
 // it receives is recorded. It can be told to send garbage, a bad CRC, a counter jump, a
-// trailer without its NUL, a packet cut short, or to drop the connection.
+// packet twice, a trailer without its NUL, a packet cut short, or to drop the connection.
 class TarnHeadsetPeer
 {
 public:
@@ -73,8 +73,11 @@ public:
     void sendHeader();
     // The next data packet carries a wrong CRC.
     void corruptNextCrc();
-    // The counter of the next data packet is `by` higher than it should be.
+    // The counter of the next data packet is `by` higher than it should be (lower when negative:
+    // -1 repeats the last counter). The counters after it go on from it.
     void jumpNextCounter(int by);
+    // The last data packet made goes out once more, byte for byte.
+    void resendLastPacket();
     // Sends the first `bytes` bytes of the next data packet and drops the connection.
     void sendCutPacketAndDrop(int bytes);
     void dropConnection();

@@ -51,7 +51,7 @@ TarnDevice::TarnDevice(VexoEegDevice* owner, const TarnVariant& variant, int mon
     m_MaxLostSignalCount = 50;
     m_UseEdf = false;
     m_RecordingId = variant.recordingId;
-    m_StreamClock.start();
+    m_Elapsed.start();
     connect(&m_Socket, &QAbstractSocket::errorOccurred, this, &TarnDevice::slot_OnSocketError);
     connect(&m_Socket, &QAbstractSocket::disconnected, this, &TarnDevice::slot_OnSocketDisconnected);
 }
@@ -127,7 +127,7 @@ void TarnDevice::SendStartCommand()
     m_TimeSync.clear();
     m_HeaderFaults.End();
     m_DataFaults.End();
-    m_StreamClock.start();
+    m_StreamStart = Now();
     m_StreamBlocks = 0;
 
     const QString command = QString::asprintf("start -protect eeg.rate %i\r\n", m_SampleRate);
@@ -232,8 +232,21 @@ void TarnDevice::UpdateData()
 
 void TarnDevice::Receive(const QByteArray& chunk)
 {
+    m_ArrivedAt = Now();
     m_StreamBuffer.Append(chunk);
     ProcessData();
+}
+
+void TarnDevice::SetClock(Clock clock)
+{
+    m_Clock = std::move(clock);
+    m_StreamStart = Now();
+    m_StreamBlocks = 0;
+}
+
+qint64 TarnDevice::Now() const
+{
+    return m_Clock ? m_Clock() : m_Elapsed.elapsed();
 }
 
 void TarnDevice::ProcessData()
@@ -295,9 +308,11 @@ void TarnDevice::ProcessPackets()
             m_DataFaults.End();
             const QByteArray block(m_StreamBuffer.Data() + TarnPacket::PayloadOffset, m_BlockSize);
             m_StreamBuffer.Consume(packetLength);
-            StandInForLostBlocks(counter);
+            if (!TakeCounter(counter, block))
+                continue;
             if (!m_IsStarted || m_Header.size() != m_HeaderSize)
                 break;
+            NoteArrival();
             m_PrevCounter = counter;
             ParseBlock(block.constData(), block.size());
             continue;
@@ -310,17 +325,46 @@ void TarnDevice::ProcessPackets()
     }
 }
 
-void TarnDevice::StandInForLostBlocks(quint8 counter)
+bool TarnDevice::TakeCounter(quint8 counter, const QByteArray& block)
 {
-    // Only a block of this stream stands in, so that samples and records keep pace with time.
+    // Only a block of this stream stands in or is repeated.
     if (m_StreamBlocks == 0 || m_LastBlock.size() != m_BlockSize)
-        return;
+        return true;
     const int lost = quint8(counter - m_PrevCounter - 1);
     if (lost == 0)
-        return;
-    // A counter that wrapped, went back or lies cannot make the recording run ahead of the
-    // time the stream has run, which would shift every marker after it.
-    const qint64 room = m_StreamClock.elapsed() / BlockMs + StandInSlackBlocks - m_StreamBlocks;
+        return true;
+    if (counter == m_PrevCounter) {
+        // Sent twice, or a headset that did not count this block: nothing was lost either way.
+        if (block == m_LastBlock) {
+            LogCounterStep("repeat dropped", counter);
+            return false;
+        }
+        LogCounterStep("repeat taken as the next block", counter);
+        return true;
+    }
+    // A counter that went back, or that skips more blocks than the time since the last block
+    // could hold, tells of no loss: the count goes on from it.
+    if (!ArrivalHolds(lost)) {
+        LogCounterStep("count restarted", counter);
+        return true;
+    }
+    StandInForLostBlocks(lost);
+    return true;
+}
+
+bool TarnDevice::ArrivalHolds(int lost) const
+{
+    // The stream's schedule rather than the last block's arrival: a block that came late, in a
+    // burst after a stall, leaves the time it was late for to the blocks lost after it.
+    const qint64 due = m_ScheduleOrigin + (m_StreamBlocks + lost) * BlockMs;
+    return due <= m_ArrivedAt + ArrivalJitterMs;
+}
+
+void TarnDevice::StandInForLostBlocks(int lost)
+{
+    // A second guard, on the stream's time since its start: a headset that sent blocks faster
+    // than their time cannot make the recording run ahead of it, which would shift every marker.
+    const qint64 room = (m_ArrivedAt - m_StreamStart) / BlockMs + StandInSlackBlocks - m_StreamBlocks;
     const int standIns = int(qMax<qint64>(0, qMin<qint64>(lost, room)));
     if (standIns < lost)
         qDebug("data counter: %d blocks lost, %d stood in, as many as the stream's time holds", lost, standIns);
@@ -328,6 +372,20 @@ void TarnDevice::StandInForLostBlocks(quint8 counter)
     // A slot of the facade may stop the device or restart its stream between two of them.
     for (int i = 0; i < standIns && m_IsStarted && m_Header.size() == m_HeaderSize; ++i)
         ParseBlock(repeated.constData(), repeated.size());
+}
+
+void TarnDevice::NoteArrival()
+{
+    const qint64 origin = m_ArrivedAt - m_StreamBlocks * BlockMs;
+    if (m_StreamBlocks == 0 || origin < m_ScheduleOrigin)
+        m_ScheduleOrigin = origin;
+    m_LastArrival = m_ArrivedAt;
+}
+
+void TarnDevice::LogCounterStep(const char* what, quint8 counter) const
+{
+    qDebug("data counter: %s, counter: %d prevCounter: %d, gap: %lld ms", what, int(counter), int(m_PrevCounter),
+           static_cast<long long>(m_ArrivedAt - m_LastArrival));
 }
 
 void TarnDevice::LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter)

@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QVector>
 
+#include <functional>
+
 // The eight-channel Tarn headset over TCP: starts its stream, checks every framed packet,
 // turns each 0.1 s block into samples for the facade and records the headset's own BDF
 // header and blocks. Created and owned by VexoEegDevice (type 4); polled on the GUI thread.
@@ -30,6 +32,12 @@ public:
     // The blocks a stream may run ahead of its time before a gap in its counters is given fewer
     // stand-ins than it claims: a second's worth.
     static constexpr int StandInSlackBlocks = 10;
+    // How much earlier than its place in the stream a block may arrive and still hold it: half a
+    // block, so that a link's jitter moves an arrival within its own slot, never into the next.
+    static constexpr int ArrivalJitterMs = BlockMs / 2;
+
+    // Milliseconds on a monotonic clock.
+    using Clock = std::function<qint64()>;
 
     // `port` is the headset's; only tests reach a headset elsewhere.
     explicit TarnDevice(VexoEegDevice* owner, quint16 port = DefaultPort);
@@ -55,6 +63,9 @@ public:
     // Bytes from the headset as one poll reads them: appended to the stream, then every
     // whole packet in it is checked and decoded.
     void Receive(const QByteArray& chunk);
+    // Replaces the monotonic clock that times the arrivals, so that tests and the fuzzer drive
+    // it; the stream's timing starts again from it.
+    void SetClock(Clock clock);
 
     int RecordCount() const { return m_RecordCount; }
     int BatteryPercent() const { return m_BatteryPercent; }
@@ -78,9 +89,17 @@ private:
     void ProcessData();
     void ProcessPackets();
     void LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter);
-    // Before the block of an accepted packet with `counter`: the last block once for each block
-    // the counters say was lost since the last accepted packet.
-    void StandInForLostBlocks(quint8 counter);
+    // Before the block of an accepted packet with `counter`: false for a repeat of the last
+    // block, which is dropped; otherwise the last block stands in once for each block the counter
+    // says was lost, when the packet's arrival leaves room for them, and true.
+    bool TakeCounter(quint8 counter, const QByteArray& block);
+    // Whether `lost` blocks before the next one fit the time up to this read's arrival.
+    bool ArrivalHolds(int lost) const;
+    void StandInForLostBlocks(int lost);
+    // The block about to be handed on came in this read: it moves the stream's schedule.
+    void NoteArrival();
+    void LogCounterStep(const char* what, quint8 counter) const;
+    qint64 Now() const;
     // Writes one block as a data record; a short write is cut back to the last whole record.
     void WriteRecord(const char* block, int length);
     void WriteRecordCount();
@@ -102,9 +121,17 @@ private:
     // Syncs the recording to the disk off the GUI thread that polls the headset.
     BackgroundFileSync m_RecordSync;
     quint8 m_PrevCounter = 0;
+    QElapsedTimer m_Elapsed;
+    Clock m_Clock;
     // Since the last start command: its time and the blocks handed on, stand-ins included.
-    QElapsedTimer m_StreamClock;
+    qint64 m_StreamStart = 0;
     qint64 m_StreamBlocks = 0;
+    // When the read being processed arrived, and when the last block handed on did.
+    qint64 m_ArrivedAt = 0;
+    qint64 m_LastArrival = 0;
+    // The least, over the stream's blocks, of a block's arrival less its place in the stream
+    // times a block's time: block n is due no earlier than this plus n blocks' time.
+    qint64 m_ScheduleOrigin = 0;
     bool m_HeaderPending = false;
     int m_RecordCount = 0;
     qint64 m_RecordHeaderSize = 0;

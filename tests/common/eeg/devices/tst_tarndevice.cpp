@@ -7,8 +7,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TarnHeadsetPeer::Burst)
-
 namespace {
 
 constexpr int HeaderSize = 5888;
@@ -18,7 +16,60 @@ QByteArray recordCountField(const QByteArray& file)
     return file.mid(236, 8);
 }
 
+// A packet from the headset `gapMs` after the one before on the device's clock: the peer's next
+// block, with `lost` blocks made and lost before it and its counter moved by `jump`, or the last
+// packet once more.
+struct Arrival
+{
+    int gapMs = 0;
+    int lost = 0;
+    int jump = 0;
+    bool resent = false;
+};
+
+Arrival after(int ms, int lost = 0, int jump = 0)
+{
+    return {ms, lost, jump, false};
+}
+
+Arrival resentAfter(int ms)
+{
+    return {ms, 0, 0, true};
+}
+
+// A harness whose device times every read by a clock the test moves by hand.
+class ClockedHarness : public TarnDeviceHarness
+{
+public:
+    ClockedHarness()
+    {
+        device->SetClock([this] { return now; });
+    }
+
+    // Moves the clock on, sends, and polls until the device has taken the packet in.
+    bool arrive(const Arrival& arrival)
+    {
+        now += arrival.gapMs;
+        if (arrival.resent) {
+            // A repeat of the last block is handed on to no one, only logged.
+            const int lines = logLines("data counter:").size();
+            peer.resendLastPacket();
+            return pollUntil([&] { return logLines("data counter:").size() > lines; });
+        }
+        peer.loseNextBlocks(arrival.lost);
+        peer.jumpNextCounter(arrival.jump);
+        peer.sendBlocks(arrival.lost + 1);
+        const double time = TarnHeadsetPeer::BlockTime(peer.blocksSent() - 1);
+        return pollUntil([&] { return data.count() > 0 && samples(data.count() - 1).first().value(10) == time; });
+    }
+
+    qint64 now = 0;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TarnHeadsetPeer::Burst)
+Q_DECLARE_METATYPE(QVector<Arrival>)
 
 class TestTarnDevice : public QObject
 {
@@ -121,20 +172,36 @@ private slots:
         QCOMPARE(h.device->TimeSync(), stream.left(40));
     }
 
+    // A block apart, the broken block gets its stand-in. Sent at once, the blocks around it leave
+    // no time for a block between them: the count restarts and nothing stands in.
+    void badCrcReplacesTheLostBlockOnce_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<int>("standIns");
+        QTest::newRow("a block apart") << 100 << 1;
+        QTest::newRow("at once") << 0 << 0;
+    }
+
     void badCrcReplacesTheLostBlockOnce()
     {
+        QFETCH(int, gapMs);
+        QFETCH(int, standIns);
         TempWorkDir dir;
-        TarnDeviceHarness h;
+        ClockedHarness h;
         QVERIFY(h.start());
         QVERIFY(h.awaitHeader());
         QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
-        h.peer.sendBlocks(1);
+        QVERIFY(h.receiveBlocks(1));
+        h.now += 2 * gapMs;
         h.peer.corruptNextCrc();
         h.peer.sendBlocks(2);
-        h.settle();
-        QCOMPARE(h.data.count(), 3);
-        QCOMPARE(h.samples(1), h.samples(0));
-        QCOMPARE(h.samples(2).first().value(10), TarnHeadsetPeer::BlockTime(2));
+        QVERIFY(h.pollUntil(
+            [&] { return h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(2); }));
+        QCOMPARE(h.data.count(), 2 + standIns);
+        if (standIns)
+            QCOMPARE(h.samples(1), h.samples(0));
+        QCOMPARE(h.samples(1 + standIns).first().value(10), TarnHeadsetPeer::BlockTime(2));
+        QCOMPARE(h.logLines("data counter: count restarted").size(), 1 - standIns);
         // The first block after the header is compared with a counter the header did not set.
         const QStringList failed = h.logLines("data validation failed! code:4");
         QCOMPARE(failed.size(), 1);
@@ -143,18 +210,21 @@ private slots:
 
         h.facade.StopRecord();
         const QByteArray file = dir.read("rec.bdf");
-        QCOMPARE(recordCountField(file), QByteArray("3       "));
+        QCOMPARE(recordCountField(file), QByteArray::number(2 + standIns).leftJustified(8, ' '));
         const QByteArray block0 = TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 0);
-        QCOMPARE(file.mid(HeaderSize), block0 + block0 + TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 2));
+        QCOMPARE(file.mid(HeaderSize),
+                 block0.repeated(1 + standIns) + TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 2));
     }
 
-    // A counter that jumps tells of blocks lost on the way: the last block stands in for each.
+    // A counter that jumps, in the headset's time for the blocks it skips, tells of blocks lost
+    // on the way: the last block stands in for each.
     void counterJumpIsLoggedAndStoodInFor()
     {
-        TarnDeviceHarness h;
+        ClockedHarness h;
         QVERIFY(h.start());
         QVERIFY(h.awaitHeader());
         QVERIFY(h.receiveBlocks(1));
+        h.now += 5 * TarnDevice::BlockMs;
         h.peer.jumpNextCounter(4);
         QVERIFY(h.receiveBlocks(1, 5));
         h.settle(20);
@@ -522,11 +592,13 @@ private slots:
         const int falseStarts = 32 * 1024 - StreamFaultBurst::LinesPerBurst;
         QVERIFY2(counted == falseStarts || counted == falseStarts + 1, qPrintable(QString::number(counted)));
 
-        // The accepted block ended the burst: the next fault is logged in full again.
-        const int blocks = h.data.count();
+        // The accepted block ended the burst: the next fault is logged in full again. Whether the
+        // block after the broken one brings a stand-in depends on the time between their reads,
+        // so the wait is for that block itself.
         h.peer.corruptNextCrc();
         h.peer.sendBlocks(2);
-        QVERIFY(h.pollUntil([&] { return h.data.count() >= blocks + 2; }));
+        QVERIFY(h.pollUntil(
+            [&] { return h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(3); }));
         QCOMPARE(h.logLines("code:4 (Error CRC32)").size(), StreamFaultBurst::LinesPerBurst + 1);
     }
 
@@ -579,23 +651,30 @@ private slots:
         QCOMPARE(file.mid(headerSize), blocks);
     }
 
-    // Blocks lost on the way, sent at once or in the headset's own time: the block before them
-    // stands in for each, so that every later block keeps its place.
-    void lostBlocksGetAsManyStandIns_data()
+    // Blocks lost on the way in the headset's own time: the block before them stands in for
+    // each, so that every later block keeps its place. Sent at once, the blocks after the lost
+    // ones come in no time left for them: the count goes on from them and nothing stands in.
+    void lostBlocksGetAsManyStandInsAsTheirTimeHolds_data()
     {
         QTest::addColumn<int>("lost");
         QTest::addColumn<bool>("streaming");
-        QTest::newRow("one") << 1 << false;
-        QTest::newRow("seven") << 7 << false;
-        QTest::newRow("five, every 100 ms") << 5 << true;
+        QTest::addColumn<int>("standIns");
+        QTest::newRow("one, at once") << 1 << false << 0;
+        QTest::newRow("seven, at once") << 7 << false << 0;
+        QTest::newRow("five, every 100 ms") << 5 << true << 5;
     }
 
-    void lostBlocksGetAsManyStandIns()
+    void lostBlocksGetAsManyStandInsAsTheirTimeHolds()
     {
         QFETCH(int, lost);
         QFETCH(bool, streaming);
+        QFETCH(int, standIns);
         TempWorkDir dir;
         TarnDeviceHarness h;
+        // At once is at one instant, however the loopback splits the bytes into reads; streaming
+        // runs on the device's own clock.
+        if (!streaming)
+            h.device->SetClock([] { return qint64(0); });
         QVERIFY(h.start());
         QVERIFY(h.awaitHeader());
         QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
@@ -612,36 +691,113 @@ private slots:
         h.facade.StopRecord();
 
         const int blocks = h.data.count();
-        QVERIFY(blocks > last);
+        QVERIFY(blocks > last - lost + standIns);
         for (int i = 0; i < blocks; ++i) {
-            if (i >= 2 && i < 2 + lost)
+            if (i >= 2 && i < 2 + standIns)
                 QCOMPARE(h.samples(i), h.samples(1));
             else
-                QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(i));
+                QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(i < 2 ? i : i - standIns + lost));
         }
         QCOMPARE(recordCountField(dir.read("rec.bdf")), QByteArray::number(blocks).leftJustified(8, ' '));
+        QCOMPARE(h.logLines("data counter: count restarted").size(), standIns == lost ? 0 : 1);
     }
 
-    // A counter that claims more lost blocks than the stream's time could hold (a headset that
-    // started counting again, a packet sent twice) gets no more stand-ins than that time holds.
-    void counterGapBeyondTheStreamsTimeIsBounded()
+    // Counters that repeat, step back or jump: every block passed is handed on and recorded
+    // once, the last block stands in only for blocks lost in the time the arrivals leave them,
+    // and the count goes on from the odd counter, so that a later lost block is stood in for.
+    // Blocks 0 to 2 come first, 100 ms apart, with counters 2 to 4 (the header has 1).
+    void oddCountersKeepOneRecordPerBlock_data()
     {
-        QElapsedTimer sinceStart;
-        sinceStart.start();
-        TarnDeviceHarness h;
+        QTest::addColumn<QVector<Arrival>>("arrivals");
+        // The peer's block each emission and record holds, from block 3 on.
+        QTest::addColumn<QVector<int>>("blocks");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("packet sent twice at once")
+            << QVector<Arrival>{resentAfter(0)} << QVector<int>{}
+            << QStringList{"data counter: repeat dropped, counter: 4 prevCounter: 4, gap: 0 ms"};
+        QTest::newRow("packet sent twice a block apart")
+            << QVector<Arrival>{resentAfter(100)} << QVector<int>{}
+            << QStringList{"data counter: repeat dropped, counter: 4 prevCounter: 4, gap: 100 ms"};
+        QTest::newRow("counter repeated on a new block")
+            << QVector<Arrival>{after(100, 0, -1)} << QVector<int>{3}
+            << QStringList{"data counter: repeat taken as the next block, counter: 4 prevCounter: 4, gap: 100 ms"};
+        QTest::newRow("counter steps back")
+            << QVector<Arrival>{after(100, 0, -3)} << QVector<int>{3}
+            << QStringList{"data counter: count restarted, counter: 2 prevCounter: 4, gap: 100 ms"};
+        QTest::newRow("packet sent twice, then the counter steps back")
+            << QVector<Arrival>{resentAfter(0), after(100, 0, -3)} << QVector<int>{3}
+            << QStringList{"data counter: repeat dropped, counter: 4 prevCounter: 4, gap: 0 ms",
+                           "data counter: count restarted, counter: 2 prevCounter: 4, gap: 100 ms"};
+        QTest::newRow("counter jumps further than the gap holds")
+            << QVector<Arrival>{after(100, 0, 30)} << QVector<int>{3}
+            << QStringList{"data counter: count restarted, counter: 35 prevCounter: 4, gap: 100 ms"};
+        QTest::newRow("three blocks lost, the next at once")
+            << QVector<Arrival>{after(0, 3)} << QVector<int>{6}
+            << QStringList{"data counter: count restarted, counter: 8 prevCounter: 4, gap: 0 ms"};
+        QTest::newRow("one block lost") << QVector<Arrival>{after(200, 1)} << QVector<int>{2, 4} << QStringList{};
+        QTest::newRow("three blocks lost, the next 40 ms early")
+            << QVector<Arrival>{after(360, 3)} << QVector<int>{2, 2, 2, 6} << QStringList{};
+        QTest::newRow("a burst after a stall")
+            << QVector<Arrival>{after(600), after(0), after(0)} << QVector<int>{3, 4, 5} << QStringList{};
+        // Block 6 comes with block 3, which was late: the stall left the time for 4 and 5.
+        QTest::newRow("two blocks lost in a burst after a stall")
+            << QVector<Arrival>{after(600), after(0, 2), after(0)} << QVector<int>{3, 3, 3, 6, 7} << QStringList{};
+    }
+
+    void oddCountersKeepOneRecordPerBlock()
+    {
+        QFETCH(QVector<Arrival>, arrivals);
+        QFETCH(QVector<int>, blocks);
+        QFETCH(QStringList, lines);
+        TempWorkDir dir;
+        ClockedHarness h;
         QVERIFY(h.start());
         QVERIFY(h.awaitHeader());
-        QVERIFY(h.receiveBlocks(1));
-        h.peer.jumpNextCounter(200);
+        QVERIFY(h.facade.StartRecord(dir.filePath("rec.bdf"), "patient"));
+        QVERIFY(h.arrive(after(0)));
+        QVERIFY(h.arrive(after(100)));
+        QVERIFY(h.arrive(after(100)));
+        for (const Arrival& arrival : arrivals)
+            QVERIFY(h.arrive(arrival));
+        // Then a block, one lost, and two more in their time: the lost one gets its stand-in.
+        const int next = h.peer.blocksSent();
+        QVERIFY(h.arrive(after(100)));
+        QVERIFY(h.arrive(after(200, 1)));
+        QVERIFY(h.arrive(after(100)));
+        h.facade.StopRecord();
+
+        const QVector<int> expected = QVector<int>{0, 1, 2} + blocks + QVector<int>{next, next, next + 2, next + 3};
+        QCOMPARE(h.data.count(), expected.size());
+        const QByteArray file = dir.read("rec.bdf");
+        QCOMPARE(recordCountField(file), QByteArray::number(expected.size()).leftJustified(8, ' '));
+        QByteArray records;
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(expected[i]));
+            records += TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, expected[i]);
+        }
+        QCOMPARE(file.mid(HeaderSize), records);
+        QCOMPARE(h.logLines("data counter:"), lines);
+    }
+
+    // A headset that sent blocks faster than their time, then a counter that claims more lost
+    // blocks than the stream's time since its start holds: no more stand-ins than that time.
+    void counterGapBeyondTheStreamsTimeIsBounded()
+    {
+        ClockedHarness h;
+        QVERIFY(h.start());
+        QVERIFY(h.awaitHeader());
+        QVERIFY(h.receiveBlocks(30));
+        // 2.5 s and a second's slack hold 35 blocks, 30 of them passed.
+        h.now = 2500;
+        h.peer.jumpNextCounter(15);
         h.peer.sendBlocks(1);
         QVERIFY(h.pollUntil(
-            [&] { return h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(1); }));
-        const qint64 room = sinceStart.elapsed() / TarnDevice::BlockMs + TarnDevice::StandInSlackBlocks - 1;
-        const int standIns = h.data.count() - 2;
-        QVERIFY2(standIns < 200 && standIns <= room, qPrintable(QString::number(standIns)));
+            [&] { return h.samples(h.data.count() - 1).first().value(10) == TarnHeadsetPeer::BlockTime(30); }));
+        QCOMPARE(h.data.count(), 30 + 5 + 1);
+        for (int i = 30; i < 35; ++i)
+            QCOMPARE(h.samples(i), h.samples(29));
         QCOMPARE(h.logLines("data counter:"),
-                 QStringList(QStringLiteral("data counter: 200 blocks lost, %1 stood in, as many as the stream's time holds")
-                                 .arg(standIns)));
+                 QStringList("data counter: 15 blocks lost, 5 stood in, as many as the stream's time holds"));
     }
 
     void malformedInputIsSurvived()
