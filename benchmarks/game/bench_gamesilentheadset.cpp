@@ -1,15 +1,14 @@
-// The training game's real main window on a network headset that does not answer, for a while
-// (60 s by default, or argv[1]): how late a 10 ms timer on the GUI thread fires while the game
-// connects the headset, meets its silence and tries again, and how many opens it made. argv[2]:
-// "mute" (the headset accepts the connection and never sends, the default) or "unreachable"
-// (the connection never completes). The server is emulated, so the start screen goes straight
-// to the headset.
+// The training game's real main window on an EEG device that stops answering, for a while (60 s
+// by default, or argv[1]): how late a 10 ms timer on the GUI thread fires while the game
+// connects the device, meets its silence and tries again, and how many opens it made. argv[2]
+// names the device (BenchDevice.h): "mute" (the default), "unreachable", "hang" or "drops". The
+// server is emulated, so the start screen goes straight to the device.
+// The driver is looked up on the library path: run with LD_LIBRARY_PATH=<build>/bin.
+#include "../BenchDevice.h"
 #include "../GuiTimerLateness.h"
-#include "common/eeg/EegDeviceTypes.h"
 #include "engine/frame/FullScreenShow.h"
 #include "game/MainWindow.h"
 #include "resources/game/GameResources.h"
-#include "support/UnansweringHeadset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +16,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -26,18 +24,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     GameResources::load();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const bool unreachable = argc > 2 && std::strcmp(argv[2], "unreachable") == 0;
+    BenchDevice::Kind kind;
+    if (!BenchDevice::parse(argc > 2 ? argv[2] : nullptr, &kind))
+        return 1;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    UnansweringHeadset headset(unreachable ? UnansweringHeadset::Kind::Unreachable : UnansweringHeadset::Kind::Mute);
-    if (!headset.started()) {
-        std::fprintf(stderr, "no loopback port for the headset\n");
+    BenchDevice device(kind);
+    if (!device.start())
         return 1;
-    }
     ProgramConfig config;
     config.m_WebEmulator = 1;
-    config.m_EegDeviceType = EegDeviceType::Tarn;
-    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    config.m_EegDeviceType = device.deviceType();
+    config.m_EegAddress = device.address();
     config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
     config.m_ChatPort = 0;
     config.Save(QStringLiteral("config.cfg"));
@@ -55,10 +53,8 @@ int main(int argc, char** argv)
     // benchmarks give it. The first open starts within it and goes on into the timed run.
     if (GuiTimerLateness::runAndReport("game, the window's first showing", 2, "(start-up)") != 0)
         return 1;
-    const int result = GuiTimerLateness::runAndReport(
-        "game", seconds,
-        unreachable ? "on a headset whose connection never completes" : "on a headset that accepts and never sends");
-    std::printf("headset opens: %d\n", headset.attempts());
+    const int result = GuiTimerLateness::runAndReport("game", seconds, device.conditions());
+    device.printCounts();
     window.reset();
     return result;
 }

@@ -179,9 +179,13 @@ bool SimulatedAmplifier::StreamCommand(uint16_t command, const std::vector<uint8
     if (m_bootMode)
         return true;
     switch (command) {
-    case 1:
-        m_stream.Start(Clock::now());
+    case 1: {
+        const auto now = Clock::now();
+        m_stream.Start(now);
+        if (m_faults.hangAfterMs >= 0 && !m_hangAt)
+            m_hangAt = now + std::chrono::milliseconds(m_faults.hangAfterMs);
         return true;
+    }
     case 2:
     case 88:
         m_stream.Stop();
@@ -256,7 +260,8 @@ bool SimulatedAmplifier::ReadStream(uint32_t handle, uint8_t* buffer, int size, 
     const auto now = Clock::now();
     if (m_stream.Running()) {
         std::vector<uint8_t> packets;
-        m_stream.Produce(now, packets);
+        // A hung amplifier's last frames are those that fell due before it hung.
+        m_stream.Produce(m_hangAt ? std::min(now, *m_hangAt) : now, packets);
         Queue(std::move(packets), now);
     }
     while (returned < limit && !m_outgoing.empty() && m_outgoing.front().due <= now) {
@@ -353,11 +358,12 @@ bool SimulatedAmplifier::WritePacket(const uint8_t* bytes, int length)
             packet.payload.assign(bytes + 6, bytes + 6 + payloadLength);
         }
     }
-    if (packet.valid)
+    const bool hung = Hung(Clock::now());
+    if (packet.valid && !hung)
         m_screen.OnPacket(packet.type, packet.payload);
     m_received.push_back(packet);
     m_receivedChanged.notify_all();
-    if (!packet.valid || m_faults.silent || !StreamCommand(packet.type, packet.payload))
+    if (!packet.valid || m_faults.silent || hung || !StreamCommand(packet.type, packet.payload))
         return true;
     if (m_noReplyOnce.erase(packet.type) > 0)
         return true;

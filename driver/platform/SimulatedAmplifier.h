@@ -37,6 +37,9 @@ struct SimulatedFaults
     int splitBytes = 0;   // at most this many bytes per read; 0 for no limit
     int junkBytes = 0;    // this many junk bytes before every reply
     bool badCrc = false;  // every reply goes out first once with a broken CRC
+    // From this long after the first start on, no frame goes out and no command is answered or
+    // acted on, as an amplifier whose firmware hung; -1 for never.
+    int hangAfterMs = -1;
 };
 
 // A command packet as the amplifier received it, checked by the amplifier's own CRC.
@@ -124,6 +127,7 @@ private:
     std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload) const;
     // What the acquisition commands change; false when the command is refused without a reply.
     bool StreamCommand(uint16_t command, const std::vector<uint8_t>& payload);
+    bool Hung(Clock::time_point now) const { return m_hangAt && now >= *m_hangAt; }
     std::optional<SimulatedReply> ReplyFor(uint16_t command, const std::vector<uint8_t>& payload);
     std::optional<SimulatedReply> BootReply(const std::vector<uint8_t>& payload);
     void Restart();
@@ -156,6 +160,8 @@ private:
     // The upload was accepted: the amplifier restarts once its answer is read, or at this time.
     std::optional<Clock::time_point> m_restartAt;
     std::optional<Clock::time_point> m_reappearAt;
+    // Set by the first start when the faults ask the amplifier to hang.
+    std::optional<Clock::time_point> m_hangAt;
 };
 
 } // namespace qzd

@@ -190,6 +190,8 @@ std::unique_ptr<SimulatedBus> SimulatedBus::FromSetting(const char* setting)
                 valid = ParseNumber(value, 1, 65536, faults.splitBytes);
             else if (key == "junk")
                 valid = ParseNumber(value, 0, 4096, faults.junkBytes);
+            else if (key == "hangafter")
+                valid = ParseNumber(value, 0, 600000, faults.hangAfterMs);
             else
                 valid = setup.Parse(key, value, equals != std::string::npos);
         }

@@ -13,6 +13,7 @@ using qzd::CQZD;
 using qzd::DriverLibrary;
 using qzd::SimulatedAmplifier;
 using qzd::SimulatedBus;
+using qzd::SimulatedFaults;
 
 namespace {
 
@@ -317,6 +318,27 @@ DRIVER_TEST(stopWithoutReplyStillStops)
     CHECK_EQ(lib.Stop(), -2);
     CHECK_EQ(lib.Call([](CQZD& d) { return d.Acquiring() ? 1 : 0; }), 0);
     CHECK_EQ(lib.Call([](CQZD& d) { return d.ReaderRunning() ? 1 : 0; }), 0);
+}
+
+// An amplifier that hangs during an acquisition: the frames due before it hung arrive and no
+// later one, and the commands sent afterwards go unanswered.
+DRIVER_TEST(hungAmplifierSendsNoMoreFramesAndAnswersNothing)
+{
+    Library lib(2);
+    SimulatedFaults faults;
+    faults.hangAfterMs = 300;
+    lib.amp->SetFaults(faults);
+    // 1000 frames a second from the start: the 300th is its last.
+    CHECK_EQ(lib.SetDataMode(0, Config(3)), 0);
+    CHECK_EQ(lib.Start(), 0);
+    const auto records = lib.Drain(216, 300);
+    CHECK_EQ(records.size(), size_t(300));
+    CheckCountersFollow(records);
+    // The stop's wait for its answer gives later frames the time to come, into the ring.
+    CHECK_EQ(lib.Stop(), -2);
+    std::vector<uint8_t> buffer(216 * 100);
+    CHECK_EQ(lib.GetData(buffer), 0);
+    CHECK_EQ(lib.Call([](CQZD& d) { return d.RefreshModel(); }), -2);
 }
 
 DRIVER_TEST(frameRingKeepsItsRecordsAfterAStop)

@@ -205,12 +205,12 @@ DRIVER_TEST(uploadWithoutItsEndAcknowledgedFails)
     CHECK_EQ(qzd.UploadFirmware(qzd::FirmwareImage(), int(qzd::FirmwareImageSize())), 0);
 }
 
-DRIVER_TEST(environmentSettingSetsUpBootModeModelAndMemory)
+DRIVER_TEST(environmentSettingSetsUpBootModeModelMemoryAndHang)
 {
     auto bus = SimulatedBus::FromSetting("amp:boot,amp:nomodel:blank=production:corrupt=user:failwrites=1,"
-                                         "amp:blank=nowhere,amp:boot=1");
+                                         "amp:blank=nowhere,amp:boot=1,amp:hangafter=0,amp:hangafter=soon");
     const std::vector<std::string> paths = bus->InterfacePaths();
-    CHECK_EQ(paths.size(), size_t(2));
+    CHECK_EQ(paths.size(), size_t(3));
     auto boot = bus->Find(paths[0]);
     auto damaged = bus->Find(paths[1]);
     CHECK(boot && damaged);
@@ -231,4 +231,10 @@ DRIVER_TEST(environmentSettingSetsUpBootModeModelAndMemory)
     CHECK_EQ(qzd.WriteMemory(0x1000, bytes.data(), int(bytes.size())), -2);
     damaged->WithMemory([](SimulatedAmplifierMemory& m) { CHECK_EQ(m.WriteCommands(), 2); });
     CHECK_EQ(qzd.RefreshModel(), -2);
+    // The one that hangs at once: its start is answered, and then nothing.
+    CQZD hung(*bus);
+    hung.CUsbDevice::Init(paths[2].c_str());
+    CHECK_EQ(hung.Open(), 0);
+    CHECK_EQ(hung.Transact(1, nullptr, 0, 1, nullptr, 0, nullptr, CQZD::kReplyTimeoutMs), 0);
+    CHECK_EQ(hung.RefreshModel(), -2);
 }

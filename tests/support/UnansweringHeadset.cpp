@@ -3,6 +3,7 @@
 #include "common/eeg/EegDeviceFactory.h"
 #include "common/eeg/EegDeviceTypes.h"
 #include "common/eeg/devices/TarnDevice.h"
+#include "support/CountingEegDevice.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,28 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-template <typename Counts>
-class CountingTarnDevice : public TarnDevice
-{
-public:
-    CountingTarnDevice(VexoEegDevice* owner, quint16 port, std::shared_ptr<Counts> counts)
-        : TarnDevice(owner, port)
-        , m_Counts(std::move(counts))
-    {
-        ++m_Counts->live;
-    }
-    ~CountingTarnDevice() override { --m_Counts->live; }
-
-    bool ConnectToHost(const QString& address) override
-    {
-        ++m_Counts->attempts;
-        return TarnDevice::ConnectToHost(address);
-    }
-
-private:
-    std::shared_ptr<Counts> m_Counts;
-};
 
 // A listening port whose backlog holds one connection, and that connection: the port then takes
 // no other.
@@ -65,11 +44,7 @@ UnansweringHeadset::UnansweringHeadset(Kind kind)
 {
     if (!listen(0))
         return;
-    const quint16 port = m_Port;
-    const auto counts = m_Counts;
-    EegDeviceFactory::SetCreator(EegDeviceType::Tarn, [port, counts](VexoEegDevice* owner) -> BaseEegDevice* {
-        return new CountingTarnDevice<Counts>(owner, port, counts);
-    });
+    CountingEegDevice<TarnDevice>::install(EegDeviceType::Tarn, m_Counts, m_Port);
 }
 
 bool UnansweringHeadset::listen(quint16 port)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "support/ClosingPeer.h"
+#include "support/CountingEegDevice.h"
 
 #include <QtGlobal>
 
-#include <atomic>
 #include <memory>
 
 // A network headset on 127.0.0.1 that never answers, for the programs' waits on their device.
@@ -26,7 +26,7 @@ public:
     bool started() const { return m_Port != 0; }
     quint16 port() const { return m_Port; }
     // The opens the headsets made so far.
-    int attempts() const { return m_Counts->attempts.load(); }
+    int attempts() const { return m_Counts->opens.load(); }
     // The headsets made and not yet deleted.
     int liveDevices() const { return m_Counts->live.load(); }
     // Frees the port, for a headset peer that answers to take it; the headsets still go there.
@@ -42,10 +42,5 @@ private:
     int m_Listener = -1;
     int m_Filler = -1;
     quint16 m_Port = 0;
-    struct Counts
-    {
-        std::atomic<int> attempts{0};
-        std::atomic<int> live{0};
-    };
-    std::shared_ptr<Counts> m_Counts = std::make_shared<Counts>();
+    std::shared_ptr<EegDeviceCounts> m_Counts = std::make_shared<EegDeviceCounts>();
 };

@@ -1,20 +1,20 @@
-// The operator console on a network headset that does not answer, for a while (60 s by default,
-// or argv[1]): how late a 10 ms timer on the GUI thread fires, and how many opens were made.
-// argv[2]: "mute" (the headset accepts the connection and never sends, the default) or
-// "unreachable" (the connection never completes). argv[3]: "settings" (the default: the
-// operator presses the EEG page's Connect again whenever it is offered, and Disconnect once a
-// connection stands) or "calibration" (the calibration runs, its headset silent, and its
-// watchdog reconnects). The server is emulated.
+// The operator console on an EEG device that stops answering, for a while (60 s by default, or
+// argv[1]): how late a 10 ms timer on the GUI thread fires, and how many opens were made.
+// argv[2] names the device (BenchDevice.h): "mute" (the default), "unreachable", "hang" or
+// "drops". argv[3]: "settings" (the default: the operator presses the EEG page's Connect again
+// whenever it is offered, and Disconnect once a connection stands) or "calibration" (the
+// calibration runs, its device silent or falling silent, and its watchdog reconnects). The
+// server is emulated.
+// The driver is looked up on the library path: run with LD_LIBRARY_PATH=<build>/bin.
+#include "../../BenchDevice.h"
 #include "../../GuiTimerLateness.h"
 #include "admin/console/ConsoleScreens.h"
 #include "admin/console/MainWindow.h"
 #include "admin/settings/ScriptedDialogs.h"
-#include "common/eeg/EegDeviceTypes.h"
 #include "common/eeg/VexoEegDevice.h"
 #include "common/platform/WlanReport.h"
 #include "engine/frame/FullScreenShow.h"
 #include "resources/admin/AdminResources.h"
-#include "support/UnansweringHeadset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,21 +42,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AdminResources::load();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const bool unreachable = argc > 2 && std::strcmp(argv[2], "unreachable") == 0;
+    BenchDevice::Kind kind;
+    if (!BenchDevice::parse(argc > 2 ? argv[2] : nullptr, &kind))
+        return 1;
     const bool calibration = argc > 3 && std::strcmp(argv[3], "calibration") == 0;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    UnansweringHeadset headset(unreachable ? UnansweringHeadset::Kind::Unreachable : UnansweringHeadset::Kind::Mute);
-    if (!headset.started()) {
-        std::fprintf(stderr, "no loopback port for the headset\n");
+    BenchDevice device(kind);
+    if (!device.start())
         return 1;
-    }
     ProgramConfig config;
     config.m_Language = 0;
     config.m_WebServerAddress = QStringLiteral("http://127.0.0.1:1");
     config.m_WebEmulator = 1;
-    config.m_EegDeviceType = EegDeviceType::Tarn;
-    config.m_EegAddress = QStringLiteral("127.0.0.1");
+    config.m_EegDeviceType = device.deviceType();
+    config.m_EegAddress = device.address();
     config.m_OffSounds = 1;
     config.m_ClassificatorIp = QStringLiteral("127.0.0.1");
     config.m_ChatPort = 0;
@@ -73,6 +73,10 @@ int main(int argc, char** argv)
     showFullScreenCovering(*window);
     QTimer operatorHand;
     if (calibration) {
+        // A device that streams is connected first, as the operator does on the EEG page, so
+        // that the calibration runs on its samples until they stop.
+        if (device.streamsAtFirst())
+            window->ConnectEeg(window.get(), {});
         window->ShowScreen(ConsoleScreens::Calibration);
     } else {
         window->SwitchScreen(ConsoleScreens::Settings);
@@ -87,17 +91,15 @@ int main(int argc, char** argv)
         operatorHand.start(100);
     }
     // The window's first showing (fonts, the first full-screen scenes, the display's round trips)
-    // costs the same whatever the headset does: it gets a figure of its own, as the silent-server
+    // costs the same whatever the device does: it gets a figure of its own, as the silent-server
     // benchmarks give it. The first open starts within it and goes on into the timed run.
     if (GuiTimerLateness::runAndReport(calibration ? "console, calibration's first showing" : "console, EEG page's first showing",
                                        2, "(start-up)") != 0)
         return 1;
-    const char* conditions =
-        unreachable ? "on a headset whose connection never completes" : "on a headset that accepts and never sends";
     const int result =
-        GuiTimerLateness::runAndReport(calibration ? "console, calibration" : "console, EEG page", seconds, conditions);
+        GuiTimerLateness::runAndReport(calibration ? "console, calibration" : "console, EEG page", seconds, device.conditions());
     operatorHand.stop();
-    std::printf("headset opens: %d\n", headset.attempts());
+    device.printCounts();
     window.reset();
     return result;
 }
