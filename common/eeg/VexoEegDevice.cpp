@@ -194,7 +194,9 @@ void VexoEegDevice::RunSession(BaseEegDevice* device, std::shared_ptr<Session> s
     device->moveToThread(QThread::currentThread());
     // The timers a started device keeps were taken off the thread it came from; they are
     // registered here until it goes back.
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(device, QEvent::MetaCall);
+    for (QObject* child : device->findChildren<QObject*>())
+        QCoreApplication::sendPostedEvents(child, QEvent::MetaCall);
     // Another device object may still be busy with the same amplifier or port. Waiting for it is
     // given up only when this one holds nothing yet and was cancelled: its jobs then touch no
     // hardware.
