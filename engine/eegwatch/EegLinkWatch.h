@@ -2,7 +2,8 @@
 
 // Notices when the samples stop and paces the reconnection: lost after more than 350 EEG ticks
 // without samples, the first reconnection attempt 1000 ticks into a loss, then one every 100.
-// A member of the chat client's main window, driven by its 10 ms EEG tick.
+// A member of the EEG watch (EegMonitor) of the chat client and the game, driven by its 10 ms
+// EEG tick.
 class EegLinkWatch
 {
 public:
