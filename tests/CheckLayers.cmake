@@ -4,19 +4,22 @@
 #
 # The layers, lowest first: driver/ (the amplifier library, which includes nothing of ours),
 # common/ (no GUI), engine/ (GUI shared by the programs), then the programs client/, admin/ and
-# game/. The Qt resources count as the program that shows them: resources/<program>/ belongs to
-# that program, resources/shared/ and resources/fonts/ are shared by the programs, which register
-# them when they start, so common/ and engine/ include no resources at all.
+# game/. Of the driver, the layers above see only its public header folder driver/include/, which
+# includes nothing of the driver's own. The Qt resources count as the program that shows them:
+# resources/<program>/ belongs to that program; resources/shared/ and resources/fonts/ are shared
+# by the programs, which register them when they start, and include only each other, so common/
+# and engine/ include no resources at all.
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 set(programs client admin game)
-set(allowed_driver driver)
-set(allowed_common common driver)
-set(allowed_engine engine common driver)
-set(allowed_resources resources engine common driver)
+set(allowed_driver driver driver/include)
+set(allowed_driver/include driver/include)
+set(allowed_common common driver/include)
+set(allowed_engine engine common driver/include)
+set(allowed_resources resources)
 foreach(program IN LISTS programs)
-    set(allowed_${program} ${program} resources engine common driver)
+    set(allowed_${program} ${program} resources engine common driver/include)
 endforeach()
 
 # How a message names a layer's folders.
@@ -33,7 +36,9 @@ endfunction()
 # The layer of a path relative to the root, or nothing for one outside the layers.
 function(layer_of path out)
     set(layer "")
-    if(path MATCHES "^(driver|common|engine|client|admin|game)/")
+    if(path MATCHES "^driver/include/")
+        set(layer driver/include)
+    elseif(path MATCHES "^(driver|common|engine|client|admin|game)/")
         set(layer ${CMAKE_MATCH_1})
     elseif(path MATCHES "^resources/(client|admin|game)/")
         set(layer ${CMAKE_MATCH_1})
