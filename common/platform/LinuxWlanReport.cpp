@@ -2,8 +2,20 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <vector>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -55,25 +67,83 @@ bool LinuxWlanReport::runQuery(QString* text) const
     const QString program = QStandardPaths::findExecutable(m_Program);
     if (program.isEmpty())
         return false;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, m_Arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(m_TimeLimitMs))
+    QByteArray output;
+    if (!runWithoutFork(program, &output))
         return false;
-    // A query that hangs must not hold the EEG connection up for longer than the limit, nor a
-    // closing program at all: the wait is looked at in short steps.
-    QDeadlineTimer limit(m_TimeLimitMs);
-    while (!process.waitForFinished(CancelCheckMs)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (m_Cancelled.load() || limit.hasExpired()) {
-            process.kill();
-            process.waitForFinished(1000);
-            return false;
-        }
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    *text = QString::fromLocal8Bit(process.readAll().left(int(MaxReportBytes)));
+    *text = QString::fromLocal8Bit(output);
     return true;
+}
+
+// QProcess forks: the kernel copies the page tables of this whole program while every other
+// thread of it waits on its memory map, which held a full-screen window's GUI thread for up to a
+// tenth of a second at each report. posix_spawn starts the child on this program's memory until
+// it executes the query, and the program runs on.
+bool LinuxWlanReport::runWithoutFork(const QString& program, QByteArray* output) const
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Its answer and its complaints in one channel, as the report shows them.
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDERR_FILENO);
+    // The child starts with no signal blocked or ignored, whatever this thread has set.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : m_Arguments)
+        words.append(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(channel[1]);
+    if (spawned != 0) {
+        ::close(channel[0]);
+        return false;
+    }
+
+    // A query that hangs must not hold the EEG connection up for longer than the limit, nor a
+    // closing program at all: it is looked at in short steps.
+    const QDeadlineTimer limit(m_TimeLimitMs);
+    const auto givenUp = [&] { return m_Cancelled.load() || limit.hasExpired(); };
+    bool open = true;
+    while (open && !givenUp()) {
+        pollfd ready{channel[0], POLLIN, 0};
+        if (::poll(&ready, 1, CancelCheckMs) <= 0)
+            continue;
+        char chunk[4096];
+        const ssize_t got = ::read(channel[0], chunk, sizeof chunk);
+        if (got > 0)
+            output->append(chunk, int(qMin<qint64>(got, MaxReportBytes - output->size())));
+        else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+            open = false;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !givenUp())
+        QThread::msleep(CancelCheckMs);
+    if (ended != child) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -2,13 +2,15 @@
 
 #include "WlanReport.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <atomic>
 
 // The wireless report on Linux: the kernel's table of wireless interfaces (link quality,
 // signal and noise per interface) and, when a query program is given and installed, its
-// answer. No shell runs; the program gets an argument list and a time limit.
+// answer. No shell runs; the program gets an argument list and a time limit. Reads may run on a
+// worker thread.
 class LinuxWlanReport : public WlanReport
 {
 public:
@@ -26,6 +28,7 @@ public:
 private:
     bool readTable(QString* text) const;
     bool runQuery(QString* text) const;
+    bool runWithoutFork(const QString& program, QByteArray* output) const;
 
     QString m_TablePath;
     QString m_Program;
