@@ -58,13 +58,6 @@
 #include <memory>
 #include <vector>
 
-// Qt's offscreen platform never releases its screen, nor the connections that the window
-// makes to that screen; a sanitized run leaves out these leaks, which are not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 constexpr int DefaultSeconds = 205;

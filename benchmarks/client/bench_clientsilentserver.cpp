@@ -15,13 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Qt's offscreen platform never releases its screen, nor the connections that the window
-// makes to that screen; a sanitized run leaves out these leaks, which are not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 int main(int argc, char** argv)
 {
     GuiTimerLateness::chooseRenderer();

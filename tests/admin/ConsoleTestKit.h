@@ -28,17 +28,6 @@
 #include <functional>
 #include <optional>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this. The fade of a line edit's
-// clear button is held by that screen's animation timer. (One test file per program includes
-// this header.) Qt Quick's software renderer keeps the pictures and textures a laid-out preview
-// loaded.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\nleak:QPropertyAnimation::QPropertyAnimation\n"
-           "leak:QQuickPixmap::load\nleak:QSGRenderContext::textureForFactory\n";
-}
-
 namespace ConsoleTestKit {
 
 // The day's log that the windows of one test program write, beside it; only what was appended

@@ -24,15 +24,6 @@
 
 #include <memory>
 
-// Qt's offscreen platform never releases its screen (the QScreen with its private part, its
-// platform screen and the connections windows make to it); nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\nleak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\nleak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\nleak:QObject::QObject\n";
-}
-
 namespace {
 
 // What the form showed, call by call.

@@ -17,17 +17,6 @@
 
 #include <memory>
 
-// Qt's offscreen platform never releases its screen; and a quick widget drawn by Qt Quick's
-// software renderer, as the console's calibration screen is here, leaves the pictures it drew
-// in its renderer's texture cache when it goes. Full stacks (see tests/CMakeLists.txt) tell
-// those blocks apart; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\nleak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\nleak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QSGRenderContext::textureForFactory\nleak:QQuickPixmap::load\n";
-}
-
 namespace {
 
 bool writeConfig(const ProgramConfig& config)

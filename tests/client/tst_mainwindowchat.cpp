@@ -17,13 +17,6 @@
 #include <QStringListModel>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 using namespace MainWindowFixture;
 
 // The chat keyboards in the real client against a loopback server, the EEG and the classifier

@@ -13,16 +13,6 @@
 
 #include <memory>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-// The window is shown here, and Qt 5.15's offscreen platform never frees its backing stores and
-// their paint engines, which Qt's stacks without frame pointers cannot tell apart from ours.
-static const bool g_GuiLeaksIgnored = [] {
-    __lsan_disable();
-    return true;
-}();
-#endif
-
 using namespace MainWindowFixture;
 
 namespace {

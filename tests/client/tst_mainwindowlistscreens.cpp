@@ -19,13 +19,6 @@
 
 #include <memory>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 using namespace MainWindowFixture;
 
 // The contact list, the message history and the notes in the real client: the EEG and the

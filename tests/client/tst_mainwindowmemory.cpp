@@ -11,13 +11,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 using namespace MainWindowFixture;
 
 // The memory game in the real client: its start screen, the board played by classifier

@@ -19,13 +19,6 @@
 
 #include <memory>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 using namespace MainWindowFixture;
 
 // The main window with the pause screen, the body schemes and the custom screen: the real

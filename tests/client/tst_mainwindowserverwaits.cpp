@@ -10,18 +10,6 @@
 #include <QQuickWidget>
 #include <QtTest>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-// The window is shown here, and Qt 5.15's offscreen platform never frees its backing stores and
-// their paint engines, which Qt's stacks without frame pointers cannot tell apart from ours.
-// What the GUI thread allocates is therefore not leak-checked here; the same log-in and loading
-// are leak-checked without a shown window by tst_mainwindowlogin and tst_mainwindow.
-static const bool g_GuiLeaksIgnored = [] {
-    __lsan_disable();
-    return true;
-}();
-#endif
-
 using namespace MainWindowFixture;
 
 namespace {

@@ -5,12 +5,6 @@
 
 #include <cmath>
 
-// Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 // The memory game's card pictures as the board shows them: every picture of a set must stand
 // apart from every other at card size, in colour and in black and white alike, or the patient
 // cannot tell a pair from two different cards.

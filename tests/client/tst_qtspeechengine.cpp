@@ -8,12 +8,6 @@
 #include <QTextToSpeech>
 #include <QtTest>
 
-// Qt's speech-dispatcher plug-in never frees the module list it asks for when it connects.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:spd_execute_command_with_list_reply\n";
-}
-
 namespace {
 
 // A speech-dispatcher of the test's own, on a socket in a temporary folder with its own

@@ -4,12 +4,6 @@
 
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n";
-}
-
 class TestSmileyPictures : public QObject
 {
     Q_OBJECT

@@ -20,13 +20,6 @@
 #include <memory>
 #include <mutex>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 int typeOf(const ClassifierRequest& request)
@@ -305,8 +298,9 @@ void TestGameLevelPlay::defaultFirstStageFlashesRowsAndColumnsAndPasses()
             return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -100)};
         if (typeOf(request) == 200)
             return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, scores(cl0, cl1))};
-        // A calibration answer to an epoch changes nothing.
-        return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, scores(99, 99))};
+        // An epoch's answer names no cell and carries no result: a result in the answer to a late
+        // epoch would end the level in place of the answer to its results request.
+        return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, 0)};
     });
     QVERIFY(udpConfig(classifier.port()).Save(QStringLiteral("config.cfg")));
 

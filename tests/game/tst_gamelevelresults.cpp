@@ -13,13 +13,6 @@
 
 #include <memory>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 // A short first stage on the emulated server and EEG, with the classifier a UDP peer: one
@@ -106,8 +99,9 @@ void TestGameLevelResults::levelIsJudgedAgainstItsThresholds()
             return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -100)};
         if (typeOf(request) == 200)
             return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, qint16(-(200 + 100 * cl0 + cl1)))};
-        // A calibration answer to an epoch changes nothing.
-        return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, -(200 + 100 * 99 + 99))};
+        // An epoch's answer names no cell and carries no result: a result in the answer to a late
+        // epoch would end the level in place of the answer to its results request.
+        return QList<QByteArray>{ClassifierPeer::reply(request.packetNumber, {}, 0)};
     });
     QVERIFY(shortLevelConfig(classifier.port()).Save(QStringLiteral("config.cfg")));
 

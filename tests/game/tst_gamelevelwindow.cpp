@@ -9,12 +9,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 const GameLevelRecord Stages[] = {

@@ -24,13 +24,6 @@
 #include <atomic>
 #include <memory>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 // No server listens there.

@@ -17,13 +17,6 @@
 #include <QQuickWidget>
 #include <QTimer>
 
-// The preview and the editor's window draw into the offscreen platform's backing stores, which
-// it keeps; only a full stack shows that platform as the owner that the suppressions name.
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-
 namespace DesignerTestKit {
 
 using namespace SettingsTestKit;

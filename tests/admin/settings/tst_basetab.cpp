@@ -2,12 +2,6 @@
 
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen, nor the connections windows make to it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 // A tab that records what reached it.

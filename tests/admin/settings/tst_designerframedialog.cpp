@@ -8,12 +8,6 @@
 #include <QToolTip>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 // The frame dialog of a custom screen: the name field, the bounds of the cell size and what
 // it hands to the designer.
 class TestDesignerFrameDialog : public QObject

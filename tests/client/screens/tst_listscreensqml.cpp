@@ -294,15 +294,5 @@ void TestListScreensQml::listFollowsTheModelAndScrollsByItem()
     QTRY_COMPARE(list->property("contentY").toDouble(), list->property("originY").toDouble());
 }
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-// Qt's offscreen platform never frees its screen and the like, and Qt carries no frame pointers
-// to tell those leaks from ours; the controllers are leak-checked by their own tests.
-static const bool g_GuiLeaksIgnored = [] {
-    __lsan_disable();
-    return true;
-}();
-#endif
-
 QTEST_MAIN(TestListScreensQml)
 #include "tst_listscreensqml.moc"

@@ -667,19 +667,6 @@ void TestScreenQml::bodySchemesShowTheFigureInItsOwnColours()
     }
 }
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-// Qt 5.15's offscreen platform never frees its screen, cursor, backing stores and their paint
-// engines, and Qt carries no frame pointers, so those leaks cannot be told apart from ours by
-// their stacks (recording full stacks instead deadlocks the unwinder across Qt's threads).
-// What the GUI thread allocates is therefore not leak-checked here; the styling and the
-// screens are leak-checked by their own tests without a GUI.
-static const bool g_GuiLeaksIgnored = [] {
-    __lsan_disable();
-    return true;
-}();
-#endif
-
 void TestScreenQml::chatKeyboardBuildsItsCellsInTheDesignSpace()
 {
     auto view = show(QStringLiteral("chatwindow.qml"));

@@ -4,12 +4,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n";
-}
-
 namespace {
 
 // The fields of a PCM wave file that a player needs, read chunk by chunk with every size

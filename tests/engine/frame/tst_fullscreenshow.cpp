@@ -5,13 +5,6 @@
 #include <QWidget>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 // Showing the main window full screen.
 class TestFullScreenShow : public QObject
 {

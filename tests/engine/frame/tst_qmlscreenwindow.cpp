@@ -9,13 +9,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-// Qt's offscreen platform never releases its screen, and with it the connections that every
-// window makes to that screen; nothing of ours is hidden by this.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\nleak:QObjectPrivate::addConnection\n";
-}
-
 namespace {
 
 // What the QML of a screen tells the test: each call of a function it reports, in order.
