@@ -4,10 +4,12 @@
 #include "support/HttpClassifierPeer.h"
 #include "support/TempWorkDir.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace ConsoleTestKit;
 
@@ -28,21 +30,37 @@ std::unique_ptr<MainWindow> makeWindow(const HttpPeer& server, int eegType = Eeg
     return std::make_unique<MainWindow>(setup);
 }
 
+// How many test frames, on any of the classifiers that share it, were being answered at once.
+struct InFlight
+{
+    std::mutex mutex;
+    int now = 0;
+    int most = 0;
+};
+
 // A classifier on a peer of its own that answers each test frame after the next of the given
-// delays (the last one repeats).
+// delays (the last one repeats), counting the frames it holds in `inFlight`.
 struct TimedClassifier
 {
-    explicit TimedClassifier(const QList<int>& delaysMs)
+    explicit TimedClassifier(const QList<int>& delaysMs, std::shared_ptr<InFlight> inFlight = std::make_shared<InFlight>())
         : classifier(peer)
         , delays(delaysMs)
     {
         started = peer.start();
         auto next = std::make_shared<int>(0);
         const QList<int> list = delays;
-        classifier.answerWith([next, list](const ClassifierRequest&) {
+        classifier.answerWith([next, list, inFlight](const ClassifierRequest&) {
+            const int delayMs = list.at(qMin((*next)++, list.size() - 1));
+            {
+                std::lock_guard<std::mutex> lock(inFlight->mutex);
+                inFlight->most = qMax(inFlight->most, ++inFlight->now);
+            }
+            // Held here rather than by the peer, so that the count spans the whole wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            std::lock_guard<std::mutex> lock(inFlight->mutex);
+            --inFlight->now;
             HttpPeerReply reply;
             reply.body = "{\"status\":\"OK\"}";
-            reply.delayMs = list.at(qMin((*next)++, list.size() - 1));
             return reply;
         });
     }
@@ -238,21 +256,21 @@ void TestMainWindowClassifiers::choosesTheFastestEarlierOnTies()
 void TestMainWindowClassifiers::testsRunSideBySide()
 {
     TempWorkDir dir;
-    TimedClassifier slow({300});
-    TimedClassifier tooSlow({700});
-    TimedClassifier fast({100});
+    auto inFlight = std::make_shared<InFlight>();
+    TimedClassifier slow({300}, inFlight);
+    TimedClassifier tooSlow({700}, inFlight);
+    TimedClassifier fast({100}, inFlight);
     QVERIFY(slow.started && tooSlow.started && fast.started);
     HttpPeer server;
     QVERIFY(server.start());
     serveConsole(server, classifierList({slow.classifier.url(), tooSlow.classifier.url(), fast.classifier.url()}));
     auto window = makeWindow(server);
     QVERIFY(window);
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(window->PingClassificators(false), 0);
-    const qint64 elapsed = clock.elapsed();
-    // The slowest test (five answers of 300 ms) sets the time; in turn they would take 2.7 s.
-    QVERIFY2(elapsed >= 1500 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    // Side by side, a classifier is asked while another still holds its frame; in turn, never.
+    // (Counted rather than timed: a loaded machine stretches every answer.)
+    QVERIFY2(inFlight->most >= 2, qPrintable(QString::number(inFlight->most)));
+    QCOMPARE(inFlight->now, 0);
     QCOMPARE(window->currentClassificatorRow(), 2);
     QVERIFY(window->classificatorList().at(1).pingAverage <= -700);
     QCOMPARE(window->CalibrationClassifierUrl(), fast.classifier.url());
