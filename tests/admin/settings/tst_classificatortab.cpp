@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QNetworkInterface>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 using namespace SettingsTestKit;
@@ -259,10 +260,16 @@ void TestClassificatorTab::refreshWaitsOffTheGuiThread()
     QVERIFY(server.start());
     HttpClassifierPeer classifier(server, "/first/");
     serveConsole(server, QByteArray());
-    HttpPeerReply list;
-    list.body = classifierList({classifier.url()});
-    list.delayMs = 2400;
-    server.reply("GET", "/core/api/classificator/", list);
+    // The list is held until the watch below is over (at most 4 s, within the client's time-out),
+    // however long a loaded machine takes to get there.
+    auto watched = std::make_shared<QSemaphore>();
+    const QByteArray listBody = classifierList({classifier.url()});
+    server.route("GET", "/core/api/classificator/", [watched, listBody](const HttpPeerRequest&) {
+        watched->tryAcquire(1, 4000);
+        HttpPeerReply list;
+        list.body = listBody;
+        return list;
+    });
     ClosingPeer silent;
     silent.setSilent(true);
     QVERIFY(silent.start());
@@ -285,6 +292,7 @@ void TestClassificatorTab::refreshWaitsOffTheGuiThread()
     QString seen;
     QVERIFY2(GuiThreadWatch::keptResponsive(rows->viewport(), 700, &seen), qPrintable(seen));
     QCOMPARE(refreshed.count(), 0);
+    watched->release();
     QVERIFY(refreshed.wait(20000));
     QCOMPARE(refreshed.at(0).at(0).toInt(), code);
     QCOMPARE(window.IsPingDone(), answers);
