@@ -166,8 +166,8 @@ void TarnDevice::Stop()
         }
         m_Socket.close();
     }
-    if (m_Owner)
-        emit m_Owner->OnStopped();
+    // OnStopped is the facade's, sent once on its thread as the stop is asked for: this stop may
+    // run later on the facade's worker, or in the destructor of a device being replaced.
 }
 
 bool TarnDevice::StartImpedanceCheck(const QSet<int>& channels)

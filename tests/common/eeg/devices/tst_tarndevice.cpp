@@ -92,8 +92,50 @@ private slots:
         QTRY_COMPARE(h.peer.received(), QByteArray("start -protect eeg.rate 500\r\nsync\r\n"
                                                    "start -protect eeg.rate 250\r\nstop\r\n"));
         QVERIFY(!h.facade.IsActive());
-        // One from the device's own stop, one from the facade's.
-        QCOMPARE(h.stopped.count(), 2);
+    }
+
+    // However the device was opened and whatever became of its headset, the stop's OnStopped is
+    // the facade's, once, on its thread, also after the device's own stop has run on the worker.
+    void stopGivesOneStoppedOnTheFacadesThread_data()
+    {
+        QTest::addColumn<bool>("openOnWorker");
+        QTest::addColumn<bool>("headsetGone");
+        QTest::newRow("opened on the caller's thread") << false << false;
+        QTest::newRow("opened on the worker") << true << false;
+        QTest::newRow("headset gone before the stop") << false << true;
+    }
+
+    void stopGivesOneStoppedOnTheFacadesThread()
+    {
+        QFETCH(bool, openOnWorker);
+        QFETCH(bool, headsetGone);
+        TarnDeviceHarness h;
+        if (openOnWorker) {
+            int answers = 0;
+            bool opened = false;
+            h.facade.StartAsync(QStringLiteral("127.0.0.1"), &h.facade, [&](bool ok) {
+                ++answers;
+                opened = ok;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(answers > 0, 20000);
+            QVERIFY(opened);
+        } else {
+            QVERIFY(h.start());
+        }
+        QVERIFY(h.awaitHeader());
+        if (headsetGone) {
+            h.peer.dropConnection();
+            QVERIFY(h.pollUntil([&] { return !h.facade.IsActive(); }));
+        }
+        QList<QThread*> threads;
+        QObject::connect(&h.facade, &VexoEegDevice::OnStopped, [&threads] { threads << QThread::currentThread(); });
+
+        h.facade.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!h.facade.IsBusy() && !h.peer.isClientConnected(), 20000);
+        QVERIFY(!h.device->IsConnected());
+        QCoreApplication::processEvents();
+        QCOMPARE(threads, QList<QThread*>{h.facade.thread()});
+        QCOMPARE(h.stopped.count(), 1);
     }
 
     void blockGivesSamplesWithTheKeys_data()
@@ -368,7 +410,7 @@ private slots:
             h.facade.UpdateData();
         QCOMPARE(h.stopped.count(), 0);
         h.facade.Stop();
-        QVERIFY(h.stopped.count() > 0);
+        QCOMPARE(h.stopped.count(), 1);
         QCOMPARE(dir.read("rec.bdf"), file);
 
         // The main window reconnects later.
