@@ -258,6 +258,45 @@ private slots:
                  block0.repeated(1 + standIns) + TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 2));
     }
 
+    // The first read after the start holds the header and every block sent so far, at one instant:
+    // blocks lost among them are stood in for, one copy each, when the time since the start holds
+    // them, and not when it does not.
+    void lossInsideTheFirstReadIsStoodIn_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::addColumn<int>("readAtMs");
+        QTest::addColumn<int>("standIns");
+        QTest::newRow("one lost, read as the last block is whole") << 1 << 400 << 1;
+        QTest::newRow("three lost, read as the last block is whole") << 3 << 600 << 3;
+        QTest::newRow("three lost, read 5 s after the start") << 3 << 5000 << 3;
+        QTest::newRow("three lost, read at the start") << 3 << 0 << 0;
+    }
+
+    void lossInsideTheFirstReadIsStoodIn()
+    {
+        QFETCH(int, lost);
+        QFETCH(int, readAtMs);
+        QFETCH(int, standIns);
+        ClockedHarness h;
+        QVERIFY(h.start());
+        // The blocks follow the header the peer answered the start with. The clock stands at one
+        // instant while they are read, however the loopback splits them into reads.
+        QTRY_VERIFY(h.peer.received().endsWith("\r\n"));
+        h.peer.sendBlocks(2);
+        h.peer.loseNextBlocks(lost);
+        h.peer.sendBlocks(lost + 1);
+        h.now = readAtMs;
+        const double last = TarnHeadsetPeer::BlockTime(lost + 2);
+        QVERIFY(h.pollUntil(
+            [&] { return h.data.count() > 0 && h.samples(h.data.count() - 1).first().value(10) == last; }));
+
+        QCOMPARE(h.data.count(), 3 + standIns);
+        QCOMPARE(h.samples(0).first().value(10), TarnHeadsetPeer::BlockTime(0));
+        for (int i = 1; i <= 1 + standIns; ++i)
+            QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(1));
+        QCOMPARE(h.logLines("data counter: count restarted").size(), standIns == lost ? 0 : 1);
+    }
+
     // A counter that jumps, in the headset's time for the blocks it skips, tells of blocks lost
     // on the way: the last block stands in for each.
     void counterJumpIsLoggedAndStoodInFor()
