@@ -128,7 +128,10 @@ private slots:
             QVERIFY(h.pollUntil([&] { return !h.facade.IsActive(); }));
         }
         QList<QThread*> threads;
-        QObject::connect(&h.facade, &VexoEegDevice::OnStopped, [&threads] { threads << QThread::currentThread(); });
+        QObject watcher;
+        QObject::connect(
+            &h.facade, &VexoEegDevice::OnStopped, &watcher, [&threads] { threads << QThread::currentThread(); },
+            Qt::DirectConnection);
 
         h.facade.Stop();
         QTRY_VERIFY_WITH_TIMEOUT(!h.facade.IsBusy() && !h.peer.isClientConnected(), 20000);
