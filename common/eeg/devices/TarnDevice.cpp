@@ -127,8 +127,7 @@ void TarnDevice::SendStartCommand()
     m_TimeSync.clear();
     m_HeaderFaults.End();
     m_DataFaults.End();
-    m_StreamStart = Now();
-    m_StreamBlocks = 0;
+    m_Schedule.Start(Now());
 
     const QString command = QString::asprintf("start -protect eeg.rate %i\r\n", m_SampleRate);
     qDebug().noquote() << "start with:" << command;
@@ -166,8 +165,8 @@ void TarnDevice::Stop()
         }
         m_Socket.close();
     }
-    if (m_Owner)
-        emit m_Owner->OnStopped();
+    // OnStopped is the facade's, sent once on its thread as the stop is asked for: this stop may
+    // run later on the facade's worker, or in the destructor of a device being replaced.
 }
 
 bool TarnDevice::StartImpedanceCheck(const QSet<int>& channels)
@@ -240,8 +239,7 @@ void TarnDevice::Receive(const QByteArray& chunk)
 void TarnDevice::SetClock(Clock clock)
 {
     m_Clock = std::move(clock);
-    m_StreamStart = Now();
-    m_StreamBlocks = 0;
+    m_Schedule.Start(Now());
 }
 
 qint64 TarnDevice::Now() const
@@ -312,7 +310,7 @@ void TarnDevice::ProcessPackets()
                 continue;
             if (!m_IsStarted || m_Header.size() != m_HeaderSize)
                 break;
-            NoteArrival();
+            m_Schedule.Received(m_ArrivedAt);
             m_PrevCounter = counter;
             ParseBlock(block.constData(), block.size());
             continue;
@@ -327,65 +325,46 @@ void TarnDevice::ProcessPackets()
 
 bool TarnDevice::TakeCounter(quint8 counter, const QByteArray& block)
 {
-    // Only a block of this stream stands in or is repeated.
-    if (m_StreamBlocks == 0 || m_LastBlock.size() != m_BlockSize)
+    // A last block kept from before a change of rate is not this stream's.
+    if (m_LastBlock.size() != m_BlockSize)
         return true;
-    const int lost = quint8(counter - m_PrevCounter - 1);
-    if (lost == 0)
+    const bool sameBlock = counter == m_PrevCounter && block == m_LastBlock;
+    const TarnBlockSchedule::Verdict verdict = m_Schedule.Classify(counter, m_PrevCounter, sameBlock, m_ArrivedAt);
+    switch (verdict.step) {
+    case TarnBlockSchedule::Step::Next:
         return true;
-    if (counter == m_PrevCounter) {
-        // Sent twice, or a headset that did not count this block: nothing was lost either way.
-        if (block == m_LastBlock) {
-            LogCounterStep("repeat dropped", counter);
-            return false;
-        }
+    case TarnBlockSchedule::Step::RepeatDropped:
+        LogCounterStep("repeat dropped", counter);
+        return false;
+    case TarnBlockSchedule::Step::RepeatTaken:
         LogCounterStep("repeat taken as the next block", counter);
         return true;
-    }
-    // A counter that went back, or that skips more blocks than the time since the last block
-    // could hold, tells of no loss: the count goes on from it.
-    if (!ArrivalHolds(lost)) {
+    case TarnBlockSchedule::Step::CountRestarted:
         LogCounterStep("count restarted", counter);
         return true;
+    case TarnBlockSchedule::Step::Lost:
+        StandInForLostBlocks(verdict.lost, verdict.standIns);
+        return true;
     }
-    StandInForLostBlocks(lost);
     return true;
 }
 
-bool TarnDevice::ArrivalHolds(int lost) const
+void TarnDevice::StandInForLostBlocks(int lost, int standIns)
 {
-    // The stream's schedule rather than the last block's arrival: a block that came late, in a
-    // burst after a stall, leaves the time it was late for to the blocks lost after it.
-    const qint64 due = m_ScheduleOrigin + (m_StreamBlocks + lost) * BlockMs;
-    return due <= m_ArrivedAt + ArrivalJitterMs;
-}
-
-void TarnDevice::StandInForLostBlocks(int lost)
-{
-    // A second guard, on the stream's time since its start: a headset that sent blocks faster
-    // than their time cannot make the recording run ahead of it, which would shift every marker.
-    const qint64 room = (m_ArrivedAt - m_StreamStart) / BlockMs + StandInSlackBlocks - m_StreamBlocks;
-    const int standIns = int(qMax<qint64>(0, qMin<qint64>(lost, room)));
     if (standIns < lost)
         qDebug("data counter: %d blocks lost, %d stood in, as many as the stream's time holds", lost, standIns);
     const QByteArray repeated = m_LastBlock;
     // A slot of the facade may stop the device or restart its stream between two of them.
-    for (int i = 0; i < standIns && m_IsStarted && m_Header.size() == m_HeaderSize; ++i)
+    for (int i = 0; i < standIns && m_IsStarted && m_Header.size() == m_HeaderSize; ++i) {
+        m_Schedule.StoodIn();
         ParseBlock(repeated.constData(), repeated.size());
-}
-
-void TarnDevice::NoteArrival()
-{
-    const qint64 origin = m_ArrivedAt - m_StreamBlocks * BlockMs;
-    if (m_StreamBlocks == 0 || origin < m_ScheduleOrigin)
-        m_ScheduleOrigin = origin;
-    m_LastArrival = m_ArrivedAt;
+    }
 }
 
 void TarnDevice::LogCounterStep(const char* what, quint8 counter) const
 {
     qDebug("data counter: %s, counter: %d prevCounter: %d, gap: %lld ms", what, int(counter), int(m_PrevCounter),
-           static_cast<long long>(m_ArrivedAt - m_LastArrival));
+           static_cast<long long>(m_ArrivedAt - m_Schedule.LastArrival()));
 }
 
 void TarnDevice::LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter)
@@ -403,7 +382,6 @@ void TarnDevice::ParseBlock(const char* block, const int& length)
         return;
     }
     m_LastBlock = QByteArray(block, length);
-    ++m_StreamBlocks;
 
     {
         QMutexLocker lock(&m_RecordMutex);

@@ -2,6 +2,7 @@
 
 #include "common/eeg/BaseEegDevice.h"
 #include "common/eeg/devices/StreamFaultBurst.h"
+#include "common/eeg/devices/TarnBlockSchedule.h"
 #include "common/eeg/devices/TarnCrc32.h"
 #include "common/eeg/devices/TarnStreamBuffer.h"
 #include "common/eeg/devices/TarnVariant.h"
@@ -28,13 +29,7 @@ public:
     static constexpr int ConnectTimeoutMs = 10000;
     static constexpr int FirstBytesTimeoutMs = 6000;
     // Every block holds 0.1 s at every rate.
-    static constexpr int BlockMs = 100;
-    // The blocks a stream may run ahead of its time before a gap in its counters is given fewer
-    // stand-ins than it claims: a second's worth.
-    static constexpr int StandInSlackBlocks = 10;
-    // How much earlier than its place in the stream a block may arrive and still hold it: half a
-    // block, so that a link's jitter moves an arrival within its own slot, never into the next.
-    static constexpr int ArrivalJitterMs = BlockMs / 2;
+    static constexpr int BlockMs = TarnBlockSchedule::BlockMs;
 
     // Milliseconds on a monotonic clock.
     using Clock = std::function<qint64()>;
@@ -91,13 +86,9 @@ private:
     void LogDataFault(int code, int skipped, quint8 counter, quint8 prevCounter);
     // Before the block of an accepted packet with `counter`: false for a repeat of the last
     // block, which is dropped; otherwise the last block stands in once for each block the counter
-    // says was lost, when the packet's arrival leaves room for them, and true.
+    // says was lost, when the stream's schedule leaves room for them, and true.
     bool TakeCounter(quint8 counter, const QByteArray& block);
-    // Whether `lost` blocks before the next one fit the time up to this read's arrival.
-    bool ArrivalHolds(int lost) const;
-    void StandInForLostBlocks(int lost);
-    // The block about to be handed on came in this read: it moves the stream's schedule.
-    void NoteArrival();
+    void StandInForLostBlocks(int lost, int standIns);
     void LogCounterStep(const char* what, quint8 counter) const;
     qint64 Now() const;
     // Writes one block as a data record; a short write is cut back to the last whole record.
@@ -123,15 +114,10 @@ private:
     quint8 m_PrevCounter = 0;
     QElapsedTimer m_Elapsed;
     Clock m_Clock;
-    // Since the last start command: its time and the blocks handed on, stand-ins included.
-    qint64 m_StreamStart = 0;
-    qint64 m_StreamBlocks = 0;
-    // When the read being processed arrived, and when the last block handed on did.
+    // The stream's time since the last start command: what a gap in the counters is taken for.
+    TarnBlockSchedule m_Schedule;
+    // When the read being processed arrived.
     qint64 m_ArrivedAt = 0;
-    qint64 m_LastArrival = 0;
-    // The least, over the stream's blocks, of a block's arrival less its place in the stream
-    // times a block's time: block n is due no earlier than this plus n blocks' time.
-    qint64 m_ScheduleOrigin = 0;
     bool m_HeaderPending = false;
     int m_RecordCount = 0;
     qint64 m_RecordHeaderSize = 0;

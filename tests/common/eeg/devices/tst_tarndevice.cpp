@@ -92,8 +92,53 @@ private slots:
         QTRY_COMPARE(h.peer.received(), QByteArray("start -protect eeg.rate 500\r\nsync\r\n"
                                                    "start -protect eeg.rate 250\r\nstop\r\n"));
         QVERIFY(!h.facade.IsActive());
-        // One from the device's own stop, one from the facade's.
-        QCOMPARE(h.stopped.count(), 2);
+    }
+
+    // However the device was opened and whatever became of its headset, the stop's OnStopped is
+    // the facade's, once, on its thread, also after the device's own stop has run on the worker.
+    void stopGivesOneStoppedOnTheFacadesThread_data()
+    {
+        QTest::addColumn<bool>("openOnWorker");
+        QTest::addColumn<bool>("headsetGone");
+        QTest::newRow("opened on the caller's thread") << false << false;
+        QTest::newRow("opened on the worker") << true << false;
+        QTest::newRow("headset gone before the stop") << false << true;
+    }
+
+    void stopGivesOneStoppedOnTheFacadesThread()
+    {
+        QFETCH(bool, openOnWorker);
+        QFETCH(bool, headsetGone);
+        TarnDeviceHarness h;
+        if (openOnWorker) {
+            int answers = 0;
+            bool opened = false;
+            h.facade.StartAsync(QStringLiteral("127.0.0.1"), &h.facade, [&](bool ok) {
+                ++answers;
+                opened = ok;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(answers > 0, 20000);
+            QVERIFY(opened);
+        } else {
+            QVERIFY(h.start());
+        }
+        QVERIFY(h.awaitHeader());
+        if (headsetGone) {
+            h.peer.dropConnection();
+            QVERIFY(h.pollUntil([&] { return !h.facade.IsActive(); }));
+        }
+        QList<QThread*> threads;
+        QObject watcher;
+        QObject::connect(
+            &h.facade, &VexoEegDevice::OnStopped, &watcher, [&threads] { threads << QThread::currentThread(); },
+            Qt::DirectConnection);
+
+        h.facade.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!h.facade.IsBusy() && !h.peer.isClientConnected(), 20000);
+        QVERIFY(!h.device->IsConnected());
+        QCoreApplication::processEvents();
+        QCOMPARE(threads, QList<QThread*>{h.facade.thread()});
+        QCOMPARE(h.stopped.count(), 1);
     }
 
     void blockGivesSamplesWithTheKeys_data()
@@ -214,6 +259,45 @@ private slots:
         const QByteArray block0 = TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 0);
         QCOMPARE(file.mid(HeaderSize),
                  block0.repeated(1 + standIns) + TarnHeadsetPeer::MakeBlock(TarnHeadsetPeer::Tarn(), 500, 2));
+    }
+
+    // The first read after the start holds the header and every block sent so far, at one instant:
+    // blocks lost among them are stood in for, one copy each, when the time since the start holds
+    // them, and not when it does not.
+    void lossInsideTheFirstReadIsStoodIn_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::addColumn<int>("readAtMs");
+        QTest::addColumn<int>("standIns");
+        QTest::newRow("one lost, read as the last block is whole") << 1 << 400 << 1;
+        QTest::newRow("three lost, read as the last block is whole") << 3 << 600 << 3;
+        QTest::newRow("three lost, read 5 s after the start") << 3 << 5000 << 3;
+        QTest::newRow("three lost, read at the start") << 3 << 0 << 0;
+    }
+
+    void lossInsideTheFirstReadIsStoodIn()
+    {
+        QFETCH(int, lost);
+        QFETCH(int, readAtMs);
+        QFETCH(int, standIns);
+        ClockedHarness h;
+        QVERIFY(h.start());
+        // The blocks follow the header the peer answered the start with. The clock stands at one
+        // instant while they are read, however the loopback splits them into reads.
+        QTRY_VERIFY(h.peer.received().endsWith("\r\n"));
+        h.peer.sendBlocks(2);
+        h.peer.loseNextBlocks(lost);
+        h.peer.sendBlocks(lost + 1);
+        h.now = readAtMs;
+        const double last = TarnHeadsetPeer::BlockTime(lost + 2);
+        QVERIFY(h.pollUntil(
+            [&] { return h.data.count() > 0 && h.samples(h.data.count() - 1).first().value(10) == last; }));
+
+        QCOMPARE(h.data.count(), 3 + standIns);
+        QCOMPARE(h.samples(0).first().value(10), TarnHeadsetPeer::BlockTime(0));
+        for (int i = 1; i <= 1 + standIns; ++i)
+            QCOMPARE(h.samples(i).first().value(10), TarnHeadsetPeer::BlockTime(1));
+        QCOMPARE(h.logLines("data counter: count restarted").size(), standIns == lost ? 0 : 1);
     }
 
     // A counter that jumps, in the headset's time for the blocks it skips, tells of blocks lost
@@ -368,7 +452,7 @@ private slots:
             h.facade.UpdateData();
         QCOMPARE(h.stopped.count(), 0);
         h.facade.Stop();
-        QVERIFY(h.stopped.count() > 0);
+        QCOMPARE(h.stopped.count(), 1);
         QCOMPARE(dir.read("rec.bdf"), file);
 
         // The main window reconnects later.
