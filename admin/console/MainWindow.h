@@ -189,6 +189,9 @@ private:
     void SettingsEegActions(bool enabled);
     void onClassificatorsChecked();
 
+    // First, so that it goes last: the EEG facade's end waits for its device's stop on a worker,
+    // which closes the recording and logs its missing samples, and the check pool's jobs log too.
+    CLogger m_Logger;
     ConsoleSetup m_Setup;
     QWidget* m_CentralWidget = nullptr;
     int m_CurrentScreenId = 0;
@@ -200,7 +203,6 @@ private:
     bool m_TranslatorInstalled = false;
     VexoEegDevice m_EegDevice;
     QTimer m_EegTimer;
-    CLogger m_Logger;
     ProgramConfig m_Config;
     QTimer m_ShowWindowTimer;
     bool m_StartupCheckDone = false;

@@ -1,10 +1,13 @@
 #include "LinuxWlanReport.h"
 
+#include "LinuxChildReaper.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <vector>
 
 #include <cerrno>
@@ -22,12 +25,29 @@ namespace {
 // The table has a line per interface; the query's answer a few per interface.
 constexpr qint64 MaxReportBytes = 64 * 1024;
 constexpr int CancelCheckMs = 20;
+constexpr int KilledCheckMs = 5;
+constexpr int LooksPerSignalBurst = 8;
+
+// A look that a signal broke is no hang: it is taken again at once, a few times.
+ChildReaper::State lookThroughSignals(ChildReaper& reaper, pid_t child, int* status)
+{
+    ChildReaper::State state = ChildReaper::State::Interrupted;
+    for (int look = 0; look < LooksPerSignalBurst && state == ChildReaper::State::Interrupted; ++look)
+        state = reaper.look(child, status);
+    return state;
+}
 
 } // namespace
 
-LinuxWlanReport::LinuxWlanReport(const QString& tablePath)
+LinuxWlanReport::LinuxWlanReport(const QString& tablePath, std::shared_ptr<ChildReaper> reaper)
     : m_TablePath(tablePath)
+    , m_Reaper(reaper ? std::move(reaper) : std::make_shared<LinuxChildReaper>())
 {
+}
+
+LinuxWlanReport::~LinuxWlanReport()
+{
+    collectKilled();
 }
 
 void LinuxWlanReport::setQuery(const QString& program, const QStringList& arguments)
@@ -60,7 +80,7 @@ bool LinuxWlanReport::readTable(QString* text) const
     return true;
 }
 
-bool LinuxWlanReport::runQuery(QString* text) const
+bool LinuxWlanReport::runQuery(QString* text)
 {
     if (m_Program.isEmpty())
         return false;
@@ -78,8 +98,9 @@ bool LinuxWlanReport::runQuery(QString* text) const
 // thread of it waits on its memory map, which held a full-screen window's GUI thread for up to a
 // tenth of a second at each report. posix_spawn starts the child on this program's memory until
 // it executes the query, and the program runs on.
-bool LinuxWlanReport::runWithoutFork(const QString& program, QByteArray* output) const
+bool LinuxWlanReport::runWithoutFork(const QString& program, QByteArray* output)
 {
+    collectKilled();
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
         return false;
@@ -136,14 +157,49 @@ bool LinuxWlanReport::runWithoutFork(const QString& program, QByteArray* output)
     }
     ::close(channel[0]);
     int status = 0;
-    pid_t ended = 0;
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !givenUp())
+    for (;;) {
+        const ChildReaper::State state = lookThroughSignals(*m_Reaper, child, &status);
+        if (state == ChildReaper::State::Ended)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // Collected elsewhere: its pid may be another process's by now, never to be killed.
+        if (state == ChildReaper::State::Unknown)
+            return false;
+        if (givenUp())
+            break;
         QThread::msleep(CancelCheckMs);
-    if (ended != child) {
-        ::kill(child, SIGKILL);
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        return false;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    endQuery(child);
+    return false;
+}
+
+void LinuxWlanReport::endQuery(pid_t child)
+{
+    m_Reaper->kill(child);
+    // A killed query normally goes at once. One stuck in the kernel goes only when its call
+    // returns, which neither the worker nor the program's end may wait for: it is collected at a
+    // later query, or by the system once this program has ended.
+    const QDeadlineTimer bound(KilledQueryWaitMs);
+    for (;;) {
+        int status = 0;
+        const ChildReaper::State state = lookThroughSignals(*m_Reaper, child, &status);
+        if (state == ChildReaper::State::Ended || state == ChildReaper::State::Unknown)
+            return;
+        if (bound.hasExpired())
+            break;
+        QThread::msleep(KilledCheckMs);
+    }
+    std::lock_guard<std::mutex> hold(m_KilledLock);
+    m_Killed.append(child);
+}
+
+void LinuxWlanReport::collectKilled()
+{
+    std::lock_guard<std::mutex> hold(m_KilledLock);
+    // A killed child's pid stays its own until it is collected, so looking at it again is safe.
+    const auto gone = [this](pid_t child) {
+        int status = 0;
+        const ChildReaper::State state = lookThroughSignals(*m_Reaper, child, &status);
+        return state == ChildReaper::State::Ended || state == ChildReaper::State::Unknown;
+    };
+    m_Killed.erase(std::remove_if(m_Killed.begin(), m_Killed.end(), gone), m_Killed.end());
 }
