@@ -553,7 +553,7 @@ void MainWindow::prepareSmilePictures()
 void MainWindow::sendWlanInfo()
 {
     WlanInfoSender::sendInBackground(
-        QStringLiteral("sennovara"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, m_WlanReport, &m_Logger,
-        this, [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
+        QStringLiteral("sennovara"), m_Config.m_EegDeviceType, m_Config.m_WebEmulator != 0, m_WlanReport, m_WlanReads,
+        &m_Logger, this, [this](int code, const QList<QPair<QString, QVariant>>& params) { sendEvent(code, params); });
 }
 

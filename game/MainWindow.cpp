@@ -633,7 +633,7 @@ void MainWindow::logWlanInfo()
     if (m_Config.m_EegDeviceType != 4)
         return;
     // A query that hangs holds no window: it is read on a worker.
-    WlanInfoSender::readInBackground(m_WlanReport, this, [this](bool read, const QString& report) {
+    WlanInfoSender::readInBackground(m_WlanReport, m_WlanReads, this, [this](bool read, const QString& report) {
         if (!read) {
             CLogger::Warning(&m_Logger, "Не удалось получить информацию о подключенной WLAN сети!!!\n");
             return;

@@ -19,19 +19,19 @@ bool WlanInfoSender::send(const QString& app, int deviceType, bool webEmulator, 
 }
 
 void WlanInfoSender::sendInBackground(const QString& app, int deviceType, bool webEmulator,
-                                      const std::shared_ptr<WlanReport>& report, CLogger* logger, QObject* context,
-                                      const EventSink& sink)
+                                      const std::shared_ptr<WlanReport>& report, QThreadPool& pool, CLogger* logger,
+                                      QObject* context, const EventSink& sink)
 {
     if (deviceType != 4 || !report)
         return;
     const QPointer<CLogger> log(logger);
-    readInBackground(report, context, [app, webEmulator, log, sink](bool read, const QString& text) {
+    readInBackground(report, pool, context, [app, webEmulator, log, sink](bool read, const QString& text) {
         pass(app, webEmulator, read, text, log.data(), sink);
     });
 }
 
-void WlanInfoSender::readInBackground(const std::shared_ptr<WlanReport>& report, QObject* context,
-                                      const ReadDone& done)
+void WlanInfoSender::readInBackground(const std::shared_ptr<WlanReport>& report, QThreadPool& pool,
+                                      QObject* context, const ReadDone& done)
 {
     if (!report || !context)
         return;
@@ -44,7 +44,7 @@ void WlanInfoSender::readInBackground(const std::shared_ptr<WlanReport>& report,
         if (done)
             done(outcome.first, outcome.second);
     });
-    watcher->setFuture(QtConcurrent::run([report] {
+    watcher->setFuture(QtConcurrent::run(&pool, [report] {
         QString text;
         const bool read = report->read(&text);
         return Outcome(read, text);

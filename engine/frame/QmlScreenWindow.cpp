@@ -56,9 +56,11 @@ QmlScreenWindow::QmlScreenWindow(QWidget* parent)
 
 QmlScreenWindow::~QmlScreenWindow()
 {
-    // A wireless query still running must not hold the program's end.
+    // A wireless query still running must not hold the program's end: cancelled, its read ends
+    // at once, and the window waits only for that.
     if (m_WlanReport)
         m_WlanReport->cancel();
+    m_WlanReads.waitForDone();
     deleteScreens();
 }
 

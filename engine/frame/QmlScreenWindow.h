@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QQuickWidget>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QVariant>
@@ -161,6 +162,8 @@ protected:
     ClientSounds* m_Sounds = nullptr;
     // Shared with a read still running on a worker when the window goes.
     std::shared_ptr<WlanReport> m_WlanReport;
+    // The report's reads: cancelled and waited for when the window goes, so that none outlives it.
+    QThreadPool m_WlanReads;
 
 protected slots:
     virtual void onButtonClicked(int id);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <atomic>
@@ -21,6 +22,7 @@ private slots:
     void missingReportIsLoggedAsError();
     void reportThatHangsHoldsNoWindow();
     void contextGoneTakesNoAnswer();
+    void cancelledReadEndsWithItsPool();
 };
 
 namespace {
@@ -46,12 +48,22 @@ public:
     bool read(QString* text) override
     {
         onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+        readOn = QThread::currentThread();
         mayAnswer.acquire();
+        if (cancelled.load())
+            return false;
         *text = QStringLiteral("wlan0: held\n");
         return true;
     }
+    void cancel() override
+    {
+        cancelled = true;
+        mayAnswer.release();
+    }
     QSemaphore mayAnswer;
     std::atomic<bool> onWorker{false};
+    std::atomic<bool> cancelled{false};
+    std::atomic<QThread*> readOn{nullptr};
 };
 
 struct Sent
@@ -130,9 +142,10 @@ void TestWlanInfoSender::reportThatHangsHoldsNoWindow()
     QObject window;
     QList<Sent> events;
     QThread* sentOn = nullptr;
+    QThreadPool pool;
     QElapsedTimer call;
     call.start();
-    WlanInfoSender::sendInBackground(QStringLiteral("sennovara"), 4, false, report, log.logger(), &window,
+    WlanInfoSender::sendInBackground(QStringLiteral("sennovara"), 4, false, report, pool, log.logger(), &window,
                                      [&](int code, const QList<QPair<QString, QVariant>>& params) {
                                          events.append({code, params});
                                          sentOn = QThread::currentThread();
@@ -150,7 +163,7 @@ void TestWlanInfoSender::reportThatHangsHoldsNoWindow()
     QVERIFY(log.text().contains(QStringLiteral("Информация о подключенной WLAN сети:\n")));
 
     // Other devices than the network headset read nothing.
-    WlanInfoSender::sendInBackground(QStringLiteral("sennovara"), 3, false, report, log.logger(), &window,
+    WlanInfoSender::sendInBackground(QStringLiteral("sennovara"), 3, false, report, pool, log.logger(), &window,
                                      [&](int code, const QList<QPair<QString, QVariant>>& params) {
                                          events.append({code, params});
                                      });
@@ -165,9 +178,10 @@ void TestWlanInfoSender::contextGoneTakesNoAnswer()
     auto report = std::make_shared<HeldWlanReport>();
     std::weak_ptr<HeldWlanReport> kept = report;
     int answers = 0;
+    QThreadPool pool;
     {
         QObject window;
-        WlanInfoSender::readInBackground(report, &window, [&answers](bool, const QString&) { ++answers; });
+        WlanInfoSender::readInBackground(report, pool, &window, [&answers](bool, const QString&) { ++answers; });
         report.reset();
         QTRY_VERIFY(kept.lock() && kept.lock()->onWorker.load());
     }
@@ -175,6 +189,28 @@ void TestWlanInfoSender::contextGoneTakesNoAnswer()
     QTRY_VERIFY(kept.expired());
     QTest::qWait(100);
     QCOMPARE(answers, 0);
+}
+
+// The owner of the reads cancels its report and waits for its pool as it goes: the read runs on
+// that pool, not on one that lives on after the owner, and nothing of it is left once the wait is
+// over.
+void TestWlanInfoSender::cancelledReadEndsWithItsPool()
+{
+    auto report = std::make_shared<HeldWlanReport>();
+    std::weak_ptr<HeldWlanReport> kept = report;
+    int answers = 0;
+    QObject window;
+    {
+        QThreadPool pool;
+        WlanInfoSender::readInBackground(report, pool, &window, [&answers](bool, const QString&) { ++answers; });
+        QTRY_VERIFY(report->onWorker.load());
+        QVERIFY(report->readOn.load() != QThread::currentThread());
+        report->cancel();
+        report.reset();
+        QVERIFY(pool.waitForDone(10000));
+        QVERIFY(kept.expired());
+    }
+    QTRY_COMPARE(answers, 1);
 }
 
 QTEST_GUILESS_MAIN(TestWlanInfoSender)
