@@ -112,7 +112,7 @@ public:
     QString respondentName() override { return QStringLiteral("bench"); }
     bool isOnline() override { return false; }
     bool isClassifierAuthorised() override { return true; }
-    decltype(std::declval<ScreenHost&>().samples()) samples() override { return m_Monitor->samples(); }
+    SampleRowSpan samples() override { return m_Monitor->samples(); }
     void sendEegBlock(StimulusEpoch* epoch) override
     {
         m_Link->SendEegBlock(nullptr, epoch);
