@@ -17,6 +17,7 @@
 #include "support/engine/RecordingScreen.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 #include <pthread.h>
@@ -134,6 +135,9 @@ struct Figures
     double freesPerTick = 0;
     int datagrams = 0;
     int answered = 0;
+    // Of every datagram the classifier received, in order: equal figures before and after a
+    // change of the path show that it sends the same epochs.
+    QByteArray digest;
 };
 
 Figures run(int deviceType, int ticks)
@@ -206,6 +210,10 @@ Figures run(int deviceType, int ticks)
     figures.freesPerTick = double(frees) / ticks;
     figures.datagrams = host.m_Sent;
     figures.answered = peer.requests().size();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const ClassifierRequest& request : peer.requests())
+        hash.addData(request.bytes);
+    figures.digest = hash.result().toHex().left(12);
     return figures;
 }
 
@@ -222,7 +230,7 @@ int main(int argc, char** argv)
     std::printf("emulated EEG: %d rows per %d ms tick, a flash every 200 ms, %d measured ticks per device\n",
                 EegMonitor::EmulatedSamplesPerTick, EegMonitor::TickMs, ticks);
     std::printf("%-26s %6s | %-28s | %-24s | %s\n", "device", "epoch", "tick us mean / median / p99",
-                "allocs per tick / per s", "frees per s  datagrams");
+                "allocs per tick / per s", "frees per s  datagrams (digest)");
     const std::pair<int, const char*> devices[] = {{EegDeviceType::Tarn, "Tarn headset (type 4)"},
                                                    {EegDeviceType::QZD52, "QZD amplifier (type 3)"}};
     for (const auto& device : devices) {
@@ -234,7 +242,7 @@ int main(int argc, char** argv)
                         f.freesPerTick * ticksPerSecond);
         else
             std::printf("%-24s | %-12s", "(not counted here)", "");
-        std::printf(" %d sent, %d received\n", f.datagrams, f.answered);
+        std::printf(" %d sent, %d received (%s)\n", f.datagrams, f.answered, f.digest.constData());
         std::fflush(stdout);
     }
     return 0;
