@@ -129,7 +129,7 @@ public:
     bool memoryMode() override { return m_MemoryMode; }
     void sendEegBlock(StimulusEpoch* epoch) override;
     void sendResetPacket() override;
-    const QList<SampleRow>& samples() override { return m_EegMonitor->samples(); }
+    SampleRowSpan samples() override { return m_EegMonitor->samples(); }
     int epochLength() override { return m_EpochLength; }
     bool checkReadyToFlash() override;
     void connectEegDevice() override;

@@ -397,7 +397,7 @@ void MainWindow::showTextData(const QString& text)
 
 // ---- EEG, classifier and server ----
 
-const QList<SampleRow>& MainWindow::samples()
+SampleRowSpan MainWindow::samples()
 {
     return m_EegMonitor->samples();
 }

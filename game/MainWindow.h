@@ -66,7 +66,7 @@ public:
     void sendResetPacket() override {}
     void updateUnreadNotification() override {}
     StimulusLog& stimulusLog() override { return m_StimulusLog; }
-    const QList<SampleRow>& samples() override;
+    SampleRowSpan samples() override;
     int epochLength() override { return m_EpochLength; }
     // The game's screens decide themselves whether their matrix may flash.
     bool checkReadyToFlash() override { return true; }

@@ -73,7 +73,7 @@ public:
     void SetViewFocus();
 
     void RegisterStimulus(QList<int> cells, int code);
-    void CollectEpochs(const QList<SampleRow>& rows);
+    void CollectEpochs(const QVector<SampleRow>& rows);
     void ShowCalibrationResult();
     void RestartCalibration();
 

@@ -31,7 +31,7 @@ void CalibrationForm::onNewEegData(VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST lst)
     m_TicksWithoutData = 0;
 
     const bool impedance = m_Impedance.isDue(m_DeviceConnected, webEmulated());
-    QList<SampleRow> rows;
+    QVector<SampleRow> rows;
     rows.reserve(lst.size());
     for (const QMap<int, double>& sample : qAsConst(lst)) {
         rows.append(m_Mapper.map(sample));
@@ -123,7 +123,7 @@ void CalibrationForm::RegisterStimulus(QList<int> cells, int code)
     m_StimulusLog.append(record);
 }
 
-void CalibrationForm::CollectEpochs(const QList<SampleRow>& rows)
+void CalibrationForm::CollectEpochs(const QVector<SampleRow>& rows)
 {
     m_SampleBuffer.append(rows);
     WebService* http = classifierHttp();

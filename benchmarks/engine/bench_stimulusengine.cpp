@@ -40,9 +40,9 @@ SampleRow rowAt(qint64 ms)
     return row;
 }
 
-QList<SampleRow> rowsFrom(qint64 first, int count)
+QVector<SampleRow> rowsFrom(qint64 first, int count)
 {
-    QList<SampleRow> rows;
+    QVector<SampleRow> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i)
         rows.append(rowAt(first + i));
@@ -87,7 +87,7 @@ Percentiles batchToTenEpochs(int epochLength)
             host.m_NowMs = 3 * epochLength - 1000 + 100 * k;
             screen.registerStimulus({k, k + 9}, 2);
         }
-        const QList<SampleRow> batch = rowsFrom(3 * epochLength, 1000);
+        const QVector<SampleRow> batch = rowsFrom(3 * epochLength, 1000);
         host.m_Samples += batch;
         timer.start();
         screen.collectEpochs(batch);

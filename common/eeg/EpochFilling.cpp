@@ -20,8 +20,8 @@ qint64 SampleRowTime(const SampleRow& row)
     return qint64(t);
 }
 
-void FillEpochs(QList<StimulusEpoch*>& pending, const QList<SampleRow>& buffer, const QList<SampleRow>& newRows,
-                int epochLength, bool emulated, const std::function<void(StimulusEpoch*)>& send)
+void FillEpochs(QList<StimulusEpoch*>& pending, SampleRowSpan buffer, SampleRowSpan newRows, int epochLength,
+                bool emulated, const std::function<void(StimulusEpoch*)>& send)
 {
     epochLength = qMax(0, epochLength);
 

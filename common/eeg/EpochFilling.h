@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/eeg/SampleRowSpan.h"
 #include "common/services/StimulusEpoch.h"
 
 #include <QList>
@@ -10,8 +11,8 @@
 // before each flash, then the rows from the flash on. A complete epoch is handed to `send`,
 // then every done epoch is freed and taken off the list. Shared by the chat client's screens
 // and the console's calibration.
-void FillEpochs(QList<StimulusEpoch*>& pending, const QList<SampleRow>& buffer, const QList<SampleRow>& newRows,
-                int epochLength, bool emulated, const std::function<void(StimulusEpoch*)>& send);
+void FillEpochs(QList<StimulusEpoch*>& pending, SampleRowSpan buffer, SampleRowSpan newRows, int epochLength,
+                bool emulated, const std::function<void(StimulusEpoch*)>& send);
 
 // Sample rows of one stimulus epoch for a device type: 1000 for the Tarn headset, 2000 for
 // every other device.

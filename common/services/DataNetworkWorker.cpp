@@ -105,7 +105,7 @@ qint32 DataNetworkWorker::SampleToWire(double value)
 }
 
 QByteArray DataNetworkWorker::BuildRequest(quint32 packetNumber, const QList<int>& stimulusIds, quint8 type0,
-                                           quint8 type1, const QList<SampleRow>* rows, int zeroRows)
+                                           quint8 type1, const QVector<SampleRow>* rows, int zeroRows)
 {
     const int rowCount = rows ? rows->size() : zeroRows;
     QByteArray bytes(HeaderSize + RowSize * rowCount, '\0');

@@ -113,7 +113,7 @@ protected:
 private:
     static qint32 SampleToWire(double value);
     static QByteArray BuildRequest(quint32 packetNumber, const QList<int>& stimulusIds, quint8 type0,
-                                   quint8 type1, const QList<SampleRow>* rows, int zeroRows);
+                                   quint8 type1, const QVector<SampleRow>* rows, int zeroRows);
     void Dispatch(WebService* http, quint32 packetNumber, QByteArray bytes, int kind);
     void Send(quint32 packetNumber, const QByteArray& bytes);
     bool DropPendingNumber(quint32 packetNumber);

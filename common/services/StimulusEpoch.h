@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVector>
 #include <QtGlobal>
 
 #include <array>
@@ -15,7 +16,7 @@ struct StimulusEpoch
 {
     quint8 done = 0;
     quint8 needsBackfill = 1;
-    QList<SampleRow> rows;
+    QVector<SampleRow> rows;
     QList<int> stimulusIds;
     qint64 flashTime = 0;
     // Goes to the classifier packet as it is (bytes 44 and 45).

@@ -90,7 +90,7 @@ void EegMonitor::onNewEegData(VEXO_EEG_DEVICES dev, VEXO_EEG_DATA_LIST lst)
         return;
     const bool reportDue = impedanceReportDue();
 
-    QList<SampleRow> rows;
+    QVector<SampleRow> rows;
     rows.reserve(lst.size());
     for (const QMap<int, double>& sample : qAsConst(lst)) {
         rows.append(m_Mapper.map(sample));
@@ -105,7 +105,7 @@ bool EegMonitor::impedanceReportDue() const
     return m_Variant.impedanceReport && m_Impedance.isDue(m_Connected, m_Config.m_WebEmulator != 0);
 }
 
-void EegMonitor::onRows(const QList<SampleRow>& rows, bool reportDue)
+void EegMonitor::onRows(const QVector<SampleRow>& rows, bool reportDue)
 {
     if (reportDue && m_Impedance.hasValues()) {
         m_Impedance.restartTimer();
@@ -238,9 +238,9 @@ int EegMonitor::emulatedKeys() const
 }
 
 // Every emulated sample holds one value under the keys 1..emulatedKeys(); the rows are built
-// straight from that value rather than through a thousand sample maps a tick, whose allocation
-// made the GUI thread's tick late. Rows, their order and the random sequence are those the
-// maps gave.
+// straight from that value, into one block a tick, rather than through a thousand sample maps
+// or list nodes a tick, whose allocation made the GUI thread's tick late. Rows, their order
+// and the random sequence are those the maps gave.
 void EegMonitor::onEmulatedSamples()
 {
     m_Link.onSamples();
@@ -260,7 +260,7 @@ void EegMonitor::onEmulatedSamples()
             sample.insert(k, 0.0);
     }
 
-    QList<SampleRow> rows;
+    QVector<SampleRow> rows;
     rows.reserve(EmulatedSamplesPerTick);
     for (int i = 0; i < EmulatedSamplesPerTick; ++i) {
         const int numerator = std::rand() % 100;

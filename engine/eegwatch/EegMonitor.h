@@ -75,7 +75,7 @@ public:
     // the device stopped.
     void closing();
 
-    const QList<SampleRow>& samples() const { return m_Buffer.rows(); }
+    SampleRowSpan samples() const { return m_Buffer.rows(); }
     bool isConnected() const { return m_Connected; }
     int batteryCharge() const { return m_BatteryCharge; }
     const ElectrodeReplaces& replaces() const { return m_Replaces; }
@@ -108,7 +108,7 @@ private:
     void reportRecovered();
     bool impedanceReportDue() const;
     // The rows of one batch, after the impedance ranges saw its samples.
-    void onRows(const QList<SampleRow>& rows, bool reportDue);
+    void onRows(const QVector<SampleRow>& rows, bool reportDue);
     int emulatedKeys() const;
     void onEmulatedSamples();
 

@@ -202,7 +202,7 @@ void MainWindowProceedAbstract::registerStimulus(const QList<int>& ids, int code
     log.append(record);
 }
 
-void MainWindowProceedAbstract::collectEpochs(const QList<SampleRow>& newRows)
+void MainWindowProceedAbstract::collectEpochs(SampleRowSpan newRows)
 {
     if (!owner)
         return;

@@ -77,7 +77,7 @@ public:
 
     bool isSelectable(int id);
     void registerStimulus(const QList<int>& ids, int code);
-    void collectEpochs(const QList<SampleRow>& newRows);
+    void collectEpochs(SampleRowSpan newRows);
     void restartFlashing();
     void setErrorText(const QString& text) { errorText = text; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/eeg/SampleRowSpan.h"
 #include "common/services/StimulusEpoch.h"
 
 #include <QList>
@@ -46,8 +47,8 @@ public:
     virtual void sendResetPacket() = 0;
     virtual StimulusLog& stimulusLog() = 0;
     // The most recent sample rows, the newest last; the current batch is already in it when
-    // a screen collects its epochs.
-    virtual const QList<SampleRow>& samples() = 0;
+    // a screen collects its epochs. Valid until the next batch.
+    virtual SampleRowSpan samples() = 0;
     // Sample rows per stimulus epoch.
     virtual int epochLength() = 0;
 

@@ -582,10 +582,17 @@ void TestGameLevelPlay::classifierErrorLimitOverHttpStopsTheLevelUntilASuccess()
     scheme.m_GameCalibCirclesCount[0] = 50;
     QVERIFY(config.Save(QStringLiteral("config.cfg")));
 
+    std::atomic<int> resetAnswers{0};
     Player player;
     QVERIFY(player.reachStartScreen());
     QVERIFY(player.window->isOnline());
+    // The reset's answer comes from the server client's pool thread in real time, while the
+    // test's clock runs as fast as the ticks do: the countdown must not run out before it is in.
+    QObject::connect(&player.window->webService(), &WebService::classificatonOk, [&resetAnswers] { ++resetAnswers; });
     QVERIFY(player.startLevel());
+    QVERIFY(QTest::qWaitFor([&] { return resetAnswers > 0; }, 20000));
+    // The window's own slot was queued before the count went up.
+    QCoreApplication::processEvents();
     // Flashes go on until the fiftieth epoch waits for its answer and one more has flashed
     // and gone to the server client's queue behind it.
     QVERIFY(player.tickUntil([&] { return blocks >= 50 && player.window->classifierErrors() == 49; }));

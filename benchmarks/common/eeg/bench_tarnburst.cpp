@@ -64,7 +64,7 @@ Figures runOnce(TarnHeadsetPeer::Burst kind, int bytes)
     QObject::connect(&facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData),
                      [&](VEXO_EEG_DEVICES, const VEXO_EEG_DATA_LIST& samples) {
                          ++blocks;
-                         QList<SampleRow> batch;
+                         QVector<SampleRow> batch;
                          batch.reserve(samples.size());
                          for (const QMap<int, double>& sample : samples)
                              batch.append(mapper.map(sample));

@@ -15,9 +15,9 @@ private slots:
 
 namespace {
 
-QList<SampleRow> rows(qint64 first, int count)
+QVector<SampleRow> rows(qint64 first, int count)
 {
-    QList<SampleRow> out;
+    QVector<SampleRow> out;
     for (int i = 0; i < count; ++i) {
         SampleRow row{};
         row[0] = double(first + i) * 10.0;
@@ -27,7 +27,7 @@ QList<SampleRow> rows(qint64 first, int count)
     return out;
 }
 
-QList<qint64> times(const QList<SampleRow>& list)
+QList<qint64> times(const QVector<SampleRow>& list)
 {
     QList<qint64> out;
     for (const SampleRow& row : list)
@@ -60,7 +60,7 @@ void TestEpochFilling::backfillTakesHalfBeforeTheFlash()
     QFETCH(int, epochLength);
     QFETCH(QList<qint64>, backfill);
 
-    const QList<SampleRow> buffer = rows(bufferFirst, bufferCount);
+    const QVector<SampleRow> buffer = rows(bufferFirst, bufferCount);
     auto* epoch = new StimulusEpoch;
     epoch->flashTime = 100;
     QList<StimulusEpoch*> pending{epoch};
@@ -84,14 +84,14 @@ void TestEpochFilling::epochIsSentOnceCompleteAndFreed()
 {
     // Length 6: three rows before the flash at 100 (the newest one before it, where the scan
     // stops, not among them), then three from it on, over two batches.
-    QList<SampleRow> buffer = rows(90, 11);
+    QVector<SampleRow> buffer = rows(90, 11);
     QList<StimulusEpoch*> pending{new StimulusEpoch, new StimulusEpoch};
     pending[0]->flashTime = 100;
     pending[1]->flashTime = 102;
     QList<QList<qint64>> sent;
     auto send = [&](StimulusEpoch* epoch) { sent.append(times(epoch->rows)); };
 
-    const QList<SampleRow> firstBatch = rows(100, 1);
+    const QVector<SampleRow> firstBatch = rows(100, 1);
     FillEpochs(pending, buffer, firstBatch, 6, false, send);
     QVERIFY(sent.isEmpty());
     QCOMPARE(pending.size(), 2);

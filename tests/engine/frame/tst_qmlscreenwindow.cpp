@@ -88,7 +88,7 @@ public:
     void sendEegBlock(StimulusEpoch*) override {}
     void sendResetPacket() override {}
     StimulusLog& stimulusLog() override { return m_Log; }
-    const QList<SampleRow>& samples() override { return m_Samples; }
+    SampleRowSpan samples() override { return {}; }
     int epochLength() override { return 2000; }
     bool checkReadyToFlash() override { return true; }
     void connectEegDevice() override {}
@@ -120,7 +120,6 @@ protected:
 
 private:
     StimulusLog m_Log;
-    QList<SampleRow> m_Samples;
 };
 
 QUrl writeQml(const QString& dir, const QString& name, const char* text)

@@ -25,15 +25,15 @@ SampleRow rowAt(qint64 ms)
     return row;
 }
 
-QList<SampleRow> rowsFrom(qint64 firstMs, int count)
+QVector<SampleRow> rowsFrom(qint64 firstMs, int count)
 {
-    QList<SampleRow> rows;
+    QVector<SampleRow> rows;
     for (int i = 0; i < count; ++i)
         rows.append(rowAt(firstMs + i));
     return rows;
 }
 
-QList<qint64> times(const QList<SampleRow>& rows)
+QList<qint64> times(const QVector<SampleRow>& rows)
 {
     QList<qint64> out;
     for (const SampleRow& row : rows)

@@ -20,7 +20,7 @@ void FakeScreenHost::runTicks(MainWindowProceedAbstract& screen, int count)
         tick(screen);
 }
 
-void FakeScreenHost::deliverSamples(MainWindowProceedAbstract& screen, const QList<SampleRow>& rows)
+void FakeScreenHost::deliverSamples(MainWindowProceedAbstract& screen, const QVector<SampleRow>& rows)
 {
     m_Samples += rows;
     const int keep = 3 * m_EpochLength;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class DataNetworkWorker;
 class MainWindowProceedAbstract;
@@ -29,7 +30,7 @@ public:
         QList<int> stimulusIds;
         qint64 flashTime = 0;
         int windowId = 0;
-        QList<SampleRow> rows;
+        QVector<SampleRow> rows;
     };
 
     FakeScreenHost();
@@ -40,7 +41,7 @@ public:
     void advance(qint64 ms) { m_NowMs += ms; }
     // Appends rows to the sample buffer (dropping the oldest beyond three epochs) and hands
     // them to the screen, as the main window's sample handler does.
-    void deliverSamples(MainWindowProceedAbstract& screen, const QList<SampleRow>& rows);
+    void deliverSamples(MainWindowProceedAbstract& screen, const QVector<SampleRow>& rows);
     void setLink(DataNetworkWorker* link) { m_Link = link; }
 
     qint64 currentEegTime() override { return m_EegBaseMs + m_NowMs; }
@@ -54,7 +55,7 @@ public:
     void sendEegBlock(StimulusEpoch* epoch) override;
     void sendResetPacket() override;
     StimulusLog& stimulusLog() override { return m_Log; }
-    const QList<SampleRow>& samples() override { return m_Samples; }
+    SampleRowSpan samples() override { return m_Samples; }
     int epochLength() override { return m_EpochLength; }
     void showWindow(int windowId) override { m_ShownWindows.append(windowId); }
     bool checkReadyToFlash() override { return m_ReadyToFlash; }
@@ -82,7 +83,7 @@ public:
     CLogger* m_Logger = nullptr;
     bool m_MemoryMode = false;
     StimulusLog m_Log;
-    QList<SampleRow> m_Samples;
+    QVector<SampleRow> m_Samples;
     int m_EpochLength = 2000;
     bool m_ReadyToFlash = true;
     // Where the connection stands; a test moves it on as the device would answer.
