@@ -113,7 +113,8 @@ void TestMainWindowEeg::emulationCreatesButDoesNotOpen()
     QVERIFY(devices.last());
     QVERIFY(devices.last()->Calls().isEmpty());
     QVERIFY(!window->GetEegDevice()->IsActive());
-    QTRY_VERIFY(log.text().contains(QStringLiteral("Подключение ЭЭГ прервано по причине использования эмуляции")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Подключение ЭЭГ прервано по причине использования эмуляции")),
+                             20000);
 }
 
 void TestMainWindowEeg::refusesTypesItCannotOpen_data()
@@ -135,8 +136,15 @@ void TestMainWindowEeg::refusesTypesItCannotOpen()
     LogTail log;
     QVERIFY(!connectEeg(*window));
     QVERIFY(!devices.last());
-    QTRY_VERIFY(log.text().contains(QStringLiteral("***WARNING!!! Устройство ЭЭГ не создано!\n")));
-    QVERIFY(log.text().contains(QStringLiteral("***WARNING!!! Подключение к устройству завершилось неудачей!\n")));
+    // The logger's thread writes what was queued every few milliseconds: the failure, logged
+    // when the open's answer comes a turn of the event loop later, may reach the file on a later
+    // pass than the first line.
+    const auto logged = [&log] {
+        const QString text = log.text();
+        return text.contains(QStringLiteral("***WARNING!!! Устройство ЭЭГ не создано!\n"))
+               && text.contains(QStringLiteral("***WARNING!!! Подключение к устройству завершилось неудачей!\n"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged(), 20000);
 }
 
 void TestMainWindowEeg::networkHeadsetSendsTheWlanReport()
@@ -154,7 +162,7 @@ void TestMainWindowEeg::networkHeadsetSendsTheWlanReport()
     QVERIFY(window);
     QVERIFY(connectEeg(*window));
     // The report goes out from the console's pool.
-    QTRY_COMPARE(server.requests("/api/event/").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests("/api/event/").size(), 1, 20000);
     const QList<HttpPeerRequest> events = server.requests("/api/event/");
     QCOMPARE(events.first().formValue("event"), QByteArray("2003"));
     QCOMPARE(events.first().formValue("user"), QByteArray("-1"));
@@ -162,7 +170,7 @@ void TestMainWindowEeg::networkHeadsetSendsTheWlanReport()
     QCOMPARE(extra.value(QStringLiteral("app")).toString(), QStringLiteral("sennovaraadmin"));
     QCOMPARE(extra.value(QStringLiteral("wlan_info")).toString(), QStringLiteral("wlan0: link 61/70, \"net & more\""));
     QCOMPARE(extra.value(QStringLiteral("source")).toString(), QStringLiteral("SennovaraAdmin"));
-    QTRY_VERIFY(log.text().contains(QStringLiteral("wlan0: link 61/70")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("wlan0: link 61/70")), 20000);
 }
 
 void TestMainWindowEeg::connectingLeavesTheGuiThreadFree_data()
@@ -188,7 +196,7 @@ void TestMainWindowEeg::connectingLeavesTheGuiThreadFree()
     QList<bool> results;
     window->ConnectEeg(window.get(), [&](bool connected) { results << connected; });
     QVERIFY(!window->GetEegDevice()->IsActive());
-    QTRY_COMPARE_WITH_TIMEOUT(headsets.attempts(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(headsets.attempts(), 1, 30000);
     QElapsedTimer sinceDisconnect;
     if (disconnectMeanwhile) {
         QVERIFY(window->DisconnectEeg());

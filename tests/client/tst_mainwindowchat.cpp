@@ -234,11 +234,11 @@ void TestMainWindowChat::typedMessageGoesToTheChatAndTheHistoryFollows()
     QCOMPARE(cellText(window, 18), QStringLiteral("ОТЛИЧНО"));
 
     // The history: the last six messages of the chat, lines with pictures, markup as written.
-    QTRY_COMPARE(s.peer.count("/core/api/messages_inchat/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/core/api/messages_inchat/"), 1, ScreenWaitMs);
     const HttpPeerRequest request = s.peer.requests("/core/api/messages_inchat/").first();
     QCOMPARE(request.queryValue("chat_id"), QByteArray("20"));
     QCOMPARE(request.queryValue("recent"), QByteArray("6"));
-    QTRY_VERIFY(historyModel(window) && historyModel(window)->rowCount() == 4);
+    QTRY_VERIFY_WITH_TIMEOUT(historyModel(window) && historyModel(window)->rowCount() == 4, ScreenWaitMs);
     QPointer<QStringListModel> firstModel = historyModel(window);
     const QStringList lines = firstModel->stringList();
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("<b>(09:05) Ivan Petrov:</b> ПРИВЕТ <img src=\"file:")),
@@ -247,11 +247,11 @@ void TestMainWindowChat::typedMessageGoesToTheChatAndTheHistoryFollows()
     QCOMPARE(lines.at(2), QStringLiteral("<b>(09:07) Ivan Petrov:</b> 2&lt;3 &amp; &lt;B&gt;X&lt;/B&gt; (HI)"));
 
     // Three incoming messages, spoken once each in order, without their smileys.
-    QTRY_COMPARE(s.w.speech->m_Said.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.speech->m_Said.size(), 1, ScreenWaitMs);
     s.w.speech->finish();
-    QTRY_COMPARE(s.w.speech->m_Said.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.speech->m_Said.size(), 2, ScreenWaitMs);
     s.w.speech->finish();
-    QTRY_COMPARE(s.w.speech->m_Said.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.speech->m_Said.size(), 3, ScreenWaitMs);
     s.w.speech->finish();
     QCOMPARE(s.w.speech->m_Said, (QStringList{"ПРИВЕТ ", "HI", "ПОКА"}));
 
@@ -263,9 +263,9 @@ void TestMainWindowChat::typedMessageGoesToTheChatAndTheHistoryFollows()
     const QMap<int, int> answer{{0, 1}};
     QVERIFY(QMetaObject::invokeMethod(&window, "onNewClassificationData", QGenericArgument("QMap<int,int>", &answer)));
     QTRY_COMPARE_WITH_TIMEOUT(screen->typedText(), letter, 10000);
-    QTRY_COMPARE(s.peer.count("/api/predict/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/api/predict/"), 1, ScreenWaitMs);
     QCOMPARE(s.peer.requests("/api/predict/").first().formValue("string"), letter.toUtf8());
-    QTRY_COMPARE(screen->quickPhrases, (QStringList{"ИВЕТ", "ОСТО", "ИЕМ"}));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->quickPhrases, (QStringList{"ИВЕТ", "ОСТО", "ИЕМ"}), ScreenWaitMs);
     // Shown when it came within 3 s of the typing; the machine may have been slower.
     screen->showPredictionButtons();
     QCOMPARE(cellText(window, 9), QStringLiteral("ОСТО"));
@@ -279,21 +279,21 @@ void TestMainWindowChat::typedMessageGoesToTheChatAndTheHistoryFollows()
     screen->onSelected(43);
     QCOMPARE(inputLength(window), 0);
     QCOMPARE(cellText(window, 0), QStringLiteral("ПРИВЕТ!"));
-    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/api/write_message/"), 1, ScreenWaitMs);
     const HttpPeerRequest sent = s.peer.requests("/api/write_message/").first();
     QCOMPARE(sent.formValue("chat_id"), QByteArray("20"));
     QVERIFY(!sent.hasFormField("to_user_id"));
     QCOMPARE(QString::fromUtf8(sent.formValue("message")), letter + QStringLiteral("ОСТ"));
-    QTRY_COMPARE(eventCount(s.peer, "3004"), 1);
-    QTRY_COMPARE(s.peer.count("/core/api/messages_inchat/"), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(eventCount(s.peer, "3004"), 1, ScreenWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/core/api/messages_inchat/"), 2, ScreenWaitMs);
     QCOMPARE(s.peer.requests("/core/api/messages_inchat/").last().queryValue("recent"), QByteArray("6"));
-    QTRY_VERIFY(historyModel(window) && historyModel(window) != firstModel.data());
+    QTRY_VERIFY_WITH_TIMEOUT(historyModel(window) && historyModel(window) != firstModel.data(), ScreenWaitMs);
     // The replaced history goes; the same messages are not spoken again.
-    QTRY_VERIFY(firstModel.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(firstModel.isNull(), ScreenWaitMs);
     QCOMPARE(s.w.speech->m_Said.size(), 3);
 
     // What the server's event log got, parameters as the screen names them.
-    QTRY_COMPARE(eventCount(s.peer, "3001"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eventCount(s.peer, "3001"), 1, ScreenWaitMs);
     const QList<QJsonObject> choices = events(s.peer, "3003");
     QVERIFY(choices.size() >= 4);
     QCOMPARE(choices.at(0).value("window").toInt(), 0);
@@ -315,7 +315,7 @@ void TestMainWindowChat::contactGetsTheMessageByUserId()
     screen->onSelected(1);
     const QString typed = screen->typedText();
     screen->onSelected(43);
-    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/api/write_message/"), 1, ScreenWaitMs);
     const HttpPeerRequest sent = s.peer.requests("/api/write_message/").first();
     QCOMPARE(sent.formValue("to_user_id"), QByteArray("11"));
     QVERIFY(!sent.hasFormField("chat_id"));
@@ -372,7 +372,7 @@ void TestMainWindowChat::numbersPageTextSurvivesThePause()
         }
         return out;
     };
-    QTRY_COMPARE(pageEvents().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pageEvents().size(), 1, ScreenWaitMs);
     const QJsonObject toNumbers = pageEvents().first();
     QCOMPARE(toNumbers.value("window").toInt(), 0);
     QCOMPARE(toNumbers.value("to_window").toInt(), 0);
@@ -385,15 +385,15 @@ void TestMainWindowChat::numbersPageTextSurvivesThePause()
     QCOMPARE(screen->parts.size(), 5);
 
     screen->onSelected(17);
-    QTRY_VERIFY(window.currentScreen() && window.currentScreen()->windowId == WINDOW_BLOCKED);
+    QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen() && window.currentScreen()->windowId == WINDOW_BLOCKED, ScreenWaitMs);
     // Unlock, and once more to confirm.
     window.currentScreen()->onSelected(0);
     window.currentScreen()->onSelected(0);
-    QTRY_VERIFY(s.screen() && s.screen()->windowId == WINDOW_CHAT);
+    QTRY_VERIFY_WITH_TIMEOUT(s.screen() && s.screen()->windowId == WINDOW_CHAT, ScreenWaitMs);
     QCOMPARE(s.screen()->page, 0);
     QCOMPARE(s.screen()->typedText(), typed);
     QCOMPARE(s.screen()->parts.size(), 5);
-    QTRY_COMPARE(pageEvents().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(pageEvents().size(), 2, ScreenWaitMs);
     QCOMPARE(pageEvents().last().value("to_window").toInt(), 18);
     QCOMPARE(pageEvents().last().value("numeric").toInt(), 0);
 }
@@ -444,7 +444,7 @@ void TestMainWindowChat::sectorKeyboardOpensInTwoStepsAndTypesInTwoChoices()
     QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Инициализация окна секторальной клавиатуры")), 10000);
     // Two changes of 200 ms each before the screen is initialised.
     QVERIFY2(shownAfter.elapsed() >= 390, qPrintable(QString::number(shownAfter.elapsed())));
-    QTRY_VERIFY(log.text().contains(QStringLiteral("Отображение нового окна #9")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Отображение нового окна #9")), ScreenWaitMs);
     ChatPieWindowProceed* screen = shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE);
     QVERIFY(screen);
     QCOMPARE(log.text().count(QStringLiteral("Отображение нового окна #7\n")), 1);
@@ -481,7 +481,7 @@ void TestMainWindowChat::sectorKeyboardOpensInTwoStepsAndTypesInTwoChoices()
     QCOMPARE(window.chatInputText(20), QStringLiteral("Н"));
     QCOMPARE(screen->page, 0);
 
-    QTRY_COMPARE(events(s.peer, "3003").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(events(s.peer, "3003").size(), 1, ScreenWaitMs);
     const QJsonObject typed = events(s.peer, "3003").first();
     QCOMPARE(typed.value("window").toInt(), 7);
     QCOMPARE(typed.value("stimulId").toInt(), 2);
@@ -532,13 +532,13 @@ void TestMainWindowChat::sectorKeyboardSendsErasesAndKeepsTextThroughThePause()
     QVERIFY(unlockPause(s));
     QTRY_VERIFY_WITH_TIMEOUT(shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE), 10000);
     screen = shown<ChatPieWindowProceed>(s, WINDOW_CHAT_PIE);
-    QTRY_COMPARE(screen->typedText(), QStringLiteral("Д"));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->typedText(), QStringLiteral("Д"), ScreenWaitMs);
 
     // The restored text asked for suggestions; sending asks for none.
-    QTRY_VERIFY(s.peer.count("/api/predict/") > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(s.peer.count("/api/predict/") > 0, ScreenWaitMs);
     const int predictions = s.peer.count("/api/predict/");
     screen->onSelected(0);
-    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/api/write_message/"), 1, ScreenWaitMs);
     const HttpPeerRequest sent = s.peer.requests("/api/write_message/").first();
     QCOMPARE(sent.formValue("chat_id"), QByteArray("20"));
     QCOMPARE(QString::fromUtf8(sent.formValue("message")), QStringLiteral("Д"));
@@ -548,7 +548,7 @@ void TestMainWindowChat::sectorKeyboardSendsErasesAndKeepsTextThroughThePause()
     QTest::qWait(200);
     QCOMPARE(s.peer.count("/api/predict/"), predictions);
 
-    QTRY_COMPARE(events(s.peer, "3001").size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(events(s.peer, "3001").size(), 2, ScreenWaitMs);
     QCOMPARE(events(s.peer, "3001").first().value("window").toInt(), 7);
     QCOMPARE(events(s.peer, "3001").first().value("text").toString(), QStringLiteral("ДАТ"));
     QList<QJsonObject> back;
@@ -578,7 +578,7 @@ void TestMainWindowChat::threeKeyboardsTypeSendAndLeaveForTheMenu()
         captions << c->property("text").toString();
     QVERIFY(captions.contains(QStringLiteral("Ы")));
     QVERIFY(captions.contains(QStringLiteral("Щ")));
-    QTRY_VERIFY(historyModel(window) && historyModel(window)->rowCount() == 4);
+    QTRY_VERIFY_WITH_TIMEOUT(historyModel(window) && historyModel(window)->rowCount() == 4, ScreenWaitMs);
     const int eventsBefore = s.peer.count("/api/event/");
 
     // ПРИВЕТ on K2 (a letter by the classifier, the others by clicks), smiley 1 on K3, "!" on K1.
@@ -603,7 +603,7 @@ void TestMainWindowChat::threeKeyboardsTypeSendAndLeaveForTheMenu()
     screen->onSelected(16);
     screen->onSelected(18);
     screen->onSelected(17);
-    QTRY_COMPARE(s.peer.count("/api/write_message/"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.peer.count("/api/write_message/"), 1, ScreenWaitMs);
     QCOMPARE(QString::fromUtf8(s.peer.requests("/api/write_message/").first().formValue("message")),
              QStringLiteral("ПРИВЕТ{smile}!"));
     QCOMPARE(inputLength(window), 0);

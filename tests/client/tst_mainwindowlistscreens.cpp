@@ -161,7 +161,7 @@ bool openContacts(MainWindow& window)
     return QTest::qWaitFor([&] {
         MainWindowProceedAbstract* s = window.currentScreen();
         return s && s->windowId == WINDOW_CONTACTS && pageCell(window, 0);
-    }, 10000);
+    }, ScreenWaitMs);
 }
 
 bool sawEvent3003(const HttpPeer& peer, int window, int cell)
@@ -223,14 +223,14 @@ void TestMainWindowListScreens::contactPagesScrollAndShowAvatars()
     // Scrolling down shows the screen again through its countdown, on page 2.
     QVERIFY(chooseWhenFlashing(window, WINDOW_CONTACTS, 17));
     QVERIFY(waitForState(window, WINDOW_CONTACTS, STATE_WAIT_DIALOG));
-    QTRY_COMPARE(pageCell(window, 5)->property("buttonState").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(pageCell(window, 5)->property("buttonState").toInt(), 0, ScreenWaitMs);
     QCOMPARE(pageCell(window, 17)->property("buttonState").toInt(), 2);
     QCOMPARE(pageCell(window, 0)->property("picture").toString(), QStringLiteral("image://contactsimageprovider/15"));
     QVERIFY(!pageCell(window, 1)->isVisible());
     QVERIFY(sawEvent3003(peer, 3, 17));
     QVERIFY(chooseWhenFlashing(window, WINDOW_CONTACTS, 5));
     QVERIFY(waitForState(window, WINDOW_CONTACTS, STATE_WAIT_DIALOG));
-    QTRY_COMPARE(pageCell(window, 5)->property("buttonState").toInt(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(pageCell(window, 5)->property("buttonState").toInt(), 2, ScreenWaitMs);
 }
 
 void TestMainWindowListScreens::countersFollowServerAndNotices()
@@ -247,7 +247,7 @@ void TestMainWindowListScreens::countersFollowServerAndNotices()
     for (int i = 0; i < window.m_Contacts.size(); ++i)
         chat21 = window.m_Contacts.at(i).m_Id == 21 ? i : chat21;
     QVERIFY(chat21 > 0 && chat21 < 15);
-    QTRY_COMPARE(marker(window, chat21), QStringLiteral("4"));
+    QTRY_COMPARE_WITH_TIMEOUT(marker(window, chat21), QStringLiteral("4"), ScreenWaitMs);
 
     // A long-polled message for the chat adds one; the unread counts that the notice asks
     // for are held back until the test has seen that, then they replace the counter.
@@ -261,11 +261,11 @@ void TestMainWindowListScreens::countersFollowServerAndNotices()
     });
     // However the test ends, the peer's thread is not left waiting.
     const auto releaseOnExit = qScopeGuard([release] { release->release(1000); });
-    QVERIFY(peer.waitForHeld("/sub/message_channel7.b20", 10000));
+    QVERIFY(peer.waitForHeld("/sub/message_channel7.b20", ScreenWaitMs));
     peer.notify("/sub/message_channel7.b20", "{\"type\":\"message\",\"from\":\"21\"}");
-    QTRY_COMPARE_WITH_TIMEOUT(marker(window, chat21), QStringLiteral("5"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(marker(window, chat21), QStringLiteral("5"), ScreenWaitMs);
     release->release();
-    QTRY_COMPARE_WITH_TIMEOUT(marker(window, chat21), QStringLiteral("7"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(marker(window, chat21), QStringLiteral("7"), ScreenWaitMs);
 
     // An open chat shows "!".
     window.m_Contacts[chat21].m_Kind = WebService::KindOpenChat;
@@ -317,7 +317,7 @@ void TestMainWindowListScreens::choosingAChatOpensTheSchemesKeyboard()
                              EmulatedEpochWaitMs);
     QCOMPARE(main.m_CurrentChatId, int(chosen));
     QCOMPARE(main.m_CurrentChatKind, int(WebService::KindChat));
-    QTRY_VERIFY(sawEvent3003(peer, 3, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(sawEvent3003(peer, 3, 2), ScreenWaitMs);
     if (window == WINDOW_CHAT) {
         // The keyboard asks for the chosen chat's history.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -327,7 +327,7 @@ void TestMainWindowListScreens::choosingAChatOpensTheSchemesKeyboard()
                         return true;
                 return false;
             }(),
-            10000);
+            ScreenWaitMs);
     }
     // The counter of the chosen chat is reset.
     auto* screen = dynamic_cast<ContactsWindowProceed*>(main.findWindow(WINDOW_CONTACTS));
@@ -379,7 +379,7 @@ bool showAndWait(MainWindow& window, int id)
     return QTest::qWaitFor([&] {
         MainWindowProceedAbstract* s = window.currentScreen();
         return s && s->windowId == id && listCell(window, 0);
-    }, 10000);
+    }, ScreenWaitMs);
 }
 
 bool saysInfo(MainWindow& window, const QString& text)
@@ -425,7 +425,7 @@ void TestMainWindowListScreens::historyAsksForAllScrollsLeavesAndAlarms()
     QCOMPARE(listCell(window, 1)->property("text").toString(), QStringLiteral("Написать"));
     QCOMPARE(listCell(window, 3)->property("text").toString(), QStringLiteral("Окно\nконтактов"));
     QCOMPARE(listCell(window, 4)->property("text").toString(), QStringLiteral("Главный\nэкран"));
-    QTRY_COMPARE_WITH_TIMEOUT(listCount(window), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(listCount(window), 2, ScreenWaitMs);
     bool all = false;
     for (const HttpPeerRequest& r : peer.requests("/core/api/messages_inchat/"))
         all = all || (r.queryValue("chat_id") == "21" && r.queryValue("recent") == "2147483647");
@@ -433,7 +433,7 @@ void TestMainWindowListScreens::historyAsksForAllScrollsLeavesAndAlarms()
 
     QVERIFY(chooseWhenFlashing(window, WINDOW_VIEW_MESSAGES, 5));
     QVERIFY(saysInfo(window, QStringLiteral("Тревога!!!")));
-    QTRY_COMPARE_WITH_TIMEOUT(peer.count("/api/actionsms/"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.count("/api/actionsms/"), 1, ScreenWaitMs);
     QCOMPARE(peer.requests("/api/actionsms/").first().formValue("action"), QByteArray("6"));
     QVERIFY(sawEvent3003(peer, 4, 5));
 
@@ -459,7 +459,7 @@ void TestMainWindowListScreens::notesAreSavedAndForwarded()
     QVERIFY(showAndWait(window, WINDOW_NOTES));
     QCOMPARE(window.notes().notes(), (QStringList{"A", "B", "C"}));
     QCOMPARE(listCell(window, 5)->property("text").toString(), QStringLiteral("Сохранить\nвсе\nзаметки"));
-    QTRY_COMPARE(listCount(window), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(listCount(window), 3, ScreenWaitMs);
 
     // The next note, then saving it alone and all of them.
     QVERIFY(chooseWhenFlashing(window, WINDOW_NOTES, 6));
@@ -490,7 +490,7 @@ void TestMainWindowListScreens::notesAreSavedAndForwarded()
     QVERIFY(chooseWhenFlashing(window, WINDOW_CHAT, 43));
     QTRY_COMPARE_WITH_TIMEOUT(peer.count("/api/write_message/"), 1, EmulatedEpochWaitMs);
     QCOMPARE(peer.requests("/api/write_message/").first().formValue("message"), QByteArray("B"));
-    QTRY_COMPARE(window.notes().notes(), (QStringList{"A", "C"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window.notes().notes(), (QStringList{"A", "C"}), ScreenWaitMs);
     NotesStorage saved;
     saved.load(7);
     QCOMPARE(saved.notes(), (QStringList{"A", "C"}));

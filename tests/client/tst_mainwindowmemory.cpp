@@ -142,7 +142,7 @@ void TestMainWindowMemory::perfectGameFromTheStartScreenToTheRecords()
     QCOMPARE(board->buttonCount, 16);
     QCOMPARE(cards(window).size(), 16);
     // During the countdown every card is up.
-    QTRY_VERIFY(window.dialogIsDisplayed());
+    QTRY_VERIFY_WITH_TIMEOUT(window.dialogIsDisplayed(), ScreenWaitMs);
     QCOMPARE(board->currentState, int(STATE_WAIT_DIALOG));
     for (QQuickItem* card : cards(window)) {
         QCOMPARE(card->property("buttonState").toInt(), 2);
@@ -200,7 +200,7 @@ void TestMainWindowMemory::mainMenuOpensTheBoardDirectly()
     MainWindow& window = *w.window;
     QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen() && window.currentScreen()->windowId == WINDOW_START, 10000);
     window.showWindow(WINDOW_MAIN);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_MAIN));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_MAIN), ScreenWaitMs);
     QVERIFY(chooseWhenFlashing(window, WINDOW_MAIN, 6));
     QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_MEMORY_GAME), EmulatedEpochWaitMs);
     QCOMPARE(cards(window).size(), 16);
@@ -235,7 +235,7 @@ void TestMainWindowMemory::handMadeBoardsAndDamagedRecordsAreSurvived()
     MainWindow& window = *w.window;
     QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen() && window.currentScreen()->windowId == WINDOW_START, 10000);
     window.showWindow(WINDOW_MEMORY_GAME);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_MEMORY_GAME));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_MEMORY_GAME), ScreenWaitMs);
     QCOMPARE(window.currentScreen()->buttonCount, cells);
     QCOMPARE(cards(window).size(), cells);
     QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen()->currentState == STATE_BLINK, 10000);
@@ -247,7 +247,7 @@ void TestMainWindowMemory::handMadeBoardsAndDamagedRecordsAreSurvived()
     window.m_LastMemorySeconds = 16;
     window.m_LastMemoryMoves = 16;
     window.showWindow(WINDOW_MEMORY_GAME_RESULT);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_MEMORY_GAME_RESULT));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_MEMORY_GAME_RESULT), ScreenWaitMs);
     for (const char* name : {"time_results.memory", "attemp_results.memory"}) {
         const QStringList read = recordsOf(dir.read(QLatin1String(name)));
         QVERIFY2(read.size() >= 2, name);

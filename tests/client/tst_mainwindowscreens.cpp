@@ -112,7 +112,7 @@ void TestMainWindowScreens::pauseLeavesOnlyAfterUnlockTwiceInARow()
     MainWindow& window = *w.window;
     QVERIFY(chooseWhenFlashing(window, WINDOW_START, 0));
     QVERIFY(chooseWhenFlashing(window, WINDOW_MAIN, 1000));
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_BLOCKED));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_BLOCKED), ScreenWaitMs);
     QCOMPARE(window.rootObject()->objectName(), QStringLiteral("blockedwindow"));
     const auto firstStep = [&window] {
         return cellText(window, 0) == QStringLiteral("РАЗБЛОКИРОВАТЬ") && cellText(window, 1) == QStringLiteral("ПРОДОЛЖИТЬ ОТДЫХ")
@@ -154,11 +154,11 @@ void TestMainWindowScreens::pauseOverTheBrowserReturnsToTheNewsFeed()
                             [id](MainWindow* window) { return new RecordingClientScreen(window, id, 3, 3, 8); }});
     Window w = makeWindow({"-debugtab"}, {}, screens);
     MainWindow& window = *w.window;
-    QTRY_VERIFY(window.currentScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen(), ScreenWaitMs);
     window.showWindow(WINDOW_BROWSER);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_BROWSER));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_BROWSER), ScreenWaitMs);
     window.showWindow(WINDOW_BLOCKED);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_BLOCKED));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_BLOCKED), ScreenWaitMs);
     QVERIFY(chooseWhenFlashing(window, WINDOW_BLOCKED, 0));
     QVERIFY(chooseWhenFlashing(window, WINDOW_BLOCKED, 0));
     QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_NEWS_FEED), EmulatedEpochWaitMs);
@@ -195,9 +195,9 @@ void TestMainWindowScreens::bodySchemesShowAndSpeakWhereItHurts()
     LogTail log;
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;
-    QTRY_VERIFY(window.currentScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen(), ScreenWaitMs);
     window.showWindow(windowId);
-    QTRY_COMPARE(window.currentScreen()->windowId, windowId);
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, windowId, ScreenWaitMs);
     QCOMPARE(window.currentScreen()->buttonCount, cells);
     QCOMPARE(window.rootObject()->findChildren<QQuickItem*>(QStringLiteral("button")).size(), cells);
 
@@ -222,10 +222,10 @@ void TestMainWindowScreens::customScreenFirstRequestWritesTheDefaultFile()
     config.m_WebEmulator = 1;
     QVERIFY(writeConfig(config));
     Window w = makeWindow({"-debugtab"});
-    QTRY_VERIFY(w.window->currentScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(w.window->currentScreen(), ScreenWaitMs);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("CustomScreen.xml"))));
     w.window->showWindow(WINDOW_CUSTOM);
-    QTRY_COMPARE(w.window->currentScreen()->windowId, int(WINDOW_CUSTOM));
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->currentScreen()->windowId, int(WINDOW_CUSTOM), ScreenWaitMs);
     const QByteArray bytes = dir.read(QStringLiteral("CustomScreen.xml"));
     QVERIFY(bytes.contains("<data version=\"0\" udp_ip=\"127.0.0.1\" udp_port=\"9085\" single_flashing_mode=\"0\""
                            " images_opacity=\"0.5\" row_count=\"4\" col_count=\"4\" button_width=\"300\""
@@ -283,9 +283,9 @@ void TestMainWindowScreens::customScreenReportsTheChoiceAndReturnsToTheMenu()
     g_CurrentCustomScreen = QStringLiteral("CustomScreen.xml");
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, ScreenWaitMs);
     window.showWindow(WINDOW_CUSTOM);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_CUSTOM));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_CUSTOM), ScreenWaitMs);
     QCOMPARE(window.currentScreen()->buttonCount, 6);
     QVERIFY(window.currentScreen()->singleCell);
     QVERIFY(window.buttonIsEnabled(5));
@@ -295,7 +295,7 @@ void TestMainWindowScreens::customScreenReportsTheChoiceAndReturnsToTheMenu()
     QVERIFY(chooseWhenFlashing(window, WINDOW_CUSTOM, 5));
     QTRY_COMPARE_WITH_TIMEOUT(listener.received().size(), 1, EmulatedEpochWaitMs);
     QCOMPARE(listener.received().first(), QByteArray("SENNOVARA5"));
-    QTRY_COMPARE(eventCount(peer, "3003"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eventCount(peer, "3003"), 1, ScreenWaitMs);
     QJsonObject extra;
     for (const HttpPeerRequest& request : peer.requests("/api/event/")) {
         if (request.formValue("event") == "3003")
@@ -304,7 +304,7 @@ void TestMainWindowScreens::customScreenReportsTheChoiceAndReturnsToTheMenu()
     QCOMPARE(extra.value(QStringLiteral("window")).toInt(), 12);
     QCOMPARE(extra.value(QStringLiteral("stimulId")).toInt(), 5);
     QCOMPARE(extra.value(QStringLiteral("screenName")).toString(), QStringLiteral("main"));
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_MAIN));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_MAIN), ScreenWaitMs);
     QCOMPARE(listener.received().size(), 1);
 }
 
@@ -331,17 +331,17 @@ void TestMainWindowScreens::customScreenOpensAnotherScreenThenSendsItsMessage()
     LogTail log;
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.m_Online, ScreenWaitMs);
     ContactInfo contact;
     contact.m_Id = 41;
     contact.m_Kind = WebService::KindContact;
     window.m_Contacts.append(contact);
     window.showWindow(WINDOW_CUSTOM);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_CUSTOM));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_CUSTOM), ScreenWaitMs);
 
     QVERIFY(chooseWhenFlashing(window, WINDOW_CUSTOM, 0));
     QTRY_COMPARE_WITH_TIMEOUT(g_CurrentCustomScreen, QStringLiteral("rooms\\Kitchen.xml"), EmulatedEpochWaitMs);
-    QTRY_VERIFY(cellText(window, 3) == QStringLiteral("Чай"));
+    QTRY_VERIFY_WITH_TIMEOUT(cellText(window, 3) == QStringLiteral("Чай"), ScreenWaitMs);
     QCOMPARE(window.currentScreen()->buttonCount, 4);
 
     QVERIFY(chooseWhenFlashing(window, WINDOW_CUSTOM, 3));
@@ -349,8 +349,8 @@ void TestMainWindowScreens::customScreenOpensAnotherScreenThenSendsItsMessage()
     const HttpPeerRequest sent = peer.requests("/api/write_message/").first();
     QCOMPARE(sent.formValue("to_user_id"), QByteArray("41"));
     QCOMPARE(QUrl::fromPercentEncoding(sent.formValue("message")), QStringLiteral("Принесите чаю"));
-    QTRY_VERIFY(log.text().contains(QStringLiteral("Отображение диалога с текстом: 'Принесите чаю'\n")));
-    QTRY_COMPARE(listener.received(), (QList<QByteArray>{"SENNOVARA0", "SENNOVARA3"}));
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Отображение диалога с текстом: 'Принесите чаю'\n")), ScreenWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listener.received(), (QList<QByteArray>{"SENNOVARA0", "SENNOVARA3"}), ScreenWaitMs);
     QCOMPARE(window.currentScreen()->windowId, int(WINDOW_CUSTOM));
 }
 
@@ -389,9 +389,9 @@ void TestMainWindowScreens::hostileCustomScreenLeavesTheClientUsable()
     LogTail log;
     Window w = makeWindow({"-debugtab"});
     MainWindow& window = *w.window;
-    QTRY_VERIFY(window.currentScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(window.currentScreen(), ScreenWaitMs);
     window.showWindow(WINDOW_CUSTOM);
-    QTRY_COMPARE(window.currentScreen()->windowId, int(WINDOW_CUSTOM));
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_CUSTOM), ScreenWaitMs);
     QCOMPARE(window.currentScreen()->buttonCount, buttons);
     if (cell >= 0) {
         // The file's name is refused: the cell's message is shown instead.
@@ -403,7 +403,8 @@ void TestMainWindowScreens::hostileCustomScreenLeavesTheClientUsable()
         for (int id = 0; id < buttons; ++id)
             QVERIFY(!window.buttonIsEnabled(id));
     }
-    QVERIFY2(log.text().contains(logged), qPrintable(log.text().right(2000)));
+    // The log is written on the logger's own thread, a moment after the screen was read.
+    QTRY_VERIFY2_WITH_TIMEOUT(log.text().contains(logged), qPrintable(log.text().right(2000)), ScreenWaitMs);
     // Still answering: the pause comes and goes.
     QVERIFY(chooseWhenFlashing(window, WINDOW_CUSTOM, 1000));
     QTRY_COMPARE_WITH_TIMEOUT(window.currentScreen()->windowId, int(WINDOW_BLOCKED), EmulatedEpochWaitMs);

@@ -38,6 +38,53 @@ qint16 scores(int cl0, int cl1)
     return qint16(-(200 + 100 * cl0 + cl1));
 }
 
+// One line of a stimulus log: "time; type; yes/no; cells; window".
+struct LogLine
+{
+    qint64 time = 0;
+    int type = 0;
+    int yes = 0;
+    QList<int> cells;
+    int window = 0;
+};
+
+// The lines of a stimulus log after its header, or none when one is malformed.
+QList<LogLine> parseStimulusLog(const QByteArray& text)
+{
+    QList<LogLine> lines;
+    QList<QByteArray> rows = text.split('\n');
+    if (rows.last().isEmpty())
+        rows.removeLast();
+    for (const QByteArray& row : rows) {
+        // The recording start has no cells: "time; -1; ; window".
+        const QList<QByteArray> fields = row.trimmed().split(';');
+        if (fields.size() != 4 && fields.size() != 5)
+            return {};
+        LogLine line;
+        line.time = fields.at(0).trimmed().toLongLong();
+        line.type = fields.at(1).trimmed().toInt();
+        line.yes = fields.at(2).trimmed().toInt();
+        if (fields.size() == 5) {
+            for (const QByteArray& cell : fields.at(3).split(',')) {
+                if (!cell.trimmed().isEmpty())
+                    line.cells << cell.trimmed().toInt();
+            }
+        }
+        line.window = fields.last().trimmed().toInt();
+        lines << line;
+    }
+    return lines;
+}
+
+QList<LogLine> readStimulusLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    file.readLine(); // the header
+    return parseStimulusLog(file.readAll());
+}
+
 // The game's window on the test's clock: each tick moves the clock 10 ms and runs one main
 // tick, and the event loop turns between ticks, so the emulated EEG, the classifier link and
 // the screen changes go on in real time while the level's seconds and flashes follow the test.
@@ -61,7 +108,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (window->currentScreen() && !window->currentScreen()->pendingEpochs.isEmpty() && timer.elapsed() < 10000)
+        while (window->currentScreen() && !window->currentScreen()->pendingEpochs.isEmpty() && timer.elapsed() < 30000)
             QTest::qWait(1);
         m_Now += MainWindow::MainTickMs;
         window->mainTick();
@@ -83,6 +130,16 @@ public:
     }
 
     qint64 now() const { return m_Now; }
+    // Every marker of the level so far: those the stimulus log has written to its file and those
+    // it still holds, as it writes them once the oldest has waited a second of real time.
+    QList<LogLine> markers() const
+    {
+        const StimulusLog& log = window->stimulusLog();
+        QByteArray held;
+        for (const StimulusLogRecord& record : log.records())
+            held += StimulusLog::formatRecord(record);
+        return readStimulusLog(log.fileName()) + parseStimulusLog(held);
+    }
     int screenId() const { return window->currentScreen() ? window->currentScreen()->windowId : -1; }
     int screenState() const { return window->currentScreen() ? window->currentScreen()->currentState : -1; }
 
@@ -104,7 +161,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (screenId() != WINDOW_GAME_LEVEL || window->eegMonitor().recording().isPending()) {
-            if (timer.elapsed() > 20000)
+            if (timer.elapsed() > 60000)
                 return false;
             QTest::qWait(5);
         }
@@ -184,44 +241,6 @@ void shortenStage(ProgramConfig& config, int stage)
     scheme.m_GameHideStimulTime[stage] = 0;
     scheme.m_GameCalibButtonsCheck[stage] = 1;
     scheme.m_GameCalibCirclesCount[stage] = 1;
-}
-
-// One line of a stimulus log: "time; type; yes/no; cells; window".
-struct LogLine
-{
-    qint64 time = 0;
-    int type = 0;
-    int yes = 0;
-    QList<int> cells;
-    int window = 0;
-};
-
-QList<LogLine> readStimulusLog(const QString& path)
-{
-    QList<LogLine> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    file.readLine(); // the header
-    while (!file.atEnd()) {
-        // The recording start has no cells: "time; -1; ; window".
-        const QList<QByteArray> fields = file.readLine().trimmed().split(';');
-        if (fields.size() != 4 && fields.size() != 5)
-            return {};
-        LogLine line;
-        line.time = fields.at(0).trimmed().toLongLong();
-        line.type = fields.at(1).trimmed().toInt();
-        line.yes = fields.at(2).trimmed().toInt();
-        if (fields.size() == 5) {
-            for (const QByteArray& cell : fields.at(3).split(',')) {
-                if (!cell.trimmed().isEmpty())
-                    line.cells << cell.trimmed().toInt();
-            }
-        }
-        line.window = fields.last().trimmed().toInt();
-        lines << line;
-    }
-    return lines;
 }
 
 // A whole row (cells one apart) or a whole column (cells a row apart) of a 4 x 4 matrix.
@@ -596,9 +615,9 @@ void TestGameLevelPlay::classifierErrorLimitOverHttpStopsTheLevelUntilASuccess()
     // Flashes go on until the fiftieth epoch waits for its answer and one more has flashed
     // and gone to the server client's queue behind it.
     QVERIFY(player.tickUntil([&] { return blocks >= 50 && player.window->classifierErrors() == 49; }));
-    const int markers = player.window->stimulusLog().count();
+    const int markers = player.markers().size();
     QVERIFY(player.tickUntil([&] {
-        return player.window->stimulusLog().count() > markers && player.window->currentScreen()->pendingEpochs.isEmpty();
+        return player.markers().size() > markers && player.window->currentScreen()->pendingEpochs.isEmpty();
     }));
     QCOMPARE(player.window->levelRun().state(), LevelRun::Flashing);
 
@@ -616,13 +635,17 @@ void TestGameLevelPlay::classifierErrorLimitOverHttpStopsTheLevelUntilASuccess()
     QCOMPARE(player.window->classifierErrors(), 0);
     player.tick();
     QCOMPARE(player.dialog(), QString());
-    // The target is registered again and its flashes go on.
-    const int resumed = player.window->stimulusLog().count();
+    // Its flashes go on; the one target of the level is not registered again, as none remains
+    // after it.
+    QVERIFY(!player.window->levelRun().hasTargetsLeft());
+    const int resumed = player.markers().size();
     QVERIFY2(player.tickUntil([&] {
-        return player.window->levelRun().state() == LevelRun::Flashing && player.window->stimulusLog().count() > resumed + 1;
+        return player.window->levelRun().state() == LevelRun::Flashing && player.markers().size() > resumed + 1;
     }), qPrintable(QStringLiteral("state %1, markers %2 after %3, screen state %4, dialog '%5'")
-                       .arg(int(player.window->levelRun().state())).arg(player.window->stimulusLog().count())
+                       .arg(int(player.window->levelRun().state())).arg(player.markers().size())
                        .arg(resumed).arg(player.screenState()).arg(player.dialog())));
+    for (const LogLine& line : player.markers().mid(resumed))
+        QCOMPARE(line.type, int(StimulusLogRecord::LabelledFlash));
     // The limit was reported once, behind the held epoch in the server client's queue.
     QTRY_COMPARE_WITH_TIMEOUT(events(server, "1004").size(), 1, 20000);
     QCOMPARE(events(server, "1004").first().value(QStringLiteral("packets_lost")).toInt(), 50);

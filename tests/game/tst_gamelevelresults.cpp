@@ -119,7 +119,7 @@ void TestGameLevelResults::levelIsJudgedAgainstItsThresholds()
     QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen() ? window->currentScreen()->windowId : -1, 14, 20000);
 
     // The reset: 46 bytes and one epoch of 32-byte rows.
-    QTRY_VERIFY_WITH_TIMEOUT(!classifier.requests().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!classifier.requests().isEmpty(), 20000);
     const ClassifierRequest reset = classifier.requests().first();
     QCOMPARE(typeOf(reset), 100);
     QCOMPARE(reset.bytes.size(), 46 + 32 * 1000);
@@ -143,12 +143,12 @@ void TestGameLevelResults::levelIsJudgedAgainstItsThresholds()
         QCOMPARE(window->levelIndex(), 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().trimmed(), QByteArray("1"));
-        QTRY_VERIFY(window->currentScreen()->currentState == STATE_SHOW_INFO_MESSAGE);
+        QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen()->currentState == STATE_SHOW_INFO_MESSAGE, 20000);
         QCOMPARE(window->currentScreen()->infoText,
                  QStringLiteral("Отлично! Теперь возможен переход к следующему уровню тренировки."));
     } else {
         QCOMPARE(window->levelIndex(), 0);
-        QTRY_VERIFY(window->currentScreen()->currentState == STATE_SHOW_INFO_MESSAGE);
+        QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen()->currentState == STATE_SHOW_INFO_MESSAGE, 20000);
         QVERIFY(window->currentScreen()->infoText.startsWith(QStringLiteral("Необходимо потренироваться еще.")));
         // Meanwhile CONTINUE is refused.
         QVERIFY(!window->currentScreen()->acceptPrediction(0));

@@ -256,7 +256,7 @@ void TestGameMainWindow::startScreenComesAfterTheScreenChangeDelay()
     clock.start();
     QCOMPARE(window->lastRequestedWindow(), int(WINDOW_GAME_MAIN));
     QVERIFY(!window->currentScreen());
-    QTRY_VERIFY(window->currentScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen(), 20000);
     // The request was made in the constructor, a little before the clock started; a coarse
     // timer may fire up to 5 % early.
     QVERIFY2(clock.elapsed() >= MainWindow::ShowWindowDelayMs * 95 / 100 - 5, qPrintable(QString::number(clock.elapsed())));
@@ -290,8 +290,8 @@ void TestGameMainWindow::startScreenFollowsTheStoredStage()
     QVERIFY(emulatedConfig().Save(QStringLiteral("config.cfg")));
     auto window = makeWindow({QStringLiteral("-debugtab")});
     QCOMPARE(window->levelIndex(), stage);
-    QTRY_COMPARE(readStartScreen(*window).captions,
-                 (QStringList{first, QStringLiteral("НАЧАТЬ\nСНАЧАЛА"), QStringLiteral("ВЫХОД")}));
+    QTRY_COMPARE_WITH_TIMEOUT(readStartScreen(*window).captions,
+                              (QStringList{first, QStringLiteral("НАЧАТЬ\nСНАЧАЛА"), QStringLiteral("ВЫХОД")}), 20000);
     const StartScreen shown = readStartScreen(*window);
     QCOMPARE(shown.states, states);
     QCOMPARE(shown.text, window->levels().at(stage).instruction);
@@ -305,11 +305,11 @@ void TestGameMainWindow::startOverShowsTheFirstStageAndKeepsTheFileUntilExit()
     QVERIFY(dir.write(QStringLiteral("progress.dat"), "3"));
     QVERIFY(emulatedConfig().Save(QStringLiteral("config.cfg")));
     auto window = makeWindow({QStringLiteral("-debugtab")});
-    QTRY_VERIFY(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK);
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK, 20000);
     click(*window, 1);
     QTRY_COMPARE_WITH_TIMEOUT(window->levelIndex(), 0, 20000);
-    QTRY_COMPARE(readStartScreen(*window).captions.value(0), QStringLiteral("НАЧАТЬ"));
-    QTRY_COMPARE(readStartScreen(*window).states, (QList<int>{0, 2, 0}));
+    QTRY_COMPARE_WITH_TIMEOUT(readStartScreen(*window).captions.value(0), QStringLiteral("НАЧАТЬ"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(readStartScreen(*window).states, (QList<int>{0, 2, 0}), 20000);
     QCOMPARE(readStartScreen(*window).text, window->levels().at(0).instruction);
     QCOMPARE(dir.read(QStringLiteral("progress.dat")), QByteArray("3"));
     window.reset();
@@ -333,9 +333,9 @@ void TestGameMainWindow::loginFromGameThenContinueAsksForTheLevel()
     QCOMPARE(events(server, "1").first().value(QStringLiteral("source")).toString(), QStringLiteral("game"));
     // Online once the user info's end reached the window; the name is the server client's
     // from the moment the worker read it.
-    QTRY_VERIFY(window->isOnline());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 20000);
     QCOMPARE(window->respondentName(), QStringLiteral("Anna"));
-    QTRY_VERIFY(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK);
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen() && window->currentScreen()->currentState == STATE_BLINK, 20000);
 
     click(*window, 0);
     QTRY_COMPARE_WITH_TIMEOUT(window->lastRequestedWindow(), int(WINDOW_GAME_LEVEL), 20000);
@@ -359,8 +359,8 @@ void TestGameMainWindow::refusedLoginShowsItsErrorAndNamesNoPassword()
     QVERIFY(config.Save(QStringLiteral("config.cfg")));
     auto window = makeWindow({QStringLiteral("-debugtab")});
 
-    QTRY_VERIFY(window->currentScreen());
-    QTRY_COMPARE(window->currentScreen()->errorText, QStringLiteral("Неверный логин/пароль для связи с сервером"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen()->errorText, QStringLiteral("Неверный логин/пароль для связи с сервером"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(events(server, "10001").size(), 1, 20000);
     const QJsonObject refused = events(server, "10001").first();
     QCOMPARE(refused.value(QStringLiteral("login")).toString(), QString::fromLatin1(QByteArray("patient").toBase64()));
@@ -379,12 +379,12 @@ void TestGameMainWindow::missingServerShowsItsErrorAndContinueStays()
     config.m_EegDeviceType = 4;
     QVERIFY(config.Save(QStringLiteral("config.cfg")));
     auto window = makeWindow({QStringLiteral("-debugtab")});
-    QTRY_VERIFY(window->currentScreen());
-    QTRY_COMPARE(window->currentScreen()->errorText, QStringLiteral("Остутствует связь с сервером"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen()->errorText, QStringLiteral("Остутствует связь с сервером"), 20000);
     QVERIFY(!window->isOnline());
 
     // The error stays for the run: CONTINUE is not taken, nor is a level asked for.
-    QTRY_COMPARE(window->currentScreen()->currentState, int(STATE_SHOW_ERROR));
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentScreen()->currentState, int(STATE_SHOW_ERROR), 20000);
     click(*window, 0);
     QCOMPARE(window->currentScreen()->selectedId, -1);
     QCOMPARE(window->currentScreen()->requestedState, int(STATE_SHOW_ERROR));
@@ -405,8 +405,8 @@ void TestGameMainWindow::silentServerLeavesTheWindowLiveWhileTheLoginWaits()
     GuiWatch watch;
     auto window = makeWindow({QStringLiteral("-debugtab")});
     QSignalSpy ended(&window->serverLogin(), &ServerLogin::logInEnded);
-    QTRY_VERIFY(window->serverLogin().isBusy());
-    QTRY_VERIFY(silent.connections() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window->serverLogin().isBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() >= 1, 20000);
     watch.restartGaps();
 
     // The server's online check waits seconds for its time-out; meanwhile the screen takes a
@@ -572,14 +572,15 @@ void TestGameMainWindow::exitSendsItsEventsBeforeTheProgramEnds()
     // once the user info is in and the connect it starts has failed: a click before that is
     // overtaken by the connect the user info asks for.
     QTRY_VERIFY_WITH_TIMEOUT(window->isOnline(), 20000);
-    QTRY_VERIFY(window->currentScreen()->currentState == STATE_SHOW_ERROR
-                && window->currentScreen()->requestedState == STATE_SHOW_ERROR);
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentScreen()->currentState == STATE_SHOW_ERROR
+                                 && window->currentScreen()->requestedState == STATE_SHOW_ERROR,
+                             20000);
     QVERIFY(!window->isEegConnected());
     CloseSeen closing(window.get());
     click(*window, 2);
     // The window closes with the choice; what it queued must leave before the program ends.
     QTRY_VERIFY_WITH_TIMEOUT(closing.seen, 20000);
-    QTRY_VERIFY(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QStringLiteral("Закрытие формы обучающей программы\n")), 20000);
     QVERIFY(log.text().contains(QStringLiteral("по кнопке 'Выход'")));
     window.reset();
 

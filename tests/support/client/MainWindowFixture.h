@@ -19,6 +19,9 @@ namespace MainWindowFixture {
 // The emulated EEG makes its samples per EEG tick, so on a loaded machine an epoch takes as many
 // ticks as ever but many more seconds; waits for epochs and choices allow for that.
 constexpr int EmulatedEpochWaitMs = 60000;
+// Waits for what the window does without an epoch (a screen shown, a request or a log line
+// written), which a loaded machine stretches to seconds.
+constexpr int ScreenWaitMs = 20000;
 
 // No server listens there.
 extern const char* const NoServer;
