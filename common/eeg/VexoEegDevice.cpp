@@ -26,8 +26,7 @@ VexoEegDevice::VexoEegDevice()
 VexoEegDevice::~VexoEegDevice()
 {
     DeleteDevice();
-    for (QFuture<void>& worker : m_Workers)
-        worker.waitForFinished();
+    m_Workers.waitForDone();
     // A recording closed just now reaches the disk before the program ends.
     BackgroundFileSync::waitForHandedOff();
 }
@@ -177,15 +176,12 @@ void VexoEegDevice::StartSession(const QList<Job>& jobs)
     BaseEegDevice* device = m_Device;
     QThread* home = thread();
     const int generation = m_Generation;
-    m_Workers.erase(std::remove_if(m_Workers.begin(), m_Workers.end(),
-                                   [](const QFuture<void>& worker) { return worker.isFinished(); }),
-                    m_Workers.end());
     // The device and the objects it owns (its socket or port) go to the worker and come back
     // before anyone here touches them again.
     device->moveToThread(nullptr);
-    m_Workers.append(QtConcurrent::run([this, device, session, home, generation] {
+    QtConcurrent::run(&m_Workers, [this, device, session, home, generation] {
         RunSession(device, session, home, generation);
-    }));
+    });
 }
 
 void VexoEegDevice::RunSession(BaseEegDevice* device, std::shared_ptr<Session> session, QThread* home,

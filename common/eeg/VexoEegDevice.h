@@ -4,10 +4,10 @@
 #include "common/eeg/ImpedanceChannelInfo.h"
 
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -127,9 +127,9 @@ private:
     std::shared_ptr<std::atomic<int>> m_Cancels = std::make_shared<std::atomic<int>>(0);
     // The physical device's turn (DeviceLanes), as the last open named it.
     std::shared_ptr<QMutex> m_Lane;
-    // Every worker, waited for when the facade goes: a cancelled one ends within its driver call
-    // or a few milliseconds.
-    QList<QFuture<void>> m_Workers;
+    // The device's workers, the facade's own, so that they are joined and freed when it goes: a
+    // cancelled one ends within its driver call or a few milliseconds.
+    QThreadPool m_Workers;
     // Gone with the logger, which a main window may destroy before this facade.
     QPointer<CLogger> m_Logger;
 };
