@@ -178,7 +178,10 @@ private:
     QString EegOpenAddress(int type) const;
     // The steps of ConnectEeg after the device was opened.
     bool FinishConnectEeg(int type, bool created, bool opened);
-    bool Launch(const QString& programName);
+    // Disconnects, then starts the program once the device's stop has run, so that the program
+    // finds the amplifier or port free, and ends the console.
+    void Launch(const QString& programName);
+    void LaunchNow(const QString& programName);
     QString ProgramPath(const QString& programName) const;
     void Exit(int code);
     void FinishStartupCheck();
@@ -219,6 +222,8 @@ private:
     // Moves on with every connection asked for and every disconnection: an attempt's answer that
     // comes after either was given up, and is no failure to report.
     int m_EegAttempt = 0;
+    // A launch waits for the device's stop: meanwhile the console opens no device.
+    bool m_LaunchPending = false;
     QVector<ClassificatorListItem> m_Classificators;
     int m_CurrentRow = -1;
     ClassificatorListItem m_CurrentClassificator;

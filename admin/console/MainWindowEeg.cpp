@@ -47,6 +47,17 @@ void MainWindow::ConnectEeg(QObject* context, std::function<void(bool)> done)
     const int type = m_Config.m_EegDeviceType;
     bool created = false;
     const QPointer<QObject> receiver(context);
+    if (m_LaunchPending) {
+        // The program launched next is to find the device free.
+        QMetaObject::invokeMethod(
+            this,
+            [receiver, done] {
+                if (receiver && done)
+                    done(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (BeginConnectEeg(type, &created)) {
         QMetaObject::invokeMethod(
             this,
@@ -161,9 +172,20 @@ bool MainWindow::IsGameInstalled() const
     return game.exists() && game.isFile();
 }
 
-bool MainWindow::Launch(const QString& programName)
+void MainWindow::Launch(const QString& programName)
 {
+    if (m_LaunchPending)
+        return;
     DisconnectEeg();
+    m_LaunchPending = true;
+    m_EegDevice.WhenJobsDone(this, [this, programName] {
+        m_LaunchPending = false;
+        LaunchNow(programName);
+    });
+}
+
+void MainWindow::LaunchNow(const QString& programName)
+{
     const QString program = ProgramPath(programName);
     CLogger::Info(&m_Logger, "Запуск файла: %s\n", program.toUtf8().constData());
     const QStringList args = LaunchArguments();
@@ -173,10 +195,9 @@ bool MainWindow::Launch(const QString& programName)
         // The operator must see why nothing started, and keeps the console to try again.
         CLogger::Error(&m_Logger, "Не удалось запустить файл: %s\n", program.toUtf8().constData());
         CriticalMessage::Show(tr("Ошибка запуска"), tr("Не удалось запустить программу:\n%1").arg(program));
-        return false;
+        return;
     }
     Exit(0);
-    return true;
 }
 
 void MainWindow::StartChat()

@@ -4,10 +4,10 @@
 #include "common/eeg/ImpedanceChannelInfo.h"
 
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -15,7 +15,6 @@
 
 class BaseEegDevice;
 class CLogger;
-class QMutex;
 class QThread;
 
 // The one way a program reaches its EEG source: creates the device of a type code, forwards
@@ -61,7 +60,11 @@ public:
     }
     bool IsOpening() const { return m_OpensInFlight > 0; }
     // The device is with its worker (opening or stopping) and takes no call here.
-    bool IsBusy() const { return m_Away; }
+    bool IsBusy() const { return m_DeviceAway; }
+    // done runs on this thread once every job given to the workers so far has run (a stop, the
+    // deletion of a device let go), unless context is gone; at once, queued, when none is left.
+    // Another program may then open the amplifier or port.
+    void WhenJobsDone(QObject* context, std::function<void()> done);
     void SetSampleRate(int hz);
     bool IsStarted();
     bool IsActive();
@@ -98,12 +101,23 @@ signals:
 private:
     struct Job;
     struct Answer;
+    struct Turn;
     struct Session;
+    enum class TurnEnd { NextTurn, DeviceHome, DeviceLetGo };
 
-    // Runs the job on the device's worker, after the jobs it already has.
+    // Gives the job to the device's worker, after the jobs it already has.
     void Schedule(const Job& job);
-    void StartSession(const QList<Job>& jobs);
+    static void AddJob(QList<Turn>* turns, const QString& lane, const Job& job);
+    void StartSession(const QList<Turn>& turns);
+    // The worker's side of a session.
     void RunSession(BaseEegDevice* device, std::shared_ptr<Session> session, QThread* home, int generation);
+    static void TakeOver(BaseEegDevice* device);
+    TurnEnd RunJobs(BaseEegDevice* device, Session& session, QThread* home, QList<Answer>* answers);
+    static void RunStop(BaseEegDevice* device, QList<Answer>* answers);
+    static void RunOpen(BaseEegDevice* device, const Job& job, QList<Answer>* answers);
+    static TurnEnd HandBack(BaseEegDevice* device, Session& session, QThread* home);
+    void PostAnswers(int generation, const QList<Answer>& answers);
+    // Back on this thread: the session's answers, and the next one's start.
     void SessionDone(int generation, const QList<Answer>& answers);
     Job StopJob() const;
     // Gives up every open queued or running; they fail.
@@ -116,22 +130,25 @@ private:
     VEXO_EEG_DEVICES m_DeviceType = EegDeviceType::None;
     QElapsedTimer m_Created;
     // The device is with its worker; m_Session is what the two share.
-    bool m_Away = false;
+    bool m_DeviceAway = false;
     std::shared_ptr<Session> m_Session;
     // Jobs that came after the worker handed the device back and before its answers arrived.
-    QList<Job> m_Pending;
+    QList<Turn> m_TurnsAfterHandBack;
     int m_OpensInFlight = 0;
     // Moves on whenever the device is let go, so that its worker's late answers are dropped.
-    int m_Generation = 0;
-    // Counts cancels: an open queued before the last cancel gives up.
-    std::shared_ptr<std::atomic<int>> m_Cancels = std::make_shared<std::atomic<int>>(0);
-    // The physical device's turn (DeviceLanes), as the last open named it.
-    std::shared_ptr<QMutex> m_Lane;
-    // Every worker, waited for when the facade goes: a cancelled one ends within its driver call
-    // or a few milliseconds.
-    QList<QFuture<void>> m_Workers;
+    int m_DeviceGeneration = 0;
+    // Counts cancels: an open asked for before the last cancel gives up.
+    std::shared_ptr<std::atomic<int>> m_CancelCount = std::make_shared<std::atomic<int>>(0);
+    // The lane (DeviceLanes) of the amplifier or port the device was last asked to open: its stop
+    // runs under it.
+    QString m_HeldLane;
+    // Sessions given to the workers whose end has not been seen here yet, let-go devices' too.
+    int m_SessionsRunning = 0;
+    QList<std::function<void()>> m_WhenJobsDone;
     // Gone with the logger, which a main window may destroy before this facade.
     QPointer<CLogger> m_Logger;
+    // The device's workers, the facade's own, so that they are joined and freed when it goes.
+    QThreadPool m_Workers;
 };
 
 // The programs offer only the Kovrelina headset, the QZD52 amplifier and the Tarn headset.

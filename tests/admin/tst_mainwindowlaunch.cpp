@@ -5,6 +5,8 @@
 #include "support/TempWorkDir.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,6 +88,7 @@ private slots:
     void startFollowsCalibrationAndTraining();
     void passesItsFlagsOnInOrder();
     void missingProgramLeavesTheConsoleRunning();
+    void programStartsOnceTheAmplifierIsStopped();
 };
 
 void TestMainWindowLaunch::cleanup()
@@ -142,7 +145,7 @@ void TestMainWindowLaunch::startFollowsCalibrationAndTraining()
         QVERIFY(launched(launch->programs, QStringLiteral("SennovaraGame")).isEmpty());
         return;
     }
-    QCOMPARE(launch->exits, QList<int>{0});
+    QTRY_COMPARE(launch->exits, QList<int>{0});
     QTRY_COMPARE_WITH_TIMEOUT(launched(launch->programs, route).value(0), dir.path(), WaitMs);
     // Either program started reads the table the operator set last.
     ElectrodeReplaces read;
@@ -179,11 +182,71 @@ void TestMainWindowLaunch::missingProgramLeavesTheConsoleRunning()
     QVERIFY(waitForStart(window));
     LogTail log;
     QTest::mouseClick(startWindow(window)->findChild<QPushButton*>(QStringLiteral("pb_Start")), Qt::LeftButton);
-    QCOMPARE(launch->messages.size(), 1);
+    QTRY_COMPARE(launch->messages.size(), 1);
     QVERIFY(launch->messages.first().contains(launch->programs.filePath(QStringLiteral("sennovara"))));
     QVERIFY(launch->exits.isEmpty());
     QCOMPARE(window.currentScreenId(), 1);
     QTRY_VERIFY(log.text().contains(QStringLiteral("***ERROR!!! Не удалось запустить файл: ")));
+}
+
+// The chat client opens the amplifier the console had: the console starts it once its own stop
+// of the amplifier has run, which an amplifier slow to answer makes wait, and opens no device
+// meanwhile.
+void TestMainWindowLaunch::programStartsOnceTheAmplifierIsStopped()
+{
+    TempWorkDir dir;
+    QTemporaryDir programs;
+    QVERIFY(programs.isValid());
+    QVERIFY(install(programs, QStringLiteral("sennovara")));
+    QSemaphore stopMayEnd;
+    QStringList calls;
+    QMutex callsLock;
+    int made = 0;
+    EegDeviceFactory::SetCreator(EegDeviceType::QZD52, [&](VexoEegDevice* owner) {
+        auto* device = new ScriptedEegDevice(owner, 2, 250);
+        ++made;
+        device->SetHook([&](const QString& call) {
+            {
+                QMutexLocker hold(&callsLock);
+                calls << call;
+            }
+            if (call == QLatin1String("Stop"))
+                stopMayEnd.acquire();
+        });
+        return device;
+    });
+    const auto restore = qScopeGuard([&stopMayEnd] {
+        stopMayEnd.release(100);
+        EegDeviceFactory::SetCreator(EegDeviceType::QZD52, {});
+    });
+    const auto callsSoFar = [&] {
+        QMutexLocker hold(&callsLock);
+        return calls;
+    };
+    ProgramConfig config = localConfig();
+    config.m_EegDeviceType = EegDeviceType::QZD52;
+    config.m_WebEmulator = 1;
+    QVERIFY(writeConfig(config));
+    QList<int> exits;
+    ConsoleSetup setup;
+    setup.arguments = QStringList{QStringLiteral("SennovaraAdmin")};
+    setup.programFolder = programs.path();
+    setup.exit = [&exits](int code) { exits << code; };
+    MainWindow window(setup);
+    QVERIFY(connectEeg(window));
+
+    window.StartChat();
+    QTRY_COMPARE(callsSoFar().count(QStringLiteral("Stop")), 1);
+    QVERIFY(!connectEeg(window));
+    QTest::qWait(200);
+    QCOMPARE(made, 1);
+    QCOMPARE(callsSoFar().count(QStringLiteral("ConnectToPort:0")), 1);
+    QVERIFY(launched(programs, QStringLiteral("sennovara")).isEmpty());
+    QVERIFY(exits.isEmpty());
+
+    stopMayEnd.release();
+    QTRY_COMPARE(exits, QList<int>{0});
+    QTRY_COMPARE_WITH_TIMEOUT(launched(programs, QStringLiteral("sennovara")).value(0), dir.path(), WaitMs);
 }
 
 QTEST_MAIN(TestMainWindowLaunch)

@@ -93,13 +93,21 @@ QByteArray readFile(const QString& path)
 }
 
 // The chat client run as the built program on a Tarn headset, a classifier and a server, all
-// on loopback, in a working directory of its own.
+// on loopback, in a working directory of its own. A mute headset takes every connection on the
+// headset's port and never sends a byte, as a headset gone flat.
 class ClientSession
 {
 public:
-    ClientSession()
-        : m_Headset(TarnHeadsetPeer::Tarn(), TarnDevice::DefaultPort)
+    enum class Headset { Answering, Mute };
+
+    explicit ClientSession(Headset headset = Headset::Answering)
+        : m_Headset(TarnHeadsetPeer::Tarn(), headset == Headset::Answering ? TarnDevice::DefaultPort : 0)
+        , m_HeadsetKind(headset)
     {
+        if (headset == Headset::Mute) {
+            m_MuteHeadset.setSilent(true);
+            m_MuteHeadsetStarted = m_MuteHeadset.start(TarnDevice::DefaultPort);
+        }
     }
 
     ~ClientSession()
@@ -114,7 +122,9 @@ public:
     // comes with serverBack().
     bool start(quint16 awayServerPort = 0)
     {
-        if (m_Headset.port() == 0) {
+        const bool headsetThere =
+            m_HeadsetKind == Headset::Answering ? m_Headset.port() != 0 : m_MuteHeadsetStarted;
+        if (!headsetThere) {
             qWarning("The headset's port %d is taken", int(TarnDevice::DefaultPort));
             return false;
         }
@@ -190,6 +200,7 @@ public:
     QByteArray errors() const { return readFile(m_Dir.filePath(QStringLiteral("stderr.txt"))).right(900); }
     HttpPeer& server() { return m_Server; }
     TarnHeadsetPeer& headset() { return m_Headset; }
+    const ClosingPeer& muteHeadset() const { return m_MuteHeadset; }
     ClassifierPeer& classifier() { return m_Classifier; }
     QString log() const
     {
@@ -203,6 +214,9 @@ private:
     TempWorkDir m_Dir;
     HttpPeer m_Server;
     TarnHeadsetPeer m_Headset;
+    Headset m_HeadsetKind;
+    ClosingPeer m_MuteHeadset;
+    bool m_MuteHeadsetStarted = false;
     ClassifierPeer m_Classifier;
     QProcess m_Program;
     QString m_StimulusLog;
@@ -245,6 +259,7 @@ private slots:
     void secondProgramExitsWithOne();
     void signalClosesTheSessionLikeItsWindow_data();
     void signalClosesTheSessionLikeItsWindow();
+    void signalDuringAConnectToAMuteHeadsetClosesAtOnce();
     void killedSessionKeepsItsStimulusLog();
     void unwritableStimulusLogIsWrittenOnceWritableAgain();
     void clientComesOnlineWhenTheServerDoes();
@@ -326,6 +341,28 @@ void TestClientMain::signalClosesTheSessionLikeItsWindow()
 
     QString why;
     QVERIFY2(recordCountMatchesSize(session.recording(), &why), qPrintable(why));
+}
+
+// A headset that takes the connection and never sends holds the device's open for seconds; a
+// signal then closes the program without waiting for that.
+void TestClientMain::signalDuringAConnectToAMuteHeadsetClosesAtOnce()
+{
+    ClientSession session(ClientSession::Headset::Mute);
+    QVERIFY(session.start());
+    QTRY_VERIFY_WITH_TIMEOUT(session.muteHeadset().connections() >= 1, 60000);
+    // Well into the device's wait for the headset's first bytes, which lasts seconds.
+    QTest::qWait(2000);
+    QCOMPARE(session.program().state(), QProcess::Running);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(session.signal(SIGTERM));
+    QVERIFY(session.program().waitForFinished(20000));
+    const qint64 closingMs = clock.elapsed();
+    QCOMPARE(session.program().exitStatus(), QProcess::NormalExit);
+    QVERIFY2(session.program().exitCode() == 0,
+             qPrintable(QString::number(session.program().exitCode()) + QLatin1Char(' ') + session.errors()));
+    QVERIFY2(closingMs < 1000, qPrintable(QString::number(closingMs)));
 }
 
 void TestClientMain::killedSessionKeepsItsStimulusLog()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -16,6 +17,14 @@ struct EegDeviceCounts
 {
     std::atomic<int> opens{0};
     std::atomic<int> live{0};
+    // When the last open returned, in ms on the steady clock (Now()); 0 before.
+    std::atomic<qint64> lastOpenEnded{0};
+
+    static qint64 Now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 // A device class whose opens are counted, for the factory to create in place of `Device`: the
@@ -36,12 +45,16 @@ public:
     bool ConnectToHost(const QString& address) override
     {
         ++m_Counts->opens;
-        return Device::ConnectToHost(address);
+        const bool opened = Device::ConnectToHost(address);
+        m_Counts->lastOpenEnded = EegDeviceCounts::Now();
+        return opened;
     }
     bool ConnectToPort(const int& port) override
     {
         ++m_Counts->opens;
-        return Device::ConnectToPort(port);
+        const bool opened = Device::ConnectToPort(port);
+        m_Counts->lastOpenEnded = EegDeviceCounts::Now();
+        return opened;
     }
 
     // Every device of `type` the programs create from now on is one of these, made with `args`;

@@ -29,6 +29,8 @@ public:
     int attempts() const { return m_Counts->opens.load(); }
     // The headsets made and not yet deleted.
     int liveDevices() const { return m_Counts->live.load(); }
+    // When the last open gave up, in ms on EegDeviceCounts::Now()'s clock; 0 before.
+    qint64 lastOpenEnded() const { return m_Counts->lastOpenEnded.load(); }
     // Frees the port, for a headset peer that answers to take it; the headsets still go there.
     void stop();
     // Takes its port again, after a headset peer that answered has let it go.

@@ -106,7 +106,7 @@ void TestEegTab::launchingTheGameWritesTheTable()
     for (const char* name : {"P3", "Po7", "Pz", "O2"})
         list->item(Electrodes.indexOf(QLatin1String(name)))->setCheckState(Qt::Unchecked);
     fixture.window().StartGame();
-    QCOMPARE(fixture.launched().size(), 1);
+    QTRY_COMPARE(fixture.launched().size(), 1);
     QCOMPARE(dir.read(QStringLiteral("temp/electrode_replaces.txt")), QByteArray("2\n2\n2\n2\n4\n4\n6\n7\n"));
 }
 

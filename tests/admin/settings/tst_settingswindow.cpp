@@ -221,10 +221,10 @@ void TestSettingsWindow::failedSaveKeepsTheOperatorHere()
     }
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QCOMPARE(dialogs.texts().last(), QStringLiteral("Не удалось сохранить конфигурацию!"));
+    // No other screen was asked for and nothing launched: the settings stay.
+    QTest::qWait(2 * MainWindow::ShowScreenDelayMs);
     QVERIFY(fixture.exitCodes().isEmpty());
     QVERIFY(fixture.launched().isEmpty());
-    // No other screen was asked for: the settings stay.
-    QTest::qWait(2 * MainWindow::ShowScreenDelayMs);
     QCOMPARE(fixture.window().currentScreenId(), ConsoleScreens::Settings);
 }
 
@@ -304,7 +304,8 @@ void TestSettingsWindow::chatStartsTheChatClient()
     fixture.settings()->SetLogin(QStringLiteral("for the chat"));
     dialogs.answer(QMessageBox::Yes);
     fixture.find<QPushButton>("pushButtonChat")->click();
-    QCOMPARE(fixture.launched().size(), 1);
+    // The launch follows the device's stop, which comes back through the event loop.
+    QTRY_COMPARE(fixture.launched().size(), 1);
     QCOMPARE(fixture.exitCodes(), QList<int>{0});
     ProgramConfig reread;
     QVERIFY(reread.Load(QStringLiteral("config.cfg")));

@@ -78,6 +78,9 @@ private slots:
     void stopRunsOnTheWorkerAndAnOpenFollowsIt();
     void amplifierIsOpenedByOneAttemptAtATime_data();
     void amplifierIsOpenedByOneAttemptAtATime();
+    void replacedDevicesStopComesBeforeTheNewOpen();
+    void openOfAnotherPortWaitsForThatPortsTurn();
+    void jobsDoneIsToldOnceTheStopHasRun();
 
 private:
     // Makes `code` create a scripted device and creates it.
@@ -470,7 +473,7 @@ void TestVexoEegDevice::openIsGivenUpWithoutWaiting_data()
 }
 
 // A headset that does not answer holds its open on the worker for seconds; stopping it, replacing
-// the device or ending the facade gives the open up without waiting for that, and leaves no
+// the device or ending the facade ends that open within a tenth of a second, and leaves no
 // device behind but the one the facade keeps.
 void TestVexoEegDevice::openIsGivenUpWithoutWaiting()
 {
@@ -495,13 +498,17 @@ void TestVexoEegDevice::openIsGivenUpWithoutWaiting()
 
     QElapsedTimer call;
     call.start();
+    const qint64 cancelledAt = EegDeviceCounts::Now();
     if (how == QLatin1String("stopped"))
         facade->Stop();
     else if (how == QLatin1String("replaced"))
         QVERIFY(create(*facade, EegDeviceType::Kovrelina));
     else
         facade.reset();
-    QVERIFY2(call.elapsed() < 500, qPrintable(QString::number(call.elapsed())));
+    QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+    // The cancel reaches the connect where it waits.
+    QTRY_VERIFY_WITH_TIMEOUT(headset.lastOpenEnded() != 0, 1000);
+    QVERIFY2(headset.lastOpenEnded() - cancelledAt < 100, qPrintable(QString::number(headset.lastOpenEnded() - cancelledAt)));
     if (how == QLatin1String("stopped")) {
         QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{false, false}), 1000);
         QVERIFY(!facade->IsOpening());
@@ -611,6 +618,148 @@ void TestVexoEegDevice::amplifierIsOpenedByOneAttemptAtATime()
     QVERIFY(facade.IsActive());
     QTest::qWait(100);
     QCOMPARE(answers, QStringList{QStringLiteral("2 1")});
+}
+
+// A device replaced while it holds its amplifier is stopped on its worker; the new device's open
+// of the same amplifier follows that stop even when the old worker is late to begin (here held by
+// a call queued on the device before it was replaced), so that one object at a time has it open.
+void TestVexoEegDevice::replacedDevicesStopComesBeforeTheNewOpen()
+{
+    Journal journal;
+    QSemaphore oldWorkerMayGoOn;
+    int made = 0;
+    QList<QPointer<ScriptedEegDevice>> devices;
+    EegDeviceFactory::SetCreator(EegDeviceType::QZD52, [&](VexoEegDevice* owner) {
+        auto* device = new ScriptedEegDevice(owner, 2, 4);
+        const int number = ++made;
+        device->SetHook([&journal, number](const QString& call) { journal.add(QStringLiteral("%1 %2").arg(number).arg(call)); });
+        devices << device;
+        return device;
+    });
+    VexoEegDevice facade;
+    const auto release = qScopeGuard([&oldWorkerMayGoOn] { oldWorkerMayGoOn.release(100); });
+    QVERIFY(facade.CreateDevice(EegDeviceType::QZD52));
+    QVERIFY(facade.Start(QStringLiteral("0")));
+    QMetaObject::invokeMethod(devices.first(), [&oldWorkerMayGoOn] { oldWorkerMayGoOn.acquire(); }, Qt::QueuedConnection);
+
+    QObject context;
+    QList<bool> answers;
+    QVERIFY(facade.CreateDevice(EegDeviceType::QZD52));
+    facade.StartAsync(QStringLiteral("0"), &context, [&answers](bool opened) { answers << opened; });
+    QTest::qWait(2 * VexoEegDevice::AmplifierPauseMs);
+    QCOMPARE(journal.entries(), QStringList{QStringLiteral("1 ConnectToPort:0")});
+
+    oldWorkerMayGoOn.release();
+    QTRY_COMPARE(answers, QList<bool>{true});
+    QCOMPARE(journal.entries(), (QStringList{QStringLiteral("1 ConnectToPort:0"), QStringLiteral("1 Stop"),
+                                             QStringLiteral("1 Deleted"), QStringLiteral("2 ConnectToPort:0")}));
+    QVERIFY(facade.IsActive());
+    devices.last()->QueuePoll(ScriptedEegDevice::Ramp(3, 2, 0, 1));
+    QSignalSpy data(&facade, QOverload<VEXO_EEG_DEVICES, VEXO_EEG_DATA_LIST>::of(&VexoEegDevice::OnUpdateData));
+    facade.UpdateData();
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.at(0).at(1).value<VEXO_EEG_DATA_LIST>().size(), 3);
+}
+
+// An open asked for while the device's stop runs follows that stop on the same worker, but when
+// it opens another port it waits for that port's own turn: here another facade's device still
+// stops on it.
+void TestVexoEegDevice::openOfAnotherPortWaitsForThatPortsTurn()
+{
+    Journal journal;
+    QSemaphore stopMayEnd[2];
+    int made = 0;
+    EegDeviceFactory::SetCreator(EegDeviceType::Kovrelina, [&](VexoEegDevice* owner) {
+        auto* device = new ScriptedEegDevice(owner, 2, 4);
+        const int number = ++made;
+        device->SetHook([&journal, &stopMayEnd, number](const QString& call) {
+            journal.add(QStringLiteral("%1 %2").arg(number).arg(call));
+            if (call == QLatin1String("Stop")) {
+                stopMayEnd[number - 1].acquire();
+                journal.add(QStringLiteral("%1 stopped").arg(number));
+            }
+        });
+        return device;
+    });
+    VexoEegDevice first;
+    VexoEegDevice second;
+    const auto release = qScopeGuard([&stopMayEnd] {
+        stopMayEnd[0].release(100);
+        stopMayEnd[1].release(100);
+    });
+    QVERIFY(first.CreateDevice(EegDeviceType::Kovrelina));
+    QVERIFY(first.Start(QStringLiteral("1")));
+    QVERIFY(second.CreateDevice(EegDeviceType::Kovrelina));
+    QVERIFY(second.Start(QStringLiteral("2")));
+    QTest::ignoreMessage(QtDebugMsg, "VexoEegDevice::Stop");
+    second.Stop();
+    QTRY_VERIFY(journal.entries().contains(QStringLiteral("2 Stop")));
+    QTest::ignoreMessage(QtDebugMsg, "VexoEegDevice::Stop");
+    first.Stop();
+    QTRY_VERIFY(journal.entries().contains(QStringLiteral("1 Stop")));
+    QObject context;
+    QList<bool> answers;
+    first.StartAsync(QStringLiteral("2"), &context, [&answers](bool opened) { answers << opened; });
+
+    stopMayEnd[0].release();
+    QTRY_VERIFY(journal.entries().contains(QStringLiteral("1 stopped")));
+    QTest::qWait(200);
+    QVERIFY(!journal.entries().contains(QStringLiteral("1 ConnectToPort:2")));
+    QVERIFY(answers.isEmpty());
+
+    stopMayEnd[1].release();
+    QTRY_COMPARE(answers, QList<bool>{true});
+    const QStringList entries = journal.entries();
+    QVERIFY2(entries.indexOf(QStringLiteral("2 stopped")) < entries.indexOf(QStringLiteral("1 ConnectToPort:2")),
+             qPrintable(entries.join(QLatin1String(", "))));
+    QVERIFY(first.IsActive());
+}
+
+// Another program may open the amplifier once the facade says its jobs are done: after the stop
+// has run, and after a device let go has been deleted.
+void TestVexoEegDevice::jobsDoneIsToldOnceTheStopHasRun()
+{
+    Journal journal;
+    QSemaphore stopMayEnd;
+    int made = 0;
+    EegDeviceFactory::SetCreator(EegDeviceType::QZD52, [&](VexoEegDevice* owner) {
+        auto* device = new ScriptedEegDevice(owner, 2, 4);
+        const int number = ++made;
+        device->SetHook([&journal, &stopMayEnd, number](const QString& call) {
+            journal.add(QStringLiteral("%1 %2").arg(number).arg(call));
+            if (call == QLatin1String("Stop"))
+                stopMayEnd.acquire();
+        });
+        return device;
+    });
+    VexoEegDevice facade;
+    const auto release = qScopeGuard([&stopMayEnd] { stopMayEnd.release(100); });
+    QObject context;
+    int told = 0;
+    // Nothing given to the workers: told at once, through the event loop.
+    facade.WhenJobsDone(&context, [&told] { ++told; });
+    QCOMPARE(told, 0);
+    QTRY_COMPARE(told, 1);
+
+    QVERIFY(facade.CreateDevice(EegDeviceType::QZD52));
+    QVERIFY(facade.Start(QStringLiteral("0")));
+    QTest::ignoreMessage(QtDebugMsg, "VexoEegDevice::Stop");
+    facade.Stop();
+    // The device stopping is let go too: its deletion is waited for as well.
+    QVERIFY(facade.CreateDevice(EegDeviceType::Kovrelina));
+    QStringList toldAfter;
+    facade.WhenJobsDone(&context, [&] {
+        ++told;
+        toldAfter = journal.entries();
+    });
+    QTRY_VERIFY(journal.entries().contains(QStringLiteral("1 Stop")));
+    QTest::qWait(100);
+    QCOMPARE(told, 1);
+
+    stopMayEnd.release();
+    QTRY_COMPARE(told, 2);
+    QCOMPARE(toldAfter, (QStringList{QStringLiteral("1 ConnectToPort:0"), QStringLiteral("1 Stop"),
+                                     QStringLiteral("1 Deleted")}));
 }
 
 QTEST_GUILESS_MAIN(TestVexoEegDevice)

@@ -6,12 +6,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 // Amplifier indexes of the simulation the tests' environment sets up.
 namespace {
@@ -456,6 +459,38 @@ private slots:
         QCOMPARE(h.device->DeviceId(), 0);
         QVERIFY(h.startLikeTheClient(QString::number(Pattern52)));
         QVERIFY(h.pollUntil([&] { return !h.data.isEmpty(); }));
+    }
+
+    // A device replaced while it holds its amplifier is stopped before the new device opens that
+    // amplifier, even when the old device's worker begins late (held here by a call queued on it
+    // before it was replaced): the new device then streams.
+    void replacedAmplifierIsStoppedBeforeTheNewOpen()
+    {
+        QZDDeviceHarness h(3);
+        QVERIFY(h.awaitAmplifiers(Amplifiers));
+        QVERIFY(h.startLikeTheClient(QString::number(Pattern52)));
+        QVERIFY(h.pollUntil([&] { return !h.data.isEmpty(); }));
+        QSemaphore oldWorkerMayGoOn;
+        const auto release = qScopeGuard([&oldWorkerMayGoOn] { oldWorkerMayGoOn.release(100); });
+        QMetaObject::invokeMethod(h.device, [&oldWorkerMayGoOn] { oldWorkerMayGoOn.acquire(); }, Qt::QueuedConnection);
+
+        QVERIFY(h.facade.CreateDevice(3));
+        QObject context;
+        std::optional<bool> opened;
+        VexoEegDevice::AfterOpen after;
+        after.pauseMs = VexoEegDevice::AmplifierPauseMs;
+        after.ratePauseMs = VexoEegDevice::AmplifierPauseMs;
+        after.sampleRate = 1000;
+        h.facade.StartAsync(QString::number(Pattern52), &context, [&opened](bool ok) { opened = ok; }, after);
+        QTest::qWait(2 * VexoEegDevice::AmplifierPauseMs);
+        QVERIFY(!opened.has_value());
+
+        oldWorkerMayGoOn.release();
+        QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 20000);
+        QVERIFY(*opened);
+        QVERIFY(h.facade.IsActive());
+        const VEXO_EEG_DATA_LIST before = h.allSamples();
+        QVERIFY(h.pollUntil([&] { return h.allSamples().size() >= before.size() + 100; }));
     }
 
     void noAmplifierAtTheIndex()
