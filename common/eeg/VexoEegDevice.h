@@ -145,7 +145,8 @@ private:
     // Sessions given to the workers whose end has not been seen here yet, let-go devices' too.
     int m_SessionsRunning = 0;
     QList<std::function<void()>> m_WhenJobsDone;
-    // Gone with the logger, which a main window may destroy before this facade.
+    // The program's log. Every program's window destroys it after this facade, whose workers
+    // may still log a recording's end; cleared if an owner lets it go sooner.
     QPointer<CLogger> m_Logger;
     // The device's workers, the facade's own, so that they are joined and freed when it goes.
     QThreadPool m_Workers;
