@@ -47,25 +47,22 @@ void MainWindow::ConnectEeg(QObject* context, std::function<void(bool)> done)
     const int type = m_Config.m_EegDeviceType;
     bool created = false;
     const QPointer<QObject> receiver(context);
-    if (m_LaunchPending) {
-        // The program launched next is to find the device free.
+    const auto answerLater = [this, receiver, done](bool connected) {
         QMetaObject::invokeMethod(
             this,
-            [receiver, done] {
+            [receiver, done, connected] {
                 if (receiver && done)
-                    done(false);
+                    done(connected);
             },
             Qt::QueuedConnection);
+    };
+    // The program launched next is to find the device free.
+    if (m_LaunchPending) {
+        answerLater(false);
         return;
     }
     if (BeginConnectEeg(type, &created)) {
-        QMetaObject::invokeMethod(
-            this,
-            [receiver, done] {
-                if (receiver && done)
-                    done(true);
-            },
-            Qt::QueuedConnection);
+        answerLater(true);
         return;
     }
     // The amplifier's pause after its opening and its change to 1000 Hz once started are kept
